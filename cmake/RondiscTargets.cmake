@@ -1,0 +1,44 @@
+# Helpers shared by the subsystem folders. Each subsystem is one static library
+# holding every source of its folder; tests and benchmarks mirror the tree.
+
+# rondisc_add_subsystem(<name> DEPENDS <targets...>)
+# Builds rondisc_<name> from the .cpp/.h files of the calling folder (sub-folders
+# included) and lets dependents include headers as "<name>/Header.h".
+function(rondisc_add_subsystem name)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
+         "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+    list(FILTER sources EXCLUDE REGEX "/fuzz/")
+    add_library(rondisc_${name} STATIC ${sources})
+    target_include_directories(rondisc_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(rondisc_${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# rondisc_add_test_suite(<name> LIBS <targets...>)
+# One GoogleTest executable per tests/<name> folder; every test case is its own
+# ctest entry. The shared main starts Qt on the offscreen platform.
+function(rondisc_add_test_suite name)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    set(target rondisc_${name}_tests)
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE rondisc_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
+    target_compile_definitions(${target} PRIVATE
+        RONDISC_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        RONDISC_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/../shared/samples")
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        TEST_PREFIX "${name}.")
+endfunction()
+
+# rondisc_add_benchmark(<name> LIBS <targets...>): bench/<name> as one binary.
+function(rondisc_add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    set(target rondisc_${name}_bench)
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE rondisc_bench_support ${ARG_LIBS} benchmark::benchmark)
+endfunction()

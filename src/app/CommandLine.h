@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+
+// What the command line asks of the program. Parsed before any window exists
+// so that --help and --version answer without a display.
+struct CommandLine
+{
+    enum class Action { Run, ShowHelp, ShowVersion, Error };
+
+    Action action = Action::Run;
+    QString fileToOpen;    // a design file to open at start-up
+    bool dumpTexts = false; // "/RESWRITE": write every translatable text at exit
+    QString error;          // message for Action::Error
+
+    static CommandLine parse(const QStringList &arguments);
+    static QString helpText();
+    static QString versionText();
+};

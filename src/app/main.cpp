@@ -1,0 +1,37 @@
+#include "app/CommandLine.h"
+#include "app/MainWindow.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    // Answer --help and --version before Qt looks for a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine commandLine = CommandLine::parse(arguments);
+    switch (commandLine.action) {
+    case CommandLine::Action::ShowHelp:
+        std::fputs(qPrintable(CommandLine::helpText()), stdout);
+        return 0;
+    case CommandLine::Action::ShowVersion:
+        std::fputs(qPrintable(CommandLine::versionText()), stdout);
+        return 0;
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "rondisc: %s\n", qPrintable(commandLine.error));
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Korvalind"));
+    QCoreApplication::setApplicationName(QStringLiteral("Rondisc"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RONDISC_VERSION_STRING));
+
+    MainWindow window;
+    window.show();
+    return app.exec();
+}
