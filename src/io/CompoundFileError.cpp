@@ -1,8 +1,10 @@
 #include "io/CompoundFileError.h"
 
+#include "core/localisation/Localizer.h"
+
 CompoundFileError CompoundFileError::cannotOpen(const QString &fileName, const QString &reason)
 {
-    return CompoundFileError(QStringLiteral("The file %1 could not be opened: %2").arg(fileName, reason));
+    return CompoundFileError(FormatText(QStringLiteral("IDS_CFOPEN"), {fileName, reason}));
 }
 
 CompoundFileError CompoundFileError::wrongSize()
@@ -17,20 +19,17 @@ CompoundFileError CompoundFileError::headerInvalid()
 
 CompoundFileError CompoundFileError::damaged()
 {
-    return CompoundFileError(QStringLiteral("The compound file is damaged: its sector links are invalid."));
+    return CompoundFileError(GetText(QStringLiteral("IDS_CFDAMAGED")));
 }
 
 CompoundFileError CompoundFileError::full()
 {
-    return CompoundFileError(QStringLiteral("The compound file is full: it holds at most 65534 sectors."));
+    return CompoundFileError(GetText(QStringLiteral("IDS_CFFULL")));
 }
 
 CompoundFileError CompoundFileError::nameNotStorable(const QString &name)
 {
-    return CompoundFileError(
-        QStringLiteral("The name \"%1\" cannot be stored in a compound file: it must be at most "
-                       "255 characters of the Windows-1252 code page.")
-            .arg(name));
+    return CompoundFileError(FormatText(QStringLiteral("IDS_CFNAME"), {name}));
 }
 
 CompoundFileError CompoundFileError::invalidHandle(const char *operation)

@@ -1,3 +1,4 @@
+#include "core/localisation/Localizer.h"
 #include "io/CompoundFileError.h"
 #include "io/KVCompoundFile.h"
 #include "io/OleDate.h"
@@ -394,7 +395,7 @@ TEST_F(CompoundFile, MoreThan65534SectorsIsAnError)
     EXPECT_EQ(errorText([&] {
         container.PutSubfile(QStringLiteral("x"), pattern(1), QDateTime::currentDateTime());
     }),
-        QStringLiteral("The compound file is full: it holds at most 65534 sectors."));
+        GetText(QStringLiteral("IDS_CFFULL")));
     container.Close();
     EXPECT_EQ(readAll(file()), bytes);
 }

@@ -1,22 +1,23 @@
 #include "core/stream/StreamError.h"
 
+#include "core/localisation/Localizer.h"
+
 StreamError StreamError::truncated()
 {
-    return StreamError(QStringLiteral("The data ends unexpectedly; the file is probably damaged."));
+    return StreamError(GetText(QStringLiteral("IDS_STREAMTRUNCATED")));
 }
 
 StreamError StreamError::writeFailed()
 {
-    return StreamError(QStringLiteral("The data could not be written."));
+    return StreamError(GetText(QStringLiteral("IDS_STREAMWRITEFAILED")));
 }
 
 StreamError StreamError::invalidLength(qint64 length)
 {
-    return StreamError(
-        QStringLiteral("The data holds an invalid length (%1); the file is probably damaged.").arg(length));
+    return StreamError(FormatText(QStringLiteral("IDS_STREAMINVALIDLENGTH"), {length}));
 }
 
 StreamError StreamError::valueOutOfRange(qint64 value)
 {
-    return StreamError(QStringLiteral("The value %1 cannot be stored in this file format.").arg(value));
+    return StreamError(FormatText(QStringLiteral("IDS_STREAMVALUERANGE"), {value}));
 }
