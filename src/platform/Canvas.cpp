@@ -201,7 +201,8 @@ bool TCanvas::effectiveBackground(TColor *color) const
     case TBackgroundMode::FromBrush:
         break;
     }
-    if (m_brush.isClear())
+    // The VCL canvas makes the background opaque for solid brushes only.
+    if (m_brush.style() != TBrushStyle::Solid)
         return false;
     *color = m_brush.color();
     return true;
@@ -968,10 +969,13 @@ void TCanvas::ExtTextOut(
     const TTextMetric &tm = face.metric();
     m_painter->save();
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // The cell background is filled below; Qt's opaque mode would also make
+    // it draw glyph runs without the painter's transformation.
+    m_painter->setBackgroundMode(Qt::TransparentMode);
     const QRect box = rect.normalized().translated(m_origin);
     if (options & etoOpaque) {
         TColor background = m_bkColor;
-        if (m_bkMode == TBackgroundMode::FromBrush)
+        if (m_bkMode == TBackgroundMode::FromBrush && m_brush.style() == TBrushStyle::Solid)
             background = m_brush.color();
         m_painter->fillRect(box, toQColor(background));
     }

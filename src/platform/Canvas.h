@@ -38,7 +38,8 @@ constexpr unsigned kVerticalAlignMask = 0x18;
 
 // What shows behind text cells, in the gaps of styled pens and between hatch
 // lines. FromBrush behaves as the VCL canvas does: opaque in the brush colour
-// unless the brush is clear. The explicit modes use the background colour.
+// while the brush is solid, transparent for any other brush. The explicit
+// modes use the background colour.
 enum class TBackgroundMode { FromBrush, Transparent, Opaque };
 
 // ExtFloodFill: fill up to a border of the given colour, or fill the area
