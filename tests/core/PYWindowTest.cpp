@@ -330,3 +330,50 @@ TEST_F(PYWindowTest, ShowProgressCopiesAboutTwiceASecond)
     EXPECT_EQ(copiesSeen, 1);
     EXPECT_EQ(shot.pixel(SheetPixels().center()), qRgb(255, 255, 255));
 }
+
+// Figures drawn through the view's canvas land where the mapping says, at any
+// zoom. With RONDISC_SNAPSHOT_DIR set the window is saved there for a look.
+TEST_F(PYWindowTest, FiguresLandWhereTheMappingSays)
+{
+    QObject::disconnect(&view, &TPYWindow::OnPaint, nullptr, nullptr);
+    QObject::connect(&view, &TPYWindow::OnPaint, [this](TScaleCanvas &c) {
+        PaintSheet(c);
+        c.Pen() = TPen(makeColor(200, 0, 0), 1);
+        c.SetPenWidth(0.5f);
+        c.Brush() = TBrush(makeColor(255, 220, 0));
+        c.Ellipse(30, 30, 90, 90);
+        c.Brush() = TBrush(makeColor(0, 120, 255));
+        c.RotatedRectangle(120, 40, 180, 70, 30);
+        TFont font(QStringLiteral("Arial"), -40);
+        font.setColor(makeColor(0, 100, 0));
+        c.SetFont(font);
+        c.Brush() = TBrush(clWhite, TBrushStyle::Clear); // text without a background box
+        c.SetTextAngle(0);
+        c.TextOut(30, 150, QStringLiteral("Rondisc A4"));
+        c.SetTextAngle(-90); // upwards on the page
+        c.TextOut(190, 280, QStringLiteral("Side text"));
+    });
+    for (float zoom : { 0.5f, 1.0f }) {
+        view.ZoomAt(105, 148.5f, zoom);
+        const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const TScaleCanvas &s = view.Scaler();
+        if (const QByteArray dir = qgetenv("RONDISC_SNAPSHOT_DIR"); !dir.isEmpty())
+            view.grab().save(
+                QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("figures-%1.png").arg(zoom)));
+        const QPoint ellipseCentre(s.DeviceX(60), s.DeviceY(60));
+        if (shot.rect().contains(ellipseCentre))
+            EXPECT_EQ(shot.pixel(ellipseCentre), qRgb(255, 220, 0)) << zoom;
+        const QPoint rectCentre(s.DeviceX(150), s.DeviceY(55));
+        if (shot.rect().contains(rectCentre))
+            EXPECT_EQ(shot.pixel(rectCentre), qRgb(0, 120, 255)) << zoom;
+        // Text ink starts near its anchor and runs to the right.
+        const QRect textBox(QPoint(s.DeviceX(30), s.DeviceY(150)), QPoint(s.DeviceX(120), s.DeviceY(165)));
+        if (shot.rect().contains(textBox)) {
+            int green = 0;
+            for (int y = textBox.top(); y <= textBox.bottom(); ++y)
+                for (int x = textBox.left(); x <= textBox.right(); ++x)
+                    green += shot.pixel(x, y) == qRgb(0, 100, 0) ? 1 : 0;
+            EXPECT_GT(green, 50) << zoom;
+        }
+    }
+}
