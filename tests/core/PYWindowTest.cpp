@@ -353,7 +353,7 @@ TEST_F(PYWindowTest, FiguresLandWhereTheMappingSays)
         c.SetTextAngle(-90); // upwards on the page
         c.TextOut(190, 280, QStringLiteral("Side text"));
     });
-    for (float zoom : { 0.5f, 1.0f }) {
+    for (float zoom : { 0.5f, 0.6f }) {
         view.ZoomAt(105, 148.5f, zoom);
         const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const TScaleCanvas &s = view.Scaler();
@@ -361,19 +361,19 @@ TEST_F(PYWindowTest, FiguresLandWhereTheMappingSays)
             view.grab().save(
                 QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("figures-%1.png").arg(zoom)));
         const QPoint ellipseCentre(s.DeviceX(60), s.DeviceY(60));
-        if (shot.rect().contains(ellipseCentre))
-            EXPECT_EQ(shot.pixel(ellipseCentre), qRgb(255, 220, 0)) << zoom;
+        ASSERT_TRUE(shot.rect().contains(ellipseCentre));
+        EXPECT_EQ(shot.pixel(ellipseCentre), qRgb(255, 220, 0)) << zoom;
         const QPoint rectCentre(s.DeviceX(150), s.DeviceY(55));
-        if (shot.rect().contains(rectCentre))
-            EXPECT_EQ(shot.pixel(rectCentre), qRgb(0, 120, 255)) << zoom;
+        ASSERT_TRUE(shot.rect().contains(rectCentre));
+        EXPECT_EQ(shot.pixel(rectCentre), qRgb(0, 120, 255)) << zoom;
         // Text ink starts near its anchor and runs to the right.
         const QRect textBox(QPoint(s.DeviceX(30), s.DeviceY(150)), QPoint(s.DeviceX(120), s.DeviceY(165)));
-        if (shot.rect().contains(textBox)) {
-            int green = 0;
-            for (int y = textBox.top(); y <= textBox.bottom(); ++y)
-                for (int x = textBox.left(); x <= textBox.right(); ++x)
-                    green += shot.pixel(x, y) == qRgb(0, 100, 0) ? 1 : 0;
-            EXPECT_GT(green, 50) << zoom;
+        ASSERT_TRUE(shot.rect().contains(textBox));
+        int green = 0;
+        for (int y = textBox.top(); y <= textBox.bottom(); ++y) {
+            for (int x = textBox.left(); x <= textBox.right(); ++x)
+                green += shot.pixel(x, y) == qRgb(0, 100, 0) ? 1 : 0;
         }
+        EXPECT_GT(green, 50) << zoom;
     }
 }
