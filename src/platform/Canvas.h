@@ -17,6 +17,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -252,7 +253,7 @@ public:
 
 private:
     struct PathState;
-    class Painting;
+    using BoxShape = std::function<void(QPainterPath &path, const QRectF &rect, qreal inset)>;
 
     void setUpPainter();
     const TextFace &textFace() const;
@@ -266,6 +267,7 @@ private:
     void strokeShape(const QPainterPath &indexPath);
     void drawFramedArea(const QPainterPath &outer, const QPainterPath &inner, const QPainterPath &frameLine);
     void drawIndexShape(const QPainterPath &indexPath, bool closed);
+    void drawBoxFigure(int left, int top, int right, int bottom, const BoxShape &shape);
     void applyClip();
     QList<int> advancesFor(const QString &text, int count, bool justify) const;
 
