@@ -268,6 +268,7 @@ private:
     void drawFramedArea(const QPainterPath &outer, const QPainterPath &inner, const QPainterPath &frameLine);
     void drawIndexShape(const QPainterPath &indexPath, bool closed);
     void drawBoxFigure(int left, int top, int right, int bottom, const BoxShape &shape);
+    void drawArcFigure(int kind, const QRect &box, QPoint start, QPoint end);
     void applyClip();
     QList<int> advancesFor(const QString &text, int count, bool justify) const;
 
