@@ -222,6 +222,18 @@ TEST_F(CanvasShapes, ClipRegionLimitsDrawing)
     EXPECT_FALSE(ImageProbe::isInked(out, 35, 34));
 }
 
+TEST_F(CanvasShapes, InvertRegionTwiceRestores)
+{
+    canvas->FillRect(QRect(0, 0, 10, 10), TBrush(makeColor(0, 128, 255)));
+    const Region region = Region::ellipse(0, 0, 20, 20);
+    canvas->InvertRgn(region);
+    EXPECT_EQ(canvas->GetPixel(15, 10), clBlack);
+    EXPECT_EQ(canvas->GetPixel(5, 5), makeColor(255, 127, 0));
+    canvas->InvertRgn(region);
+    EXPECT_EQ(canvas->GetPixel(15, 10), clWhite);
+    EXPECT_EQ(canvas->GetPixel(5, 5), makeColor(0, 128, 255));
+}
+
 TEST_F(CanvasShapes, FloodFillStopsAtTheBorder)
 {
     canvas->Rectangle(5, 5, 20, 20);
