@@ -294,6 +294,15 @@ TEST(CanvasDevice, BorrowedPainterKeepsItsStateAndClip)
     EXPECT_EQ(ImageProbe::inkedBounds(image), QRect(0, 5, 10, 15));
 }
 
+TEST(CanvasDevice, ScreenResolution)
+{
+    const DeviceCaps screen = DeviceCaps::screen();
+    EXPECT_GT(screen.logPixelsX, 0);
+    EXPECT_GT(screen.logPixelsY, 0);
+    EXPECT_TRUE(screen.raster);
+    EXPECT_FALSE(screen.printer);
+}
+
 TEST(CanvasDevice, InactiveCanvasIgnoresDrawing)
 {
     TCanvas canvas(static_cast<QPaintDevice *>(nullptr));
