@@ -8,9 +8,7 @@
 #include "support/ImageProbe.h"
 #include "support/QtPrinters.h"
 
-#include <QGuiApplication>
 #include <QPrinter>
-#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -37,7 +35,7 @@ struct UnitSurface
 
 int ScreenDpiY()
 {
-    return qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+    return DeviceCaps::screen().logPixelsY;
 }
 
 } // namespace
@@ -87,9 +85,12 @@ TEST(Scaler, ScreenResetUsesLogicalDpi)
 {
     TScaler s;
     s.Reset(TCustomScaler::ScreenDevice);
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    EXPECT_FLOAT_EQ(s.PixelsPerMMX(), float(screen->logicalDotsPerInchX() / 25.4));
-    EXPECT_FLOAT_EQ(s.PixelsPerMMY(), float(screen->logicalDotsPerInchY() / 25.4));
+    const DeviceCaps screen = DeviceCaps::screen();
+    EXPECT_FLOAT_EQ(s.PixelsPerMMX(), float(screen.logPixelsX / 25.4));
+    EXPECT_FLOAT_EQ(s.PixelsPerMMY(), float(screen.logPixelsY / 25.4));
+    s.SetZoom(3);
+    s.Reset(TCustomScaler::ScreenDevice);
+    EXPECT_EQ(s.Zoom(), 1.0f);
 }
 
 TEST(ScaleCanvas, RectangleIncludesRightAndBottomEdge)
