@@ -127,3 +127,26 @@ TEST_F(ExportCanvasTest, VectorPictureSavesPdfAndDrawingGoesOn)
     ExpectRectangle(first, left, 2);
     ExpectRectangle(both, QSize(w, h), 2);
 }
+
+// Text keeps its size through the recording: the PDF's ink is as wide as the
+// canvas measured the text.
+TEST_F(ExportCanvasTest, VectorPictureKeepsTextSize)
+{
+    TExportWMFCanvas out(400, 80);
+    TScaleCanvas &scale = out.ScaleCanvas();
+    TFont font(QStringLiteral("Arial"), -40);
+    scale.SetFont(font);
+    scale.Brush() = TBrush(clWhite, TBrushStyle::Clear);
+    const QString text = QStringLiteral("HIH HIH");
+    const int measured = scale.DeviceLength(scale.TextWidth(text));
+    scale.TextOut(scale.ModelX(10), scale.ModelY(10), text);
+    const QString file = path(QStringLiteral("text.pdf"));
+    ASSERT_TRUE(out.SaveToFile(file));
+    const QImage page = ImageProbe::rasterisePdf(file, qRound(scale.PixelsPerMMY() * 25.4));
+    ASSERT_FALSE(page.isNull());
+    const QRect ink = ImageProbe::inkedBounds(page);
+    EXPECT_NEAR(ink.left(), 10 + 3, 3); // H has a small left bearing
+    EXPECT_NEAR(ink.width(), measured - 6, 4); // less both bearings
+    EXPECT_GT(ink.height(), 20);
+    EXPECT_LT(ink.height(), 40);
+}
