@@ -238,6 +238,8 @@ public:
     // The font's advance of each character, without justification.
     QList<int> characterAdvances(const QString &text) const;
     TTextMetric GetTextMetrics() const;
+    // The current font's em in device pixels, unrounded.
+    double emPixels() const;
     TABC GetCharABCWidths(char32_t ch) const;
     // Spreads |extra| pixels over the next |breakCount| spaces of each
     // following TextOut and extent call; (0, 0) clears it.

@@ -120,6 +120,11 @@ TTextMetric TCanvas::GetTextMetrics() const
     return textFace().metric();
 }
 
+double TCanvas::emPixels() const
+{
+    return textFace().emPixels();
+}
+
 TABC TCanvas::GetCharABCWidths(char32_t ch) const
 {
     return textFace().abcWidths(ch);

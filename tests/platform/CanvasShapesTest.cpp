@@ -9,6 +9,8 @@
 
 #include <array>
 #include <climits>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -115,6 +117,11 @@ struct FillModeCase
     bool innerFilled;
 };
 
+void PrintTo(const FillModeCase &c, std::ostream *os)
+{
+    *os << (c.mode == TFillMode::Winding ? "winding" : "alternate");
+}
+
 class PolyPolygonFill : public CanvasShapes, public ::testing::WithParamInterface<FillModeCase>
 {
 };
@@ -137,7 +144,10 @@ TEST_P(PolyPolygonFill, NestedSquares)
 
 INSTANTIATE_TEST_SUITE_P(Modes, PolyPolygonFill,
     ::testing::Values(
-        FillModeCase { TFillMode::Alternate, false }, FillModeCase { TFillMode::Winding, true }));
+        FillModeCase { TFillMode::Alternate, false }, FillModeCase { TFillMode::Winding, true }),
+    [](const ::testing::TestParamInfo<FillModeCase> &info) {
+        return std::string(info.param.mode == TFillMode::Winding ? "Winding" : "Alternate");
+    });
 
 TEST_F(CanvasShapes, NotXorDrawnTwiceRestoresThePixels)
 {

@@ -47,6 +47,7 @@ TEST_F(CanvasText, PositiveHeightIsTheCell)
 {
     canvas->setFont(TFont(QStringLiteral("Arial"), 112));
     const TTextMetric tm = canvas->GetTextMetrics();
+    EXPECT_NEAR(canvas->emPixels(), 112 * 2048 / 2288.0, 1e-9);
     EXPECT_EQ(tm.height, 112);
     EXPECT_EQ(tm.height - tm.internalLeading, 100);
 }

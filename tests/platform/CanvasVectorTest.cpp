@@ -40,7 +40,8 @@ protected:
     {
         const QImage page = ImageProbe::rasterisePdf(pdf, kDpi);
         ASSERT_FALSE(page.isNull()) << "pdftoppm failed";
-        const QRect ink = ImageProbe::inkedBounds(page);
+        // The square alone: anything else is drawn further down.
+        const QRect ink = ImageProbe::inkedBounds(page.copy(0, 0, page.width(), offset.y() + 380));
         const QRect expected = square.translated(offset);
         EXPECT_NEAR(ink.left(), expected.left(), 1);
         EXPECT_NEAR(ink.top(), expected.top(), 1);
@@ -63,6 +64,10 @@ TEST_F(VectorOutput, PdfWriterPutsTheSquareWhereItBelongs)
         ASSERT_TRUE(canvas.isActive());
         caps = canvas.deviceCaps();
         square = drawSquare(canvas);
+        // 5 mm capitals under the square, for the text check below.
+        canvas.setFont(TFont(QStringLiteral("Arial"), -166));
+        canvas.SetBkMode(TBackgroundMode::Transparent);
+        canvas.TextOut(118, 400, QStringLiteral("HH"));
     }
     EXPECT_FALSE(caps.raster);
     EXPECT_FALSE(caps.printer);
@@ -71,6 +76,15 @@ TEST_F(VectorOutput, PdfWriterPutsTheSquareWhereItBelongs)
     EXPECT_NEAR(caps.physicalOffset.x(), kTenMillimetres, kPointRounding);
     EXPECT_NEAR(caps.physicalSize.width(), kSheetPixels, kPointRounding);
     expectSquareOnSheet(file, square, caps.physicalOffset);
+    // The embedded face draws the capitals' cap height (1409 of 2048 units)
+    // one ascent (1854 units) below the reference point.
+    const QImage page = ImageProbe::rasterisePdf(file, kDpi);
+    const int top = caps.physicalOffset.y() + 380;
+    const QRect text
+        = ImageProbe::inkedBounds(page.copy(0, top, page.width(), page.height() - top)).translated(0, top);
+    EXPECT_NEAR(text.bottom() + 1, caps.physicalOffset.y() + 400 + 150, 2);
+    EXPECT_NEAR(text.height(), 114, 2);
+    EXPECT_NEAR(text.left(), caps.physicalOffset.x() + 118 + 13, 4);
 }
 
 TEST_F(VectorOutput, PrinterToPdfReportsItsPrintableArea)

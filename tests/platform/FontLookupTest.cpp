@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 namespace {
 
 struct FaceCase
@@ -15,6 +19,11 @@ struct FaceCase
     const char *family;
     bool symbol;
 };
+
+void PrintTo(const FaceCase &c, std::ostream *os)
+{
+    *os << '"' << c.windowsName << '"';
+}
 
 class FontSubstitution : public ::testing::TestWithParam<FaceCase>
 {
@@ -37,7 +46,15 @@ INSTANTIATE_TEST_SUITE_P(WindowsFaces, FontSubstitution,
         FaceCase { "Courier New", "Liberation Mono", false }, FaceCase { "Wingdings", "Wingdings", true },
         FaceCase { "Webdings", "Webdings", true }, FaceCase { "Tahoma", "Tahoma", false },
         FaceCase { "Symbol", "Symbol", false }, FaceCase { "Unknown Face 12", "DejaVu Sans", false },
-        FaceCase { "", "DejaVu Sans", false }));
+        FaceCase { "", "DejaVu Sans", false }),
+    [](const ::testing::TestParamInfo<FaceCase> &info) {
+        std::string name = std::to_string(info.index);
+        for (const char *c = info.param.windowsName; *c; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        }
+        return name;
+    });
 
 TEST(FontLookup, WineFacesComeFromWinesFolder)
 {

@@ -151,6 +151,11 @@ TEST_F(GlyphOutlines, OutlineCoversWhatTheCanvasDraws)
 
 TEST_F(GlyphOutlines, ScaledOutlineMatchesTheEm)
 {
+    // A cell height of 2288 pixels is an em of 2048 in Liberation Sans.
+    const GlyphOutline cell = source.outlineInPixels(TFont(QStringLiteral("Arial"), 2288), U'o');
+    EXPECT_DOUBLE_EQ(cell.advance, 1139);
+    EXPECT_EQ(cell.unitsPerEm, 2048);
+
     const GlyphOutline o = source.outline(TFont(QStringLiteral("Arial"), -100), U'o');
     const GlyphOutline px = o.scaled(100.0 / o.unitsPerEm);
     EXPECT_NEAR(px.advance, 55.6, 0.1);
