@@ -206,7 +206,7 @@ TEST(Etikett, CatalogueRowsPresetBackSideAndTurned)
     const TEtikett miniRings = TEtikett::FromCatalogue(rows[7]);
     EXPECT_EQ(miniRings.Columns(), 4);
     EXPECT_EQ(miniRings.Rows(), 6);
-    EXPECT_EQ(miniRings.CornerRadius(), 2.0f);
+    EXPECT_EQ(miniRings.CornerRadius(), 3.0f);
     EXPECT_EQ(TEtikett::FromCatalogue(rows[9]).GuideId(), "none");
 }
 
