@@ -152,6 +152,12 @@ public:
     // and Turned.
     void Refresh();
 
+    // A layout any stock that reaches a document may have: 1 to 1024 labels
+    // per sheet, at least one per row and column, every length a finite
+    // number within ten metres. Stocks read from files and settings are
+    // checked against it, so a damaged value cannot stall drawing or printing.
+    bool IsUsableLayout() const;
+
 private:
     void RebuildOutlines();
     // The guide configured for drawing: generic when the stock has no guide
