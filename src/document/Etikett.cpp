@@ -1,6 +1,6 @@
 #include "document/Etikett.h"
 
-#include "document/StockTexts.h"
+#include "core/localisation/Localizer.h"
 
 #include <QHash>
 #include <QLocale>
@@ -18,7 +18,7 @@ TEtikett::TEtikett(const StockCatalogue &catalogue)
 TEtikett TEtikett::FromCatalogue(const CatalogueRow &row, const StockCatalogue &catalogue)
 {
     TEtikett stock(catalogue);
-    stock.m_name = StockText(row.captionKey);
+    stock.m_name = GetText(row.captionKey);
     stock.m_stockId = row.stockId;
     stock.m_labelWidth = float(row.labelWidth);
     stock.m_labelHeight = float(row.labelHeight);
@@ -133,7 +133,7 @@ QString groupOf(const OutlineSpec &s)
 
 QString visibleName(const QString &nameKey, const QString &name, const QString &suffix)
 {
-    return (nameKey.isEmpty() ? name : StockText(nameKey)) + suffix;
+    return (nameKey.isEmpty() ? name : GetText(nameKey)) + suffix;
 }
 
 // On a sheet fed turned every box moves to its point mirror through the
