@@ -254,6 +254,30 @@ QList<QPointF> TEtikett::RingCentres() const
     return centres;
 }
 
+int TEtikett::NearestRing(QPointF point) const
+{
+    const QList<QPointF> centres = RingCentres();
+    int nearest = -1;
+    double best = 0;
+    for (int i = 0; i < centres.size(); ++i) {
+        const QPointF d = centres[i] - point;
+        const double distance = QPointF::dotProduct(d, d);
+        if (nearest < 0 || distance < best) {
+            nearest = i;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+QPointF TEtikett::RingOffset(int from, int to) const
+{
+    const QList<QPointF> centres = RingCentres();
+    if (from < 0 || to < 0 || from >= centres.size() || to >= centres.size())
+        return QPointF();
+    return centres[to] - centres[from];
+}
+
 QList<StockZoomButton> TEtikett::ZoomButtons() const
 {
     const GuideProgram *program = Program();

@@ -393,3 +393,22 @@ TEST(UserStock, IdAndKey)
     EXPECT_EQ(UserStock::NextKey({ "1", "10" }), "101");
     EXPECT_EQ(UserStock::NextKey({ "10", "101", "102" }), "103");
 }
+
+// Every single byte of a valid block replaced by a handful of values: the
+// reader either gets a stock or refuses the block, never more.
+TEST(EtikettBlock, SurvivesDamageToAnyByte)
+{
+    TEtikett source = TEtikett::FromCatalogue(StockCatalogue::builtIn().rows()[3]);
+    source.SetCornerRadius(1.5f);
+    const QByteArray good = written(source);
+    for (qsizetype i = 0; i < good.size(); ++i) {
+        for (char value : { '\x00', '\x01', '\x06', '\x7f', '\x80', '\xff' }) {
+            QByteArray damaged = good;
+            damaged[i] = value;
+            try {
+                const TEtikett stock = readBack(damaged);
+                EXPECT_TRUE(stock.IsUsableLayout());
+            } catch (const StreamError &) { }
+        }
+    }
+}

@@ -224,3 +224,17 @@ TEST(Etikett, RingCentresZoomButtonsAndPiecesOfCombinationStocks)
     EXPECT_FALSE(kombi.PrintPieces()[6].ellipse);
     EXPECT_DOUBLE_EQ(kombi.PrintPieceGrow(), 1.0);
 }
+
+TEST(Etikett, MovingBetweenRingsUsesTheFixedCentres)
+{
+    TEtikett stock = stockWithId("CDRING3");
+    EXPECT_EQ(stock.NearestRing(QPointF(140, 150)), 1);
+    EXPECT_EQ(stock.NearestRing(QPointF(10, 290)), 2);
+    EXPECT_EQ(stock.RingOffset(0, 2), QPointF(0, 163));
+    EXPECT_EQ(stock.RingOffset(0, 5), QPointF());
+    stock.SetTurned(true);
+    // Turned, ring 1 is the top right one.
+    EXPECT_EQ(stock.NearestRing(QPointF(150, 60)), 0);
+    EXPECT_EQ(stock.RingOffset(0, 1), QPointF(-84, 81.5));
+    EXPECT_EQ(TEtikett().NearestRing(QPointF(1, 1)), -1);
+}
