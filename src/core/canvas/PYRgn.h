@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -39,9 +40,9 @@ public:
     float Inflate = 0.0f;
 
 protected:
-    // Device corners of the grown outline: (left, top) and (right, bottom),
-    // the latter one past the last pixel.
-    void DeviceCorners(const TCustomScaler &scaler, float inflate, int corners[4]) const;
+    // Device edges of the grown outline, right and bottom one past the last
+    // pixel, in the order left, top, right, bottom.
+    std::array<int, 4> DeviceEdges(const TCustomScaler &scaler, float inflate) const;
 };
 
 class TPYRectRgn : public TPYRgn

@@ -55,7 +55,7 @@ int TScaleCanvas::DeviceResolutionY() const
         if (caps.printer)
             return caps.logPixelsY;
     }
-    return int(ScreenMetrics().dpiY + 0.5);
+    return DeviceCaps::screen().logPixelsY;
 }
 
 int TScaleCanvas::DeviceFontHeight(const TFont &logical, int deviceResolution) const

@@ -1,15 +1,11 @@
 #include "core/canvas/CustomScaler.h"
-
-#include <QGuiApplication>
-#include <QScreen>
+#include "platform/DeviceCaps.h"
 
 TCustomScaler::DeviceMetrics TCustomScaler::ScreenMetrics()
 {
+    const DeviceCaps screen = DeviceCaps::screen();
     DeviceMetrics metrics;
-    metrics.dpiX = metrics.dpiY = 96.0;
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        metrics.dpiX = screen->logicalDotsPerInchX();
-        metrics.dpiY = screen->logicalDotsPerInchY();
-    }
+    metrics.dpiX = screen.logPixelsX;
+    metrics.dpiY = screen.logPixelsY;
     return metrics;
 }
