@@ -1,5 +1,6 @@
 // The two stored forms of a label stock: the settings text of user-defined
 // and default stocks, and the stock block of design files.
+#include "core/localisation/Localizer.h"
 #include "core/stream/StreamError.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
@@ -199,8 +200,7 @@ void TEtikett::ReadFrom(TypedValueReader &reader)
     }
     Refresh();
     if (!IsUsableLayout())
-        throw StreamError(
-            QStringLiteral("The label stock of the file is invalid; the file is probably damaged."));
+        throw StreamError(GetText(QStringLiteral("IDS_INVALIDFILE")));
 }
 
 // Blocks of older files: no marker, no sheet size, no flags; the three-ring
