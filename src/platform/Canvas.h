@@ -270,6 +270,7 @@ private:
     void applyMode(QPainter::CompositionMode mode) const;
     void fillArea(const QPainterPath &area, const TBrush &brush);
     void strokeShape(const QPainterPath &indexPath);
+    void strokePixels(const QPainterPath &indexPath);
     void drawFramedArea(const QPainterPath &outer, const QPainterPath &inner, const QPainterPath &frameLine);
     void drawIndexShape(const QPainterPath &indexPath, bool closed);
     void drawBoxFigure(int left, int top, int right, int bottom, const BoxShape &shape);
