@@ -203,8 +203,10 @@ public:
     QRect GetClipBox() const;
 
     // --- paths --------------------------------------------------------------
-    // Between BeginPath and EndPath the drawing calls add figures to the path
-    // instead of drawing.
+    // Between BeginPath and EndPath the line and shape calls add figures to
+    // the path instead of drawing (text is drawn as usual). A path rectangle
+    // runs through its corner pixels, (left, top) to (right - 1, bottom - 1),
+    // so a filled path leaves out its right and bottom edge as on Windows.
     void BeginPath();
     void EndPath();
     void CloseFigure();
