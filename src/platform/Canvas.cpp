@@ -383,6 +383,37 @@ template<typename Plot> void linePixels(QPoint a, QPoint b, Plot plot)
     }
 }
 
+// Pixels gathered into rectangles: runs along a row or down a column, as
+// Bresenham lines produce them, so the painter fills few rectangles instead
+// of many points.
+class PixelRuns
+{
+public:
+    void add(QPoint p)
+    {
+        if (!m_runs.isEmpty()) {
+            QRect &last = m_runs.last();
+            if (last.height() == 1 && p.y() == last.y()
+                && (p.x() == last.right() + 1 || p.x() == last.left() - 1)) {
+                last |= QRect(p, QSize(1, 1));
+                return;
+            }
+            if (last.width() == 1 && p.x() == last.x()
+                && (p.y() == last.bottom() + 1 || p.y() == last.top() - 1)) {
+                last |= QRect(p, QSize(1, 1));
+                return;
+            }
+        }
+        m_runs.append(QRect(p, QSize(1, 1)));
+    }
+
+    bool isEmpty() const { return m_runs.isEmpty(); }
+    const QList<QRect> &runs() const { return m_runs; }
+
+private:
+    QList<QRect> m_runs;
+};
+
 // The part of segment a-b inside |box| (Liang-Barsky); false when none.
 bool clipSegment(QPointF &a, QPointF &b, const QRectF &box)
 {
@@ -421,14 +452,14 @@ void TCanvas::strokePixels(const QPainterPath &indexPath)
 {
     const QRect device(QPoint(0, 0), m_caps.printableSize);
     DashWalk dashes(dashPattern(m_pen.style()));
-    QPolygon on;
-    QPolygon off;
+    PixelRuns on;
+    PixelRuns off;
     // Segments longer than this are cut to the device first, so that
     // coordinates far outside cost no time.
     const qint64 longest = 4 * (qint64(device.width()) + device.height()) + 1024;
     const QRectF margin = QRectF(device).adjusted(-2, -2, 2, 2);
     const auto plot = [&](QPoint p) {
-        (dashes.next() ? on : off).append(p);
+        (dashes.next() ? on : off).add(p);
     };
     for (const QPolygonF &polygon : indexPath.toSubpathPolygons()) {
         for (qsizetype i = 0; i + 1 < polygon.size(); ++i) {
@@ -448,17 +479,15 @@ void TCanvas::strokePixels(const QPainterPath &indexPath)
             linePixels(a.toPoint(), b.toPoint(), plot);
         }
     }
-    m_painter->setBrush(Qt::NoBrush);
-    QPen pen(toQColor(m_pen.color()), 1);
-    pen.setCosmetic(true);
-    m_painter->setPen(pen);
-    m_painter->drawPoints(on);
+    m_painter->setPen(Qt::NoPen);
+    m_painter->setBrush(toQColor(m_pen.color()));
+    m_painter->drawRects(on.runs());
     TColor background = clWhite;
     if (!off.isEmpty() && effectiveBackground(&background)) {
-        pen.setColor(toQColor(background));
-        m_painter->setPen(pen);
-        m_painter->drawPoints(off);
+        m_painter->setBrush(toQColor(background));
+        m_painter->drawRects(off.runs());
     }
+    m_painter->setBrush(Qt::NoBrush);
 }
 
 // Closed figures: |outer| is the figure's area, |inner| the area inside the
