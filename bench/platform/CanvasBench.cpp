@@ -41,6 +41,23 @@ static void BM_CanvasEllipses(benchmark::State &state)
 }
 BENCHMARK(BM_CanvasEllipses)->Unit(benchmark::kMillisecond);
 
+// 10,000 one-pixel lines, solid and dotted, across the page.
+static void BM_CanvasLines(benchmark::State &state)
+{
+    QImage image(1240, 1748, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    TCanvas canvas(&image);
+    canvas.Pen() = TPen(clBlack, 1, state.range(0) ? TPenStyle::Dot : TPenStyle::Solid);
+    for (auto _ : state) {
+        for (int i = 0; i < 10000; ++i) {
+            canvas.MoveTo((i * 37) % 1240, (i * 53) % 1748);
+            canvas.LineTo((i * 91) % 1240, (i * 17) % 1748);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_CanvasLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // 10,000 text runs, the font changing every run between three faces and
 // sizes, as a design's text figures do.
 static void BM_CanvasTextRuns(benchmark::State &state)

@@ -306,9 +306,188 @@ void TCanvas::strokeShape(const QPainterPath &indexPath)
 {
     if (m_pen.isClear() || indexPath.isEmpty())
         return;
+    if (m_caps.raster && m_pen.effectiveWidth() == 1) {
+        strokePixels(indexPath);
+        return;
+    }
     m_painter->setPen(strokePen());
     m_painter->setBrush(Qt::NoBrush);
     m_painter->drawPath(indexPath.translated(strokeOffset()));
+}
+
+namespace {
+
+// The dash pattern of a one-pixel pen, pixel by pixel along a whole
+// polyline, as the cosmetic pens of the Windows device context run.
+class DashWalk
+{
+public:
+    explicit DashWalk(QList<qreal> pattern)
+        : m_pattern(std::move(pattern))
+    {
+        if (!m_pattern.isEmpty())
+            m_left = int(m_pattern.front());
+    }
+
+    // Moves on by |pixels| without drawing them.
+    void skip(qint64 pixels)
+    {
+        qint64 period = 0;
+        for (const qreal length : m_pattern)
+            period += qint64(length);
+        if (period <= 0)
+            return;
+        for (qint64 i = pixels % period; i > 0; --i)
+            next();
+    }
+
+    // True when the next pixel is a dash, false for a gap.
+    bool next()
+    {
+        if (m_pattern.isEmpty())
+            return true;
+        while (m_left == 0) {
+            m_index = (m_index + 1) % m_pattern.size();
+            m_left = int(m_pattern.at(m_index));
+        }
+        --m_left;
+        return m_index % 2 == 0;
+    }
+
+private:
+    QList<qreal> m_pattern;
+    qsizetype m_index = 0;
+    int m_left = 0;
+};
+
+// Bresenham from |a| towards |b|, without |b| itself.
+template<typename Plot> void linePixels(QPoint a, QPoint b, Plot plot)
+{
+    const qint64 dx = std::abs(qint64(b.x()) - a.x());
+    const qint64 dy = -std::abs(qint64(b.y()) - a.y());
+    const int sx = a.x() < b.x() ? 1 : -1;
+    const int sy = a.y() < b.y() ? 1 : -1;
+    qint64 error = dx + dy;
+    QPoint p = a;
+    while (p != b) {
+        plot(p);
+        const qint64 twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            p.rx() += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            p.ry() += sy;
+        }
+    }
+}
+
+// Pixels gathered into rectangles: runs along a row or down a column, as
+// Bresenham lines produce them, so the painter fills few rectangles instead
+// of many points.
+class PixelRuns
+{
+public:
+    void add(QPoint p)
+    {
+        if (!m_runs.isEmpty()) {
+            QRect &last = m_runs.last();
+            if (last.height() == 1 && p.y() == last.y()
+                && (p.x() == last.right() + 1 || p.x() == last.left() - 1)) {
+                last |= QRect(p, QSize(1, 1));
+                return;
+            }
+            if (last.width() == 1 && p.x() == last.x()
+                && (p.y() == last.bottom() + 1 || p.y() == last.top() - 1)) {
+                last |= QRect(p, QSize(1, 1));
+                return;
+            }
+        }
+        m_runs.append(QRect(p, QSize(1, 1)));
+    }
+
+    bool isEmpty() const { return m_runs.isEmpty(); }
+    const QList<QRect> &runs() const { return m_runs; }
+
+private:
+    QList<QRect> m_runs;
+};
+
+// The part of segment a-b inside |box| (Liang-Barsky); false when none.
+bool clipSegment(QPointF &a, QPointF &b, const QRectF &box)
+{
+    const QPointF d = b - a;
+    double t0 = 0;
+    double t1 = 1;
+    const double p[4] = { -d.x(), d.x(), -d.y(), d.y() };
+    const double q[4] = { a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y() };
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1)
+        return false;
+    const QPointF start = a;
+    a = start + t0 * d;
+    b = start + t1 * d;
+    return true;
+}
+
+} // namespace
+
+// One-pixel lines on raster devices, pixel for pixel as Windows draws them:
+// every segment from its start up to, not including, its end, so the
+// vertices of a closed figure are drawn once and an open line's last point
+// not at all. Curves are flattened first.
+void TCanvas::strokePixels(const QPainterPath &indexPath)
+{
+    const QRect device(QPoint(0, 0), m_caps.printableSize);
+    DashWalk dashes(dashPattern(m_pen.style()));
+    PixelRuns on;
+    PixelRuns off;
+    // Segments longer than this are cut to the device first, so that
+    // coordinates far outside cost no time.
+    const qint64 longest = 4 * (qint64(device.width()) + device.height()) + 1024;
+    const QRectF margin = QRectF(device).adjusted(-2, -2, 2, 2);
+    const auto plot = [&](QPoint p) {
+        (dashes.next() ? on : off).add(p);
+    };
+    for (const QPolygonF &polygon : indexPath.toSubpathPolygons()) {
+        for (qsizetype i = 0; i + 1 < polygon.size(); ++i) {
+            QPointF a = polygon.at(i);
+            QPointF b = polygon.at(i + 1);
+            const double steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+            if (steps <= longest) {
+                linePixels(a.toPoint(), b.toPoint(), plot);
+                continue;
+            }
+            const QPointF from = a;
+            if (!clipSegment(a, b, margin)) {
+                dashes.skip(qint64(steps));
+                continue;
+            }
+            dashes.skip(qint64(std::max(std::abs(a.x() - from.x()), std::abs(a.y() - from.y()))));
+            linePixels(a.toPoint(), b.toPoint(), plot);
+        }
+    }
+    m_painter->setPen(Qt::NoPen);
+    m_painter->setBrush(toQColor(m_pen.color()));
+    m_painter->drawRects(on.runs());
+    TColor background = clWhite;
+    if (!off.isEmpty() && effectiveBackground(&background)) {
+        m_painter->setBrush(toQColor(background));
+        m_painter->drawRects(off.runs());
+    }
+    m_painter->setBrush(Qt::NoBrush);
 }
 
 // Closed figures: |outer| is the figure's area, |inner| the area inside the
@@ -368,9 +547,9 @@ void TCanvas::LineTo(int x, int y)
     if (!m_painter || m_pen.isClear())
         return;
     applyMode(QPainter::CompositionMode_SourceOver);
-    m_painter->setPen(strokePen());
-    const QPointF offset = strokeOffset();
-    m_painter->drawLine(at(from, m_origin) + offset, at(m_position, m_origin) + offset);
+    QPainterPath line(at(from, m_origin));
+    line.lineTo(at(m_position, m_origin));
+    strokeShape(line);
 }
 
 void TCanvas::Polyline(std::span<const QPoint> points)
@@ -385,8 +564,9 @@ void TCanvas::Polyline(std::span<const QPoint> points)
     if (!m_painter || m_pen.isClear())
         return;
     applyMode(QPainter::CompositionMode_SourceOver);
-    m_painter->setPen(strokePen());
-    m_painter->drawPolyline(polygon.translated(strokeOffset()));
+    QPainterPath line;
+    line.addPolygon(polygon);
+    strokeShape(line);
 }
 
 void TCanvas::PolyPolyline(std::span<const QPoint> points, std::span<const int> counts)

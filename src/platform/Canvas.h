@@ -203,8 +203,10 @@ public:
     QRect GetClipBox() const;
 
     // --- paths --------------------------------------------------------------
-    // Between BeginPath and EndPath the drawing calls add figures to the path
-    // instead of drawing.
+    // Between BeginPath and EndPath the line and shape calls add figures to
+    // the path instead of drawing (text is drawn as usual). A path rectangle
+    // runs through its corner pixels, (left, top) to (right - 1, bottom - 1),
+    // so a filled path leaves out its right and bottom edge as on Windows.
     void BeginPath();
     void EndPath();
     void CloseFigure();
@@ -270,6 +272,7 @@ private:
     void applyMode(QPainter::CompositionMode mode) const;
     void fillArea(const QPainterPath &area, const TBrush &brush);
     void strokeShape(const QPainterPath &indexPath);
+    void strokePixels(const QPainterPath &indexPath);
     void drawFramedArea(const QPainterPath &outer, const QPainterPath &inner, const QPainterPath &frameLine);
     void drawIndexShape(const QPainterPath &indexPath, bool closed);
     void drawBoxFigure(int left, int top, int right, int bottom, const BoxShape &shape);

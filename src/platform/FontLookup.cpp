@@ -125,7 +125,10 @@ void readFaceTraits(FontFace *face)
     const FreeTypeFace ftFace(library, face->filePath, face->faceIndex);
     if (!ftFace.isValid())
         return;
-    face->symbol = ftFace.isSymbol();
+    // Wine's Symbol maps the symbol bytes through a Unicode character map;
+    // its text is still bytes of the symbol code page.
+    static const QStringList symbolFamilies = { "Symbol", "Wingdings", "Webdings" };
+    face->symbol = ftFace.isSymbol() || symbolFamilies.contains(face->family, Qt::CaseInsensitive);
     face->bold = ftFace.isBold();
     face->italic = ftFace.isItalic();
 }

@@ -15,8 +15,9 @@ struct FontFace
     // device context simulates it.
     bool bold = false;
     bool italic = false;
-    // A face with a Windows symbol character map: characters 0x20-0xFF are
-    // looked up at U+F020-U+F0FF.
+    // A face whose text is bytes of a Windows symbol code page (a symbol
+    // character map, or one of the Windows symbol families): characters
+    // 0x20-0xFF are looked up at U+F020-U+F0FF, then at the byte itself.
     bool symbol = false;
 
     bool isValid() const { return !filePath.isEmpty(); }

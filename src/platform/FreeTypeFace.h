@@ -64,8 +64,8 @@ public:
     const FaceMetrics &metrics() const { return m_metrics; }
 
     // 0 when the face lacks the character (|ch| is already face-mapped, see
-    // FontLookup::faceCharacter); for symbol faces the plain byte is tried
-    // after U+F000 + byte.
+    // FontLookup::faceCharacter); for U+F020-U+F0FF the plain byte is tried
+    // next, for symbol faces whose character map holds the bytes themselves.
     unsigned glyphIndex(char32_t ch) const;
     // The design advance of a glyph, font units; 0 for an unloadable glyph.
     int advance(unsigned glyph) const;

@@ -88,6 +88,24 @@ TEST_F(CanvasShapes, LineToLeavesItsEndPixelAndMovesThePosition)
     EXPECT_EQ(ImageProbe::inkedCount(out), 16);
 }
 
+TEST_F(CanvasShapes, PolygonPenRunsThroughEveryVertex)
+{
+    const std::array<QPoint, 3> triangle = { QPoint(2, 2), QPoint(30, 2), QPoint(30, 30) };
+    canvas->Polygon(triangle);
+    canvas->Pen().setWidth(3);
+    const std::array<QPoint, 3> open = { QPoint(5, 35), QPoint(15, 35), QPoint(15, 38) };
+    canvas->Polyline(open);
+    const QImage &out = finished();
+    for (const QPoint &p : triangle)
+        EXPECT_TRUE(ImageProbe::isInked(out, p.x(), p.y())) << p.x() << ", " << p.y();
+    EXPECT_TRUE(ImageProbe::isInked(out, 16, 16)) << "on the closing edge";
+    EXPECT_FALSE(ImageProbe::isInked(out, 25, 10)) << "a clear brush";
+    // A wide pen is centred on its line: rows 34 to 36 along the first leg.
+    EXPECT_TRUE(ImageProbe::isInked(out, 10, 34));
+    EXPECT_TRUE(ImageProbe::isInked(out, 10, 36));
+    EXPECT_FALSE(ImageProbe::isInked(out, 10, 37));
+}
+
 TEST_F(CanvasShapes, ViewportOriginMovesEverything)
 {
     canvas->SetViewportOrg(QPoint(10, 20));
@@ -279,6 +297,12 @@ TEST_F(CanvasShapes, ExtremeCoordinatesAreDrawnClipped)
     canvas->SetViewportOrg(QPoint(5, 5));
     canvas->Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
     EXPECT_EQ(canvas->GetPixel(INT_MAX, 0), kInvalidColor);
+    // Lines across the whole integer range are cut to the device, not
+    // walked pixel by pixel.
+    canvas->Pen() = TPen(makeColor(255, 0, 0), 1, TPenStyle::Dot);
+    canvas->MoveTo(INT_MIN, 0);
+    canvas->LineTo(INT_MAX, 0);
+    EXPECT_EQ(canvas->GetPixel(10, 0), makeColor(255, 0, 0));
     canvas->setFont(TFont(QStringLiteral("Arial"), INT_MIN));
     EXPECT_GT(canvas->GetTextMetrics().height, 0);
     canvas->TextOut(INT_MAX, INT_MIN, QStringLiteral("x"));

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(WindowsFaces, FontSubstitution,
         FaceCase { "Times New Roman", "Liberation Serif", false },
         FaceCase { "Courier New", "Liberation Mono", false }, FaceCase { "Wingdings", "Wingdings", true },
         FaceCase { "Webdings", "Webdings", true }, FaceCase { "Tahoma", "Tahoma", false },
-        FaceCase { "Symbol", "Symbol", false }, FaceCase { "Unknown Face 12", "DejaVu Sans", false },
+        FaceCase { "Symbol", "Symbol", true }, FaceCase { "Unknown Face 12", "DejaVu Sans", false },
         FaceCase { "", "DejaVu Sans", false }),
     [](const ::testing::TestParamInfo<FaceCase> &info) {
         std::string name = std::to_string(info.index);

@@ -181,6 +181,13 @@ TEST_F(GlyphOutlines, MissingGlyphsAndFacesGiveNothing)
 
 TEST_F(GlyphOutlines, SymbolFaceByByte)
 {
+    // Wine's Symbol keeps its bytes in a Unicode map: byte 0x61 is alpha,
+    // reached after the symbol range U+F061 is found empty.
+    const FontFace symbol = FontLookup::resolve(QStringLiteral("Symbol"));
+    ASSERT_TRUE(symbol.symbol);
+    EXPECT_EQ(FontLookup::faceCharacter(symbol, U'a'), char32_t(0xF061));
+    EXPECT_TRUE(source.outline(symbol, U'a').found);
+
     const GlyphOutline circle = source.outline(TFont(QStringLiteral("Wingdings"), -10), U'l');
     ASSERT_TRUE(circle.found);
     EXPECT_FALSE(circle.isEmpty());
