@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "core/localisation/Localizer.h"
 #include "platform/Settings.h"
+#include "print/PrinterSupport.h"
 
 #include <QApplication>
 
@@ -44,6 +45,10 @@ int main(int argc, char **argv)
     TLocalizer localizer(commandLine.dumpTexts);
     const LocalizerInstallation localizerInstalled(localizer);
     localizer.ChooseStartLanguage(settings);
+
+    // The printer the whole program prints on, shared by the print dialogs.
+    TPrinterSupport printerSupport;
+    const PrinterSupportInstallation printerSupportInstalled(printerSupport);
 
     MainWindow window(settings);
     window.show();
