@@ -6,6 +6,10 @@
 #include "platform/printing/PrinterCatalog.h"
 #include "support/QtPrinters.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,6 +151,28 @@ TEST_F(PdfWriterSupport, RestoresAKeptStateAfterChanges)
     EXPECT_EQ(device.printer().pageLayout().pageSize().id(), QPageSize::A5);
     EXPECT_EQ(device.copyCount(), 3);
     EXPECT_EQ(device.orientation(), QPageLayout::Portrait);
+}
+
+// Closes the next modal dialog with |result| as soon as it runs.
+void closeNextDialog(QDialog::DialogCode result)
+{
+    QTimer::singleShot(0, [result] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->done(result);
+    });
+}
+
+TEST_F(PdfWriterSupport, PropertiesDialogAnswersTheUsersChoiceAndKeepsTheMarginsUnprintable)
+{
+    closeNextDialog(QDialog::Rejected);
+    EXPECT_FALSE(support.ShowProperties(nullptr));
+
+    // Whatever the dialog did to the margins, painting starts at the paper's
+    // edge again, since a PDF page has no unprintable margin.
+    support.Device().printer().setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    closeNextDialog(QDialog::Accepted);
+    EXPECT_TRUE(support.ShowProperties(nullptr));
+    EXPECT_EQ(support.GetPageMetrics().PhysOffsetLeft, 0);
 }
 
 TEST(PrinterSupportAccessor, AnswersTheInstalledInstanceWhileItLives)
