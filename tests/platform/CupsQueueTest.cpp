@@ -12,6 +12,11 @@ struct StatusCase
     quint32 word;
 };
 
+void PrintTo(const StatusCase &c, std::ostream *os)
+{
+    *os << "state" << c.state << '_' << c.reasons.join(u'_').toStdString();
+}
+
 class CupsStatusWord : public ::testing::TestWithParam<StatusCase>
 {
 };

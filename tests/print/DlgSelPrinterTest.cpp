@@ -24,6 +24,11 @@ struct LanguageCase
     const char *pdf;
 };
 
+void PrintTo(const LanguageCase &c, std::ostream *os)
+{
+    *os << TLocalizer::Languages[c.language].code;
+}
+
 class PrinterChooserLanguage : public ::testing::TestWithParam<LanguageCase>
 {
 };

@@ -82,6 +82,11 @@ struct PaperCase
     float heightMm;
 };
 
+void PrintTo(const PaperCase &c, std::ostream *os)
+{
+    *os << QPageSize::key(c.size).toStdString() << '_' << c.dotsPerInch << "dpi";
+}
+
 int pixels(int points, int dotsPerInch)
 {
     return qRound(points * dotsPerInch / 72.0);
