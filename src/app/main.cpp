@@ -3,6 +3,7 @@
 #include "core/localisation/Localizer.h"
 #include "platform/FontLookup.h"
 #include "platform/Settings.h"
+#include "print/PrinterSupport.h"
 
 #include <QApplication>
 
@@ -48,6 +49,10 @@ int main(int argc, char **argv)
     TLocalizer localizer(commandLine.dumpTexts);
     const LocalizerInstallation localizerInstalled(localizer);
     localizer.ChooseStartLanguage(settings);
+
+    // The printer the whole program prints on, shared by the print dialogs.
+    TPrinterSupport printerSupport;
+    const PrinterSupportInstallation printerSupportInstalled(printerSupport);
 
     MainWindow window(settings);
     window.show();
