@@ -9,8 +9,10 @@
 #include "app/controls/FontStyleButtons.h"
 #include "app/controls/GridStepButton.h"
 #include "app/controls/KVLineal.h"
+#include "app/controls/PMTTabSet.h"
 #include "app/controls/PenWidthButton.h"
 #include "app/controls/ToolPanel.h"
+#include "app/controls/ZoomBar.h"
 #include "support/ImageProbe.h"
 
 #include <QAbstractItemView>
@@ -119,6 +121,20 @@ TEST(Gallery, Controls)
     width->widthMenu()->popup(QPoint(0, 0));
     keep(*width->widthMenu(), QStringLiteral("pen-widths-open"));
     width->widthMenu()->close();
+
+    QWidget bottom;
+    auto *bottomRows = new QVBoxLayout(&bottom);
+    auto *tabs = new TPMTTabSet(&bottom);
+    for (const QString &design :
+        { QStringLiteral("Design 1"), QStringLiteral("Design 2"), QStringLiteral("Back") })
+        tabs->addTab(design);
+    tabs->setCurrentIndex(1);
+    bottomRows->addWidget(tabs);
+    auto *zoom = new ZoomBar(&bottom);
+    zoom->SetTargets({ QStringLiteral("Ring 1"), QStringLiteral("Ring 2"), QStringLiteral("Label") });
+    bottomRows->addWidget(zoom);
+    bottom.show();
+    keep(bottom, QStringLiteral("design-tabs-and-zoom-bar"));
 
     name->showPopup();
     keep(*name->view()->window(), QStringLiteral("font-names-open"));
