@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -33,6 +34,11 @@ struct ClickCase
     Qt::KeyboardModifiers modifiers;
     std::vector<std::pair<char, ColorRef::Value>> expected;
 };
+
+void PrintTo(const ClickCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class ColorColumnClick : public ::testing::TestWithParam<ClickCase>
 {

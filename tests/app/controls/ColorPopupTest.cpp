@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -51,6 +52,11 @@ struct CellCase
     int index;
     ColorRef::Value expected; // 0x00BBGGRR
 };
+
+void PrintTo(const CellCase &c, std::ostream *out)
+{
+    *out << "cell " << c.index;
+}
 
 class PaletteCell : public ::testing::TestWithParam<CellCase>
 {

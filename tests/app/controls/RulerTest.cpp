@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <set>
 
 namespace {
@@ -47,6 +48,11 @@ struct RulerCase
     double zero;
     int stepMillimetres;
 };
+
+void PrintTo(const RulerCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class RulerTicks : public ::testing::TestWithParam<RulerCase>
 {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -23,6 +24,11 @@ struct SizeEntry
     const char *refusal; // message key, or null when accepted
     int size;
 };
+
+void PrintTo(const SizeEntry &entry, std::ostream *out)
+{
+    *out << '"' << entry.typed << '"';
+}
 
 class FontSizeEntry : public ::testing::TestWithParam<SizeEntry>
 {
