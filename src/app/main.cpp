@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/DesktopIntegration.h"
 #include "app/MainWindow.h"
 #include "core/localisation/Localizer.h"
 #include "platform/FontLookup.h"
@@ -55,6 +56,8 @@ int main(int argc, char **argv)
     const PrinterSupportInstallation printerSupportInstalled(printerSupport);
 
     MainWindow window(settings);
+    // Any failure (a read-only data folder) only costs the file association.
+    DesktopIntegration::forCurrentUser().Register();
     window.show();
     return app.exec();
 }

@@ -1,0 +1,149 @@
+#include "app/DesktopIntegration.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+// Q_INIT_RESOURCE must be used outside any namespace; the resources live in
+// a static library and would otherwise be dropped.
+static void initDesktopResources()
+{
+    Q_INIT_RESOURCE(desktop);
+}
+
+namespace {
+
+// The desktop's cache tools answer in well under a second; a tool that hangs
+// must not hold up the start of the program for longer than this.
+constexpr int ToolTimeoutMs = 15000;
+
+QByteArray resource(const QString &name)
+{
+    QFile file(QStringLiteral(":/desktop/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes |content| unless the file holds it already. False on failure.
+bool writeIfDifferent(const QString &path, const QByteArray &content, QStringList &written)
+{
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.size() == content.size()
+        && existing.readAll() == content)
+        return true;
+    existing.close();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        return false;
+    written.append(path);
+    return true;
+}
+
+bool runTool(const QString &program, const QStringList &arguments)
+{
+    const QString executable = QStandardPaths::findExecutable(program);
+    if (executable.isEmpty())
+        return true; // The desktop reads the files without the cache too.
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(executable, arguments);
+    if (!process.waitForFinished(ToolTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
+
+DesktopIntegration::DesktopIntegration(QString dataHome, QString programPath)
+    : m_dataHome(std::move(dataHome))
+    , m_programPath(std::move(programPath))
+{
+    initDesktopResources();
+}
+
+DesktopIntegration DesktopIntegration::forCurrentUser()
+{
+    return DesktopIntegration(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+        QCoreApplication::applicationFilePath());
+}
+
+QString DesktopIntegration::desktopFilePath() const
+{
+    return m_dataHome + QLatin1String("/applications/rondisc.desktop");
+}
+
+QString DesktopIntegration::mimePackagePath() const
+{
+    return m_dataHome + QLatin1String("/mime/packages/rondisc.xml");
+}
+
+QString DesktopIntegration::iconPath() const
+{
+    return m_dataHome + QLatin1String("/icons/hicolor/scalable/apps/rondisc.svg");
+}
+
+QString DesktopIntegration::mimeIconPath() const
+{
+    return m_dataHome + QLatin1String("/icons/hicolor/scalable/mimetypes/application-x-rondisc.svg");
+}
+
+// Inside the quotes of an Exec value '"', '`', '$' and '\' are escaped with a
+// backslash; the desktop-entry string rules then double every backslash.
+QString DesktopIntegration::quotedForExec(const QString &path)
+{
+    QString quoted;
+    for (const QChar c : path) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+    }
+    quoted.replace(u'\\', QLatin1String("\\\\"));
+    return u'"' + quoted + u'"';
+}
+
+QByteArray DesktopIntegration::desktopEntry() const
+{
+    QStringList lines = QString::fromUtf8(resource(QStringLiteral("rondisc.desktop"))).split(u'\n');
+    const QString program = quotedForExec(m_programPath);
+    for (QString &line : lines) {
+        if (line.startsWith(QLatin1String("Exec=")))
+            line = QLatin1String("Exec=") + program + QLatin1String(" %f");
+        else if (line.startsWith(QLatin1String("TryExec=")))
+            line = QLatin1String("TryExec=") + QString(m_programPath).replace(u'\\', QLatin1String("\\\\"));
+    }
+    return lines.join(u'\n').toUtf8();
+}
+
+DesktopIntegration::Result DesktopIntegration::Register() const
+{
+    Result result;
+    const QByteArray icon = resource(QStringLiteral("rondisc.svg"));
+    const QByteArray mime = resource(QStringLiteral("rondisc.xml"));
+    const QByteArray entry = desktopEntry();
+    // A line break in the path would end the Exec line early.
+    const bool pathFits = !m_programPath.contains(u'\n') && !m_programPath.contains(u'\r');
+    if (!pathFits || m_dataHome.isEmpty() || icon.isEmpty() || mime.isEmpty() || entry.isEmpty()) {
+        result.ok = false;
+        return result;
+    }
+    result.ok = writeIfDifferent(iconPath(), icon, result.written)
+        && writeIfDifferent(mimeIconPath(), icon, result.written)
+        && writeIfDifferent(mimePackagePath(), mime, result.written)
+        && writeIfDifferent(desktopFilePath(), entry, result.written);
+    if (result.written.contains(mimePackagePath()))
+        result.ok = runTool(QStringLiteral("update-mime-database"), { m_dataHome + QLatin1String("/mime") })
+            && result.ok;
+    if (result.written.contains(desktopFilePath()))
+        result.ok = runTool(QStringLiteral("update-desktop-database"),
+                        { m_dataHome + QLatin1String("/applications") })
+            && result.ok;
+    return result;
+}

@@ -1,0 +1,128 @@
+#include "app/controls/ToolPanel.h"
+
+#include "app/controls/FlatToolButton.h"
+#include "app/controls/ToolGlyphs.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ToolButtonSpec
+{
+    int tool; // -1: a separator
+    ToolGlyph glyph;
+    const char *hintKey;
+    const char *name;
+};
+
+const ToolButtonSpec panelButtons[] = {
+    { ToolPanel::Select, ToolGlyph::Select, "IDS_TOOLSELECT", "cmdAuswahl" },
+    { ToolPanel::ZoomRectangle, ToolGlyph::ZoomRectangle, "IDS_TOOLZOOM", "cmdZoom" },
+    { -1, ToolGlyph::Select, nullptr, nullptr },
+    { ToolPanel::Line, ToolGlyph::Line, "IDS_TOOLLINE", "cmdLinie" },
+    { ToolPanel::Rectangle, ToolGlyph::Rectangle, "IDS_TOOLRECTANGLE", "cmdRechteck" },
+    { ToolPanel::Ellipse, ToolGlyph::Ellipse, "IDS_TOOLELLIPSE", "cmdEllipse" },
+    { ToolPanel::AutoShape, ToolGlyph::AutoShape, "IDS_TOOLAUTOSHAPE", "cmdAutoForm" },
+    { -1, ToolGlyph::Select, nullptr, nullptr },
+    { ToolPanel::RichText, ToolGlyph::RichText, "IDS_TOOLRICHTEXT", "cmdRTFText" },
+    { ToolPanel::WordArt, ToolGlyph::WordArt, "IDS_TOOLWORDART", "cmdWordart" },
+    { ToolPanel::CircularText, ToolGlyph::CircularText, "IDS_TOOLCIRCULARTEXT", "cmdRundText" },
+    { ToolPanel::Symbol, ToolGlyph::Symbol, "IDS_TOOLSYMBOL", "cmdSymbol" },
+    { -1, ToolGlyph::Select, nullptr, nullptr },
+    { ToolPanel::Picture, ToolGlyph::Picture, "IDS_TOOLPICTURE", "cmdGrafik" },
+    { ToolPanel::Barcode, ToolGlyph::Barcode, "IDS_TOOLBARCODE", "cmdBarcode" },
+    { ToolPanel::DirectoryListing, ToolGlyph::DirectoryListing, "IDS_TOOLDIRLISTING", "cmdDirOutline" },
+    { ToolPanel::TitleTable, ToolGlyph::TitleTable, "IDS_TOOLTITLETABLE", "cmdTrackTabelle" },
+};
+
+constexpr int ButtonSize = 26;
+
+// Selecting and zooming need no figure kind.
+bool availableFromStart(int tool)
+{
+    return tool == ToolPanel::Select || tool == ToolPanel::ZoomRectangle;
+}
+
+} // namespace
+
+ToolPanel::ToolPanel(QWidget *parent)
+    : QWidget(parent)
+    , m_group(new QButtonGroup(this))
+{
+    setObjectName(QStringLiteral("panWerkzeug"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 4, 2, 4);
+    layout->setSpacing(0);
+    for (const ToolButtonSpec &spec : panelButtons) {
+        if (spec.tool < 0) {
+            auto *separator = new QFrame(this);
+            separator->setFrameShape(QFrame::HLine);
+            separator->setFrameShadow(QFrame::Sunken);
+            separator->setFixedHeight(8);
+            layout->addWidget(separator);
+            continue;
+        }
+        auto *button = new FlatToolButton(
+            toolGlyph(spec.glyph), QLatin1String(spec.hintKey), QLatin1String(spec.name), this);
+        button->setCheckable(true);
+        button->setFixedSize(ButtonSize, ButtonSize);
+        button->setEnabled(availableFromStart(spec.tool));
+        m_group->addButton(button, spec.tool);
+        m_buttons.insert(spec.tool, button);
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    m_group->setExclusive(true);
+    button(Select)->setChecked(true);
+    connect(m_group, &QButtonGroup::idClicked, this, &ToolPanel::toolChosen);
+}
+
+QList<int> ToolPanel::tools()
+{
+    QList<int> result;
+    for (const ToolButtonSpec &spec : panelButtons) {
+        if (spec.tool >= 0)
+            result.append(spec.tool);
+    }
+    return result;
+}
+
+int ToolPanel::CurrentTool() const
+{
+    return m_group->checkedId();
+}
+
+void ToolPanel::SetTool(int tool)
+{
+    if (FlatToolButton *b = button(tool))
+        b->setChecked(true);
+}
+
+void ToolPanel::SetToolAvailable(int tool, bool available)
+{
+    if (FlatToolButton *b = button(tool))
+        b->setEnabled(available);
+}
+
+bool ToolPanel::IsToolAvailable(int tool) const
+{
+    const FlatToolButton *b = button(tool);
+    return b && b->isEnabledTo(const_cast<ToolPanel *>(this));
+}
+
+void ToolPanel::SetToolVisible(int tool, bool visible)
+{
+    if (FlatToolButton *b = button(tool))
+        b->setVisible(visible);
+}
+
+void ToolPanel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->modifiers() & Qt::ShiftModifier)
+        emit designedSizeRequested();
+    QWidget::mousePressEvent(event);
+}
