@@ -32,7 +32,9 @@ QImage flattenedRgb32(const QImage &image)
         auto *out = reinterpret_cast<QRgb *>(rgb.scanLine(y));
         for (int x = 0; x < argb.width(); ++x) {
             const int a = qAlpha(in[x]);
-            const auto over = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+            const auto over = [a](int c) {
+                return (c * a + 255 * (255 - a) + 127) / 255;
+            };
             out[x] = qRgb(over(qRed(in[x])), over(qGreen(in[x])), over(qBlue(in[x])));
         }
     }
@@ -42,7 +44,9 @@ QImage flattenedRgb32(const QImage &image)
 QRgb flattenedEntry(QRgb c)
 {
     const int a = qAlpha(c);
-    const auto over = [a](int v) { return (v * a + 255 * (255 - a) + 127) / 255; };
+    const auto over = [a](int v) {
+        return (v * a + 255 * (255 - a) + 127) / 255;
+    };
     return qRgb(over(qRed(c)), over(qGreen(c)), over(qBlue(c)));
 }
 
@@ -50,11 +54,10 @@ QRgb flattenedEntry(QRgb c)
 // picture has to become a 4-bit DIB.
 const QList<QRgb> &vgaColors()
 {
-    static const QList<QRgb> table{
-        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
-        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
-        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
-        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+    static const QList<QRgb> table { qRgb(0, 0, 0), qRgb(128, 0, 0), qRgb(0, 128, 0), qRgb(128, 128, 0),
+        qRgb(0, 0, 128), qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192), qRgb(128, 128, 128),
+        qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0), qRgb(0, 0, 255), qRgb(255, 0, 255),
+        qRgb(0, 255, 255), qRgb(255, 255, 255) };
     return table;
 }
 
@@ -313,7 +316,7 @@ PackedDib PackedDib::fromImage(const QImage &image, int bitCount)
 
 BitmapInfoHeader PackedDib::header() const
 {
-    return isNull() ? BitmapInfoHeader{} : *BitmapInfoHeader::read(m_block);
+    return isNull() ? BitmapInfoHeader {} : *BitmapInfoHeader::read(m_block);
 }
 
 int PackedDib::width() const
@@ -373,9 +376,10 @@ QImage PackedDib::toImage() const
     const BitmapInfoHeader h = header();
     const int bits = h.biBitCount;
     const int w = h.biWidth;
-    QImage image(w, h.biHeight, bits == 1 ? QImage::Format_Mono
-                                : bits <= 8 ? QImage::Format_Indexed8
-                                            : QImage::Format_RGB32);
+    QImage image(w, h.biHeight,
+        bits == 1       ? QImage::Format_Mono
+            : bits <= 8 ? QImage::Format_Indexed8
+                        : QImage::Format_RGB32);
     if (image.isNull())
         return image;
     if (bits <= 8) {
