@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -75,7 +76,20 @@ QImage greyToIndexed(const QImage &grey)
     return indexed;
 }
 
-// An 8-bit indexed image whose colour table has at most 2^bits entries.
+// The number of colour-table entries an indexed image uses: one more than
+// its highest index.
+int usedEntries(const QImage &indexed8)
+{
+    int highest = 0;
+    for (int y = 0; y < indexed8.height(); ++y) {
+        const uchar *line = indexed8.constScanLine(y);
+        highest = std::max<int>(highest, *std::max_element(line, line + indexed8.width()));
+    }
+    return highest + 1;
+}
+
+// An 8-bit indexed image whose colour table has at most 2^bits entries. An
+// indexed image keeps its table when the indices it uses fit.
 QImage toIndexed(const QImage &image, int bits)
 {
     const int maxColors = indexedEntries(bits);
@@ -83,8 +97,12 @@ QImage toIndexed(const QImage &image, int bits)
     const bool indexed = format == QImage::Format_Mono || format == QImage::Format_MonoLSB
         || format == QImage::Format_Indexed8;
     QImage result;
-    if (indexed && image.colorCount() <= maxColors && image.colorCount() > 0) {
+    if (indexed && image.colorCount() > 0
+        && (image.colorCount() <= maxColors
+            || usedEntries(image.convertToFormat(QImage::Format_Indexed8)) <= maxColors)) {
         result = image.convertToFormat(QImage::Format_Indexed8);
+        if (result.colorCount() > maxColors)
+            result.setColorTable(result.colorTable().mid(0, maxColors));
     } else if (format == QImage::Format_Grayscale8 && bits == 8) {
         result = greyToIndexed(image);
     } else {
