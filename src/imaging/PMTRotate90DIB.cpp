@@ -43,8 +43,8 @@ QString safeExtension(const QString &extension)
 
 std::unique_ptr<QTemporaryFile> newSourceCopy(const QString &extension)
 {
-    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/~KVXXXXXX")
-                                                 + safeExtension(extension));
+    auto file = std::make_unique<QTemporaryFile>(
+        QDir::tempPath() + QStringLiteral("/~KVXXXXXX") + safeExtension(extension));
     if (!file->open())
         return nullptr;
     return file;
@@ -89,8 +89,7 @@ int normalisedAngle(int angle)
 
 TPMTRotate90DIB::TPMTRotate90DIB(PictureDecoder decoder)
     : m_decoder(decoder)
-{
-}
+{ }
 
 TPMTRotate90DIB::~TPMTRotate90DIB() = default;
 
@@ -134,8 +133,8 @@ void TPMTRotate90DIB::Assign(const TPMTRotate90DIB &other)
     m_rotation = other.m_rotation;
     if (other.m_sourceCopy) {
         m_sourceExt = other.m_sourceExt;
-        m_sourceCopy = copyOfFile(other.m_sourceCopy->fileName(), m_sourceExt,
-                                  std::numeric_limits<qint64>::max());
+        m_sourceCopy
+            = copyOfFile(other.m_sourceCopy->fileName(), m_sourceExt, std::numeric_limits<qint64>::max());
         // Without a copy of its own the picture saves as a BMP of its pixels.
         if (!m_sourceCopy)
             m_sourceExt.clear();
@@ -247,8 +246,8 @@ void TPMTRotate90DIB::drawFromCache(TCanvas &canvas, const QRect &destination)
         return;
     if (m_cacheDirty || m_cache.size() != size) {
         m_cacheDirty = false;
-        const bool farLarger = m_dib.width() > ResampleRatio * size.width()
-            || m_dib.height() > ResampleRatio * size.height();
+        const bool farLarger
+            = m_dib.width() > ResampleRatio * size.width() || m_dib.height() > ResampleRatio * size.height();
         if (farLarger)
             m_cache = DibOperations::resampled(m_dib, size).toImage();
         else
