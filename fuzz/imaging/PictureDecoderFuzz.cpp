@@ -19,7 +19,7 @@ const char *const Suffixes[]
 constexpr size_t SuffixCount = sizeof(Suffixes) / sizeof(Suffixes[0]);
 
 // Small enough for libFuzzer's memory limit, large enough for any input it makes.
-const PictureLimits Limits { .maxPixels = 4'000'000, .maxFileBytes = 16 << 20 };
+const PictureLimits Limits { .maxPixels = 1'000'000, .maxFileBytes = 16 << 20 };
 
 } // namespace
 

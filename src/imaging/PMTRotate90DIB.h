@@ -56,6 +56,23 @@ public:
     // size change.
     void Draw(TCanvas &canvas, int angle, const QRect &destination);
 
+    // The destination Draw expects for a picture of |width| x |height| mm
+    // centred on (centreX, centreY) mm and turned by |angle| degrees: the
+    // edges mapped by the scaler's DeviceX and DeviceY (a scale canvas), with
+    // the half extents exchanged at 90 and 270 degrees.
+    template<typename Scaler>
+    static QRect DestinationRect(
+        const Scaler &scaler, int angle, double centreX, double centreY, double width, double height)
+    {
+        const bool across = ((angle % 180) + 180) % 180 == 90;
+        const double halfX = (across ? height : width) / 2;
+        const double halfY = (across ? width : height) / 2;
+        const int left = scaler.DeviceX(centreX - halfX);
+        const int top = scaler.DeviceY(centreY - halfY);
+        return QRect(
+            left, top, scaler.DeviceX(centreX + halfX) - left, scaler.DeviceY(centreY + halfY) - top);
+    }
+
     // The picture block of a design file: nothing for an empty holder; else
     // the extension as a length-prefixed string (".jpg") and the source
     // file's bytes, or ".bmp" and a BMP file of the DIB when there is no

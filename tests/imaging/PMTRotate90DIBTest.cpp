@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 QByteArray fileBytes(const QString &path)
@@ -295,6 +297,20 @@ TEST(PictureHolderDraw, LargeReductionsAverageSmallOnesPick)
     holder.Draw(canvas, 0, QRect(0, 0, 19, 19)); // cache 20 x 20: 3.2 : 1
     const int grey = qGray(holder.Cache().pixel(5, 5));
     EXPECT_TRUE(grey == 0 || grey == 255) << grey;
+}
+
+TEST(PictureHolderDraw, DestinationExchangesExtentsForQuarterTurns)
+{
+    // 4 pixels per millimetre, half to even as the scale canvas rounds.
+    struct Scaler
+    {
+        int DeviceX(double x) const { return int(std::lrint(x * 4)); }
+        int DeviceY(double y) const { return int(std::lrint(y * 4)); }
+    } scaler;
+    EXPECT_EQ(TPMTRotate90DIB::DestinationRect(scaler, 0, 20, 10, 8, 4), QRect(64, 32, 32, 16));
+    EXPECT_EQ(TPMTRotate90DIB::DestinationRect(scaler, 90, 20, 10, 8, 4), QRect(72, 24, 16, 32));
+    EXPECT_EQ(TPMTRotate90DIB::DestinationRect(scaler, 270, 20, 10, 8, 4), QRect(72, 24, 16, 32));
+    EXPECT_EQ(TPMTRotate90DIB::DestinationRect(scaler, 180, 20, 10, 8, 4), QRect(64, 32, 32, 16));
 }
 
 class PictureHolderPrint : public TempDirTest
