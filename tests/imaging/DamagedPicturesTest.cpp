@@ -97,8 +97,9 @@ protected:
 
     static void expectBounded(const PackedDib &dib, const PictureLimits &limits)
     {
-        if (!dib.isNull())
+        if (!dib.isNull()) {
             EXPECT_LE(qint64(dib.width()) * dib.height(), limits.maxPixels);
+        }
     }
 };
 
