@@ -3,6 +3,7 @@
 // catch what a crash would not show.
 #include "MagickFiles.h"
 #include "imaging/PictureDecoder.h"
+#include "support/FuzzSeed.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -90,7 +91,11 @@ protected:
         for (const auto &f : files) {
             QFile file(convert(f.args, f.name, f.format));
             EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << f.name.toStdString();
-            result.append({ f.name.section(QLatin1Char('.'), -1), file.readAll() });
+            const Sample sample { f.name.section(QLatin1Char('.'), -1), file.readAll() };
+            // The fuzzer's input is "<suffix>\n<file>".
+            saveFuzzSeed(
+                QStringLiteral("picture_decoder"), f.name, sample.suffix.toLatin1() + '\n' + sample.bytes);
+            result.append(sample);
         }
         return result;
     }

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the picture decoder as if they were a picture file.
-// The first byte chooses the file-name suffix the decoder is given, since
-// Targa files are recognised by name only; the rest is the file. A decoded
-// picture also goes through the DIB operations the holder applies to it.
+// The input is "<suffix>\n<file>": the suffix stands for the file name's,
+// which the decoder takes as a hint (Targa files are recognised by name
+// only). A decoded picture also goes through the DIB operations the picture
+// holder applies to it.
 #include "imaging/PictureDecoder.h"
 #include "platform/dib/DibOperations.h"
 
@@ -14,9 +15,7 @@
 
 namespace {
 
-const char *const Suffixes[]
-    = { "", "bmp", "jpg", "png", "gif", "tif", "webp", "tga", "pbm", "ppm", "pcx", "ico" };
-constexpr size_t SuffixCount = sizeof(Suffixes) / sizeof(Suffixes[0]);
+constexpr qsizetype MaxSuffix = 8;
 
 // Small enough for libFuzzer's memory limit, large enough for any input it makes.
 const PictureLimits Limits { .maxPixels = 1'000'000, .maxFileBytes = 16 << 20 };
@@ -32,10 +31,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    const QByteArray suffix(Suffixes[data[0] % SuffixCount]);
-    QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const qsizetype newline = bytes.left(MaxSuffix + 1).indexOf('\n');
+    const QByteArray suffix = newline < 0 ? QByteArray() : bytes.left(newline);
+    bytes.remove(0, newline + 1);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     const PackedDib dib = PictureDecoder(Limits).decode(buffer, suffix);
