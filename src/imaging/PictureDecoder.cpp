@@ -61,15 +61,25 @@ PackedDib PictureDecoder::decodeFile(const QString &fileName) const
 
 PackedDib PictureDecoder::decode(QIODevice &device, const QByteArray &suffix) const
 {
-    const QByteArray lower = suffix.toLower();
-    if (TargaSuffixes.contains(lower))
-        return decodeInMemory(device, TgaDecoder::decode);
+    QByteArray lower = suffix.toLower();
+    if (TargaSuffixes.contains(lower)) {
+        const qint64 start = device.pos();
+        const PackedDib dib = decodeInMemory(device, TgaDecoder::decode);
+        if (!dib.isNull() || !device.seek(start))
+            return dib;
+        lower.clear(); // some other picture under a Targa name: the content decides
+    }
     const bool namedPcx = lower == PcxSuffix;
     const bool looksPcx = PcxDecoder::canDecode(device.peek(PcxDecoder::HeaderSize));
     if (namedPcx && looksPcx)
         return decodeInMemory(device, PcxDecoder::decode);
     const qint64 start = device.pos();
-    PackedDib dib = decodeWithQt(device, namedPcx ? QByteArray() : lower);
+    const QByteArray hint = namedPcx ? QByteArray() : lower;
+    PackedDib dib = decodeWithQt(device, hint);
+    // Qt gives up when the named format's reader fails; the file may be
+    // another kind of picture under a wrong name.
+    if (dib.isNull() && !hint.isEmpty() && device.seek(start))
+        dib = decodeWithQt(device, {});
     // A PCX under another name: Qt has no reader for it.
     if (dib.isNull() && looksPcx && device.seek(start))
         dib = decodeInMemory(device, PcxDecoder::decode);
@@ -79,7 +89,8 @@ PackedDib PictureDecoder::decode(QIODevice &device, const QByteArray &suffix) co
 PackedDib PictureDecoder::decodeWithQt(QIODevice &device, const QByteArray &suffix) const
 {
     QImageReader::setAllocationLimit(allocationLimitMiB(m_limits.maxPixels));
-    QImageReader reader(&device, suffix.toLower());
+    QImageReader reader(&device, suffix);
+    reader.setDecideFormatFromContent(suffix.isEmpty());
     reader.setAutoTransform(true);
     const QSize claimed = reader.size();
     if (claimed.isValid() && qint64(claimed.width()) * claimed.height() > m_limits.maxPixels)

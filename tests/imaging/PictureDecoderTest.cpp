@@ -135,6 +135,15 @@ TEST_F(PictureDecoderTest, RefusesPicturesBeyondThePixelLimit)
         PictureDecoder(PictureLimits { .maxPixels = 2'000'000 }).decodeFile(file).size(), QSize(2000, 1000));
 }
 
+TEST_F(PictureDecoderTest, MisnamedPicturesAreReadByTheirContent)
+{
+    for (const char *name : { "really-a-png.tga", "really-a-png.pcx", "really-a-png.jpg" }) {
+        const QString file = convert(quadrants(), QString::fromLatin1(name), QStringLiteral("PNG"));
+        const PackedDib dib = PictureDecoder().decodeFile(file);
+        EXPECT_EQ(dib.size(), QSize(48, 32)) << name;
+    }
+}
+
 TEST_F(PictureDecoderTest, RejectsWhatIsNoPicture)
 {
     QFile text(path(QStringLiteral("letter.jpg")));
