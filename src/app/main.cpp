@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "platform/FontLookup.h"
 
 #include <QApplication>
 
@@ -30,6 +31,9 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Korvalind"));
     QCoreApplication::setApplicationName(QStringLiteral("Rondisc"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RONDISC_VERSION_STRING));
+    // Wine's Wingdings, Webdings, Symbol and Tahoma stand in for the Windows
+    // faces designs name; the font boxes list them from the start.
+    FontLookup::addBundledFonts();
 
     MainWindow window;
     window.show();

@@ -3,9 +3,7 @@
 #include "platform/TextFace.h"
 
 #include <QBitArray>
-#include <QGlyphRun>
 #include <QPagedPaintDevice>
-#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -62,13 +60,28 @@ Qt::FillRule fillRule(TFillMode mode)
 
 constexpr QPointF kPixelCentre(0.5, 0.5);
 
+// A logical point on the device. Sums in floating point: coordinates from a
+// file may be anywhere in the integer range.
+QPointF at(QPoint p, QPoint origin)
+{
+    return QPointF(double(p.x()) + origin.x(), double(p.y()) + origin.y());
+}
+
 QPolygonF indexPolygon(std::span<const QPoint> points, QPoint origin)
 {
     QPolygonF polygon;
     polygon.reserve(qsizetype(points.size()));
     for (const QPoint &p : points)
-        polygon.append(QPointF(p + origin));
+        polygon.append(at(p, origin));
     return polygon;
+}
+
+// The box of a figure given by two corners in any order.
+QRectF figureBox(int left, int top, int right, int bottom, QPoint origin)
+{
+    const QPointF a = at(QPoint(left, top), origin);
+    const QPointF b = at(QPoint(right, bottom), origin);
+    return QRectF(a, b).normalized();
 }
 
 // Splits |points| by |counts|; stops at the first count that runs past the
@@ -201,7 +214,8 @@ bool TCanvas::effectiveBackground(TColor *color) const
     case TBackgroundMode::FromBrush:
         break;
     }
-    if (m_brush.isClear())
+    // The VCL canvas makes the background opaque for solid brushes only.
+    if (m_brush.style() != TBrushStyle::Solid)
         return false;
     *color = m_brush.color();
     return true;
@@ -292,9 +306,188 @@ void TCanvas::strokeShape(const QPainterPath &indexPath)
 {
     if (m_pen.isClear() || indexPath.isEmpty())
         return;
+    if (m_caps.raster && m_pen.effectiveWidth() == 1) {
+        strokePixels(indexPath);
+        return;
+    }
     m_painter->setPen(strokePen());
     m_painter->setBrush(Qt::NoBrush);
     m_painter->drawPath(indexPath.translated(strokeOffset()));
+}
+
+namespace {
+
+// The dash pattern of a one-pixel pen, pixel by pixel along a whole
+// polyline, as the cosmetic pens of the Windows device context run.
+class DashWalk
+{
+public:
+    explicit DashWalk(QList<qreal> pattern)
+        : m_pattern(std::move(pattern))
+    {
+        if (!m_pattern.isEmpty())
+            m_left = int(m_pattern.front());
+    }
+
+    // Moves on by |pixels| without drawing them.
+    void skip(qint64 pixels)
+    {
+        qint64 period = 0;
+        for (const qreal length : m_pattern)
+            period += qint64(length);
+        if (period <= 0)
+            return;
+        for (qint64 i = pixels % period; i > 0; --i)
+            next();
+    }
+
+    // True when the next pixel is a dash, false for a gap.
+    bool next()
+    {
+        if (m_pattern.isEmpty())
+            return true;
+        while (m_left == 0) {
+            m_index = (m_index + 1) % m_pattern.size();
+            m_left = int(m_pattern.at(m_index));
+        }
+        --m_left;
+        return m_index % 2 == 0;
+    }
+
+private:
+    QList<qreal> m_pattern;
+    qsizetype m_index = 0;
+    int m_left = 0;
+};
+
+// Bresenham from |a| towards |b|, without |b| itself.
+template<typename Plot> void linePixels(QPoint a, QPoint b, Plot plot)
+{
+    const qint64 dx = std::abs(qint64(b.x()) - a.x());
+    const qint64 dy = -std::abs(qint64(b.y()) - a.y());
+    const int sx = a.x() < b.x() ? 1 : -1;
+    const int sy = a.y() < b.y() ? 1 : -1;
+    qint64 error = dx + dy;
+    QPoint p = a;
+    while (p != b) {
+        plot(p);
+        const qint64 twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            p.rx() += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            p.ry() += sy;
+        }
+    }
+}
+
+// Pixels gathered into rectangles: runs along a row or down a column, as
+// Bresenham lines produce them, so the painter fills few rectangles instead
+// of many points.
+class PixelRuns
+{
+public:
+    void add(QPoint p)
+    {
+        if (!m_runs.isEmpty()) {
+            QRect &last = m_runs.last();
+            if (last.height() == 1 && p.y() == last.y()
+                && (p.x() == last.right() + 1 || p.x() == last.left() - 1)) {
+                last |= QRect(p, QSize(1, 1));
+                return;
+            }
+            if (last.width() == 1 && p.x() == last.x()
+                && (p.y() == last.bottom() + 1 || p.y() == last.top() - 1)) {
+                last |= QRect(p, QSize(1, 1));
+                return;
+            }
+        }
+        m_runs.append(QRect(p, QSize(1, 1)));
+    }
+
+    bool isEmpty() const { return m_runs.isEmpty(); }
+    const QList<QRect> &runs() const { return m_runs; }
+
+private:
+    QList<QRect> m_runs;
+};
+
+// The part of segment a-b inside |box| (Liang-Barsky); false when none.
+bool clipSegment(QPointF &a, QPointF &b, const QRectF &box)
+{
+    const QPointF d = b - a;
+    double t0 = 0;
+    double t1 = 1;
+    const double p[4] = { -d.x(), d.x(), -d.y(), d.y() };
+    const double q[4] = { a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y() };
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1)
+        return false;
+    const QPointF start = a;
+    a = start + t0 * d;
+    b = start + t1 * d;
+    return true;
+}
+
+} // namespace
+
+// One-pixel lines on raster devices, pixel for pixel as Windows draws them:
+// every segment from its start up to, not including, its end, so the
+// vertices of a closed figure are drawn once and an open line's last point
+// not at all. Curves are flattened first.
+void TCanvas::strokePixels(const QPainterPath &indexPath)
+{
+    const QRect device(QPoint(0, 0), m_caps.printableSize);
+    DashWalk dashes(dashPattern(m_pen.style()));
+    PixelRuns on;
+    PixelRuns off;
+    // Segments longer than this are cut to the device first, so that
+    // coordinates far outside cost no time.
+    const qint64 longest = 4 * (qint64(device.width()) + device.height()) + 1024;
+    const QRectF margin = QRectF(device).adjusted(-2, -2, 2, 2);
+    const auto plot = [&](QPoint p) {
+        (dashes.next() ? on : off).add(p);
+    };
+    for (const QPolygonF &polygon : indexPath.toSubpathPolygons()) {
+        for (qsizetype i = 0; i + 1 < polygon.size(); ++i) {
+            QPointF a = polygon.at(i);
+            QPointF b = polygon.at(i + 1);
+            const double steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+            if (steps <= longest) {
+                linePixels(a.toPoint(), b.toPoint(), plot);
+                continue;
+            }
+            const QPointF from = a;
+            if (!clipSegment(a, b, margin)) {
+                dashes.skip(qint64(steps));
+                continue;
+            }
+            dashes.skip(qint64(std::max(std::abs(a.x() - from.x()), std::abs(a.y() - from.y()))));
+            linePixels(a.toPoint(), b.toPoint(), plot);
+        }
+    }
+    m_painter->setPen(Qt::NoPen);
+    m_painter->setBrush(toQColor(m_pen.color()));
+    m_painter->drawRects(on.runs());
+    TColor background = clWhite;
+    if (!off.isEmpty() && effectiveBackground(&background)) {
+        m_painter->setBrush(toQColor(background));
+        m_painter->drawRects(off.runs());
+    }
+    m_painter->setBrush(Qt::NoBrush);
 }
 
 // Closed figures: |outer| is the figure's area, |inner| the area inside the
@@ -338,7 +531,7 @@ void TCanvas::MoveTo(int x, int y)
 {
     m_position = QPoint(x, y);
     if (m_pathOpen)
-        m_path->path.moveTo(QPointF(m_position + m_origin));
+        m_path->path.moveTo(at(m_position, m_origin));
 }
 
 void TCanvas::LineTo(int x, int y)
@@ -347,16 +540,16 @@ void TCanvas::LineTo(int x, int y)
     m_position = QPoint(x, y);
     if (m_pathOpen) {
         if (m_path->path.elementCount() == 0)
-            m_path->path.moveTo(QPointF(from + m_origin));
-        m_path->path.lineTo(QPointF(m_position + m_origin));
+            m_path->path.moveTo(at(from, m_origin));
+        m_path->path.lineTo(at(m_position, m_origin));
         return;
     }
     if (!m_painter || m_pen.isClear())
         return;
     applyMode(QPainter::CompositionMode_SourceOver);
-    m_painter->setPen(strokePen());
-    const QPointF offset = strokeOffset();
-    m_painter->drawLine(QPointF(from + m_origin) + offset, QPointF(m_position + m_origin) + offset);
+    QPainterPath line(at(from, m_origin));
+    line.lineTo(at(m_position, m_origin));
+    strokeShape(line);
 }
 
 void TCanvas::Polyline(std::span<const QPoint> points)
@@ -371,8 +564,9 @@ void TCanvas::Polyline(std::span<const QPoint> points)
     if (!m_painter || m_pen.isClear())
         return;
     applyMode(QPainter::CompositionMode_SourceOver);
-    m_painter->setPen(strokePen());
-    m_painter->drawPolyline(polygon.translated(strokeOffset()));
+    QPainterPath line;
+    line.addPolygon(polygon);
+    strokeShape(line);
 }
 
 void TCanvas::PolyPolyline(std::span<const QPoint> points, std::span<const int> counts)
@@ -384,10 +578,9 @@ void TCanvas::PolyBezier(std::span<const QPoint> points)
 {
     if (points.size() < 4)
         return;
-    QPainterPath path(QPointF(points[0] + m_origin));
+    QPainterPath path(at(points[0], m_origin));
     for (std::size_t i = 1; i + 2 < points.size(); i += 3)
-        path.cubicTo(QPointF(points[i] + m_origin), QPointF(points[i + 1] + m_origin),
-            QPointF(points[i + 2] + m_origin));
+        path.cubicTo(at(points[i], m_origin), at(points[i + 1], m_origin), at(points[i + 2], m_origin));
     if (m_pathOpen) {
         m_path->path.addPath(path);
         return;
@@ -400,12 +593,16 @@ void TCanvas::PolyBezier(std::span<const QPoint> points)
 
 // ---------------------------------------------------------------- shapes
 
-void TCanvas::Rectangle(int left, int top, int right, int bottom)
+// Rectangle, Ellipse and RoundRect. |shape| adds the figure's outline for a
+// rectangle to a path; |inset| says how far that rectangle lies inside the
+// figure's box.
+void TCanvas::drawBoxFigure(int left, int top, int right, int bottom, const BoxShape &shape)
 {
-    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().translated(m_origin);
-    const QRectF area(box.left(), box.top(), box.width() - 1, box.height() - 1);
+    const QRectF area = figureBox(left, top, right, bottom, m_origin);
+    QPainterPath frameLine;
+    shape(frameLine, QRectF(area.topLeft(), area.size() - QSizeF(1, 1)), 0);
     if (m_pathOpen) {
-        m_path->path.addRect(QRectF(area.topLeft(), area.size() - QSizeF(1, 1)));
+        m_path->path.addPath(frameLine);
         return;
     }
     if (!m_painter || area.isEmpty())
@@ -414,83 +611,39 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
         // As on Windows, a figure without pen loses its right and bottom edge.
         applyMode(QPainter::CompositionMode_SourceOver);
         QPainterPath fill;
-        fill.addRect(area.adjusted(0, 0, -1, -1));
+        shape(fill, area.adjusted(0, 0, -1, -1), 0);
         fillArea(fill, m_brush);
         return;
     }
     const int w = m_pen.effectiveWidth();
-    const bool styled = w == 1 && !dashPattern(m_pen.style()).isEmpty();
-    const int inset = styled ? 1 : w;
+    const int inset = (w == 1 && !dashPattern(m_pen.style()).isEmpty()) ? 1 : w;
     QPainterPath outer;
-    outer.addRect(area);
+    shape(outer, area, 0);
     QPainterPath inner;
     if (area.width() > 2 * inset && area.height() > 2 * inset)
-        inner.addRect(area.adjusted(inset, inset, -inset, -inset));
-    QPainterPath frameLine;
-    frameLine.addRect(QRectF(area.topLeft(), area.size() - QSizeF(1, 1)));
+        shape(inner, area.adjusted(inset, inset, -inset, -inset), inset);
     drawFramedArea(outer, inner, frameLine);
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom)
+{
+    drawBoxFigure(
+        left, top, right, bottom, [](QPainterPath &path, const QRectF &r, qreal) { path.addRect(r); });
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom)
 {
-    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().translated(m_origin);
-    const QRectF area(box.left(), box.top(), box.width() - 1, box.height() - 1);
-    const QRectF line(area.topLeft(), area.size() - QSizeF(1, 1));
-    if (m_pathOpen) {
-        m_path->path.addEllipse(line);
-        return;
-    }
-    if (!m_painter || area.isEmpty())
-        return;
-    if (m_pen.isClear()) {
-        applyMode(QPainter::CompositionMode_SourceOver);
-        QPainterPath fill;
-        fill.addEllipse(area.adjusted(0, 0, -1, -1));
-        fillArea(fill, m_brush);
-        return;
-    }
-    const int w = m_pen.effectiveWidth();
-    const int inset = (w == 1 && !dashPattern(m_pen.style()).isEmpty()) ? 1 : w;
-    QPainterPath outer;
-    outer.addEllipse(area);
-    QPainterPath inner;
-    if (area.width() > 2 * inset && area.height() > 2 * inset)
-        inner.addEllipse(area.adjusted(inset, inset, -inset, -inset));
-    QPainterPath frameLine;
-    frameLine.addEllipse(line);
-    drawFramedArea(outer, inner, frameLine);
+    drawBoxFigure(
+        left, top, right, bottom, [](QPainterPath &path, const QRectF &r, qreal) { path.addEllipse(r); });
 }
 
 void TCanvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
 {
-    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().translated(m_origin);
-    const QRectF area(box.left(), box.top(), box.width() - 1, box.height() - 1);
     const qreal rx = std::abs(cornerWidth) / 2.0;
     const qreal ry = std::abs(cornerHeight) / 2.0;
-    QPainterPath frameLine;
-    frameLine.addRoundedRect(QRectF(area.topLeft(), area.size() - QSizeF(1, 1)), rx, ry);
-    if (m_pathOpen) {
-        m_path->path.addPath(frameLine);
-        return;
-    }
-    if (!m_painter || area.isEmpty())
-        return;
-    const int w = m_pen.isClear() ? 0 : m_pen.effectiveWidth();
-    if (w == 0) {
-        applyMode(QPainter::CompositionMode_SourceOver);
-        QPainterPath fill;
-        fill.addRoundedRect(area.adjusted(0, 0, -1, -1), rx, ry);
-        fillArea(fill, m_brush);
-        return;
-    }
-    const int inset = (w == 1 && !dashPattern(m_pen.style()).isEmpty()) ? 1 : w;
-    QPainterPath outer;
-    outer.addRoundedRect(area, rx, ry);
-    QPainterPath inner;
-    if (area.width() > 2 * inset && area.height() > 2 * inset)
-        inner.addRoundedRect(area.adjusted(inset, inset, -inset, -inset), std::max<qreal>(0, rx - inset),
-            std::max<qreal>(0, ry - inset));
-    drawFramedArea(outer, inner, frameLine);
+    drawBoxFigure(left, top, right, bottom, [rx, ry](QPainterPath &path, const QRectF &r, qreal inset) {
+        path.addRoundedRect(r, std::max<qreal>(0, rx - inset), std::max<qreal>(0, ry - inset));
+    });
 }
 
 namespace {
@@ -498,12 +651,12 @@ namespace {
 enum class ArcKind { Open, Chord, Pie };
 
 // Windows draws arcs counter-clockwise from the start direction to the end
-// direction; equal directions give the whole ellipse.
-QPainterPath arcPath(const QRect &box, QPoint start, QPoint end, ArcKind kind)
+// direction; equal directions give the whole ellipse. |line| is the box of
+// the ellipse through the pixel centres.
+QPainterPath arcPath(const QRectF &line, QPointF start, QPointF end, ArcKind kind)
 {
-    const QRectF line(box.left(), box.top(), box.width() - 1, box.height() - 1);
-    const qreal a0 = arcAngle(line, QPointF(start));
-    const qreal a1 = arcAngle(line, QPointF(end));
+    const qreal a0 = arcAngle(line, start);
+    const qreal a1 = arcAngle(line, end);
     qreal sweep = a1 - a0;
     while (sweep <= 0)
         sweep += 360;
@@ -520,43 +673,36 @@ QPainterPath arcPath(const QRect &box, QPoint start, QPoint end, ArcKind kind)
 
 } // namespace
 
-void TCanvas::Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4)
+void TCanvas::drawArcFigure(int kind, const QRect &box, QPoint start, QPoint end)
 {
-    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().translated(m_origin);
-    const QPainterPath path
-        = arcPath(box, QPoint(x3, y3) + m_origin, QPoint(x4, y4) + m_origin, ArcKind::Open);
+    const QRectF area = figureBox(box.left(), box.top(), box.right(), box.bottom(), m_origin);
+    const QRectF line(area.topLeft(), area.size() - QSizeF(1, 1));
+    const auto arcKind = ArcKind(kind);
+    const QPainterPath path = arcPath(line, at(start, m_origin), at(end, m_origin), arcKind);
     if (m_pathOpen) {
         m_path->path.addPath(path);
         return;
     }
     if (m_painter)
-        drawIndexShape(path, false);
+        drawIndexShape(path, arcKind != ArcKind::Open);
+}
+
+void TCanvas::Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4)
+{
+    drawArcFigure(
+        int(ArcKind::Open), QRect(QPoint(left, top), QPoint(right, bottom)), QPoint(x3, y3), QPoint(x4, y4));
 }
 
 void TCanvas::Chord(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4)
 {
-    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().translated(m_origin);
-    const QPainterPath path
-        = arcPath(box, QPoint(x3, y3) + m_origin, QPoint(x4, y4) + m_origin, ArcKind::Chord);
-    if (m_pathOpen) {
-        m_path->path.addPath(path);
-        return;
-    }
-    if (m_painter)
-        drawIndexShape(path, true);
+    drawArcFigure(
+        int(ArcKind::Chord), QRect(QPoint(left, top), QPoint(right, bottom)), QPoint(x3, y3), QPoint(x4, y4));
 }
 
 void TCanvas::Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4)
 {
-    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().translated(m_origin);
-    const QPainterPath path
-        = arcPath(box, QPoint(x3, y3) + m_origin, QPoint(x4, y4) + m_origin, ArcKind::Pie);
-    if (m_pathOpen) {
-        m_path->path.addPath(path);
-        return;
-    }
-    if (m_painter)
-        drawIndexShape(path, true);
+    drawArcFigure(
+        int(ArcKind::Pie), QRect(QPoint(left, top), QPoint(right, bottom)), QPoint(x3, y3), QPoint(x4, y4));
 }
 
 void TCanvas::Polygon(std::span<const QPoint> points)
@@ -595,7 +741,7 @@ void TCanvas::FillRect(const QRect &r, const TBrush &brush)
 {
     if (!m_painter || brush.isClear())
         return;
-    const QRect box = r.normalized().translated(m_origin);
+    const QRectF box = QRectF(r.normalized()).translated(m_origin);
     const TPenMode mode = m_pen.mode();
     m_pen.setMode(TPenMode::Copy);
     applyMode(QPainter::CompositionMode_SourceOver);
@@ -608,14 +754,86 @@ void TCanvas::SetPixel(int x, int y, TColor color)
     if (!m_painter)
         return;
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_painter->fillRect(QRect(QPoint(x, y) + m_origin, QSize(1, 1)), toQColor(color));
+    m_painter->fillRect(QRectF(at(QPoint(x, y), m_origin), QSizeF(1, 1)), toQColor(color));
 }
+
+namespace {
+
+// The pixel of |image| at a device point; false outside the image.
+bool pixelOf(const QImage *image, QPointF point, QPoint *pixel)
+{
+    if (!image || point.x() < 0 || point.y() < 0 || point.x() >= image->width()
+        || point.y() >= image->height())
+        return false;
+    *pixel = QPoint(int(point.x()), int(point.y()));
+    return true;
+}
+
+// The pixels 4-connected to |start| for which |inside| holds, as one bit per
+// pixel, row by row. A scanline fill: each row run is marked at once, and
+// only the first pixel of each run of the rows above and below is queued.
+template<typename Inside> QBitArray floodMask(QSize size, QPoint start, Inside inside)
+{
+    const int width = size.width();
+    QBitArray mask(qsizetype(width) * size.height());
+    const auto open = [&](int px, int py) {
+        return !mask.testBit(qsizetype(py) * width + px) && inside(px, py);
+    };
+    QList<QPoint> seeds { start };
+    while (!seeds.isEmpty()) {
+        const QPoint p = seeds.takeLast();
+        if (!open(p.x(), p.y()))
+            continue;
+        int x0 = p.x();
+        while (x0 > 0 && open(x0 - 1, p.y()))
+            --x0;
+        int x1 = p.x();
+        while (x1 + 1 < width && open(x1 + 1, p.y()))
+            ++x1;
+        mask.fill(true, qsizetype(p.y()) * width + x0, qsizetype(p.y()) * width + x1 + 1);
+        for (const int ny : { p.y() - 1, p.y() + 1 }) {
+            if (ny < 0 || ny >= size.height())
+                continue;
+            bool inRun = false;
+            for (int px = x0; px <= x1; ++px) {
+                const bool here = open(px, ny);
+                if (here && !inRun)
+                    seeds.append(QPoint(px, ny));
+                inRun = here;
+            }
+        }
+    }
+    return mask;
+}
+
+QRegion maskRegion(const QBitArray &mask, QSize size)
+{
+    QList<QRect> runs;
+    for (int py = 0; py < size.height(); ++py) {
+        const qsizetype row = qsizetype(py) * size.width();
+        for (int px = 0; px < size.width();) {
+            if (!mask.testBit(row + px)) {
+                ++px;
+                continue;
+            }
+            const int first = px;
+            while (px < size.width() && mask.testBit(row + px))
+                ++px;
+            runs.append(QRect(first, py, px - first, 1));
+        }
+    }
+    QRegion region;
+    region.setRects(runs.constData(), int(runs.size()));
+    return region;
+}
+
+} // namespace
 
 TColor TCanvas::GetPixel(int x, int y) const
 {
     const auto *image = dynamic_cast<const QImage *>(device());
-    const QPoint p = QPoint(x, y) + m_origin;
-    if (!image || !image->valid(p))
+    QPoint p;
+    if (!pixelOf(image, at(QPoint(x, y), m_origin), &p))
         return kInvalidColor;
     return fromQColor(image->pixelColor(p));
 }
@@ -623,8 +841,8 @@ TColor TCanvas::GetPixel(int x, int y) const
 bool TCanvas::ExtFloodFill(int x, int y, TColor color, TFloodFill type)
 {
     const auto *image = dynamic_cast<const QImage *>(device());
-    const QPoint start = QPoint(x, y) + m_origin;
-    if (!image || !image->valid(start) || m_brush.isClear())
+    QPoint start;
+    if (!pixelOf(image, at(QPoint(x, y), m_origin), &start) || m_brush.isClear())
         return false;
     const QRgb target = toQColor(color).rgb() & RGB_MASK;
     const auto inside = [&](int px, int py) {
@@ -633,46 +851,8 @@ bool TCanvas::ExtFloodFill(int x, int y, TColor color, TFloodFill type)
     };
     if (!inside(start.x(), start.y()))
         return false;
-    const int width = image->width();
-    const int height = image->height();
-    QBitArray mask(qsizetype(width) * height);
-    QList<QPoint> stack { start };
-    while (!stack.isEmpty()) {
-        const QPoint p = stack.takeLast();
-        const qsizetype row = qsizetype(p.y()) * width;
-        if (mask.testBit(row + p.x()))
-            continue;
-        int x0 = p.x();
-        while (x0 > 0 && !mask.testBit(row + x0 - 1) && inside(x0 - 1, p.y()))
-            --x0;
-        int x1 = p.x();
-        while (x1 + 1 < width && !mask.testBit(row + x1 + 1) && inside(x1 + 1, p.y()))
-            ++x1;
-        for (int px = x0; px <= x1; ++px) {
-            mask.setBit(row + px);
-            for (const int ny : { p.y() - 1, p.y() + 1 }) {
-                if (ny >= 0 && ny < height && !mask.testBit(qsizetype(ny) * width + px) && inside(px, ny))
-                    stack.append(QPoint(px, ny));
-            }
-        }
-    }
-    QList<QRect> rows;
-    for (int py = 0; py < height; ++py) {
-        const qsizetype row = qsizetype(py) * width;
-        for (int px = 0; px < width;) {
-            if (!mask.testBit(row + px)) {
-                ++px;
-                continue;
-            }
-            const int run = px;
-            while (px < width && mask.testBit(row + px))
-                ++px;
-            rows.append(QRect(run, py, px - run, 1));
-        }
-    }
-    QRegion region;
-    region.setRects(rows.constData(), int(rows.size()));
-    FillRgn(Region(region), m_brush);
+    const QBitArray mask = floodMask(image->size(), start, inside);
+    FillRgn(Region(maskRegion(mask, image->size())), m_brush);
     return true;
 }
 
@@ -832,220 +1012,6 @@ void TCanvas::SelectClipPath(TRegionCombine how)
     ExtSelectClipRgn(PathToRegion(), how);
 }
 
-// ---------------------------------------------------------------- text
-
-const TextFace &TCanvas::textFace() const
-{
-    if (!m_textFace
-        || !(m_textFaceFont.name() == m_font.name() && m_textFaceFont.height() == m_font.height()
-            && m_textFaceFont.isBold() == m_font.isBold()
-            && m_textFaceFont.isItalic() == m_font.isItalic())) {
-        m_textFace = TextFace::forFont(m_font);
-        m_textFaceFont = m_font;
-    }
-    return *m_textFace;
-}
-
-FontFace TCanvas::fontFace() const
-{
-    return textFace().face();
-}
-
-namespace {
-
-// The character starting at |i|; a surrogate pair counts as one, its second
-// half gets no advance of its own.
-char32_t characterAt(const QString &text, qsizetype i, bool *pair)
-{
-    const QChar c = text.at(i);
-    *pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-    return *pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : char32_t(c.unicode());
-}
-
-} // namespace
-
-QList<int> TCanvas::advancesFor(const QString &text, int count, bool justify) const
-{
-    const qsizetype n = std::clamp<qsizetype>(count, 0, text.size());
-    QList<int> advances(n, 0);
-    const TextFace &face = textFace();
-    int breaks = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        bool pair = false;
-        const char32_t ch = characterAt(text, i, &pair);
-        advances[i] = face.advance(ch);
-        if (pair)
-            ++i;
-        if (ch == U' ')
-            ++breaks;
-    }
-    if (!justify || m_justifyBreaks <= 0 || m_justifyExtra == 0 || breaks == 0)
-        return advances;
-    // Each break character gets extra / breakCount pixels, the first ones
-    // one more until the remainder is used up.
-    const int each = m_justifyExtra / m_justifyBreaks;
-    int remainder = m_justifyExtra % m_justifyBreaks;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text.at(i) != QLatin1Char(' '))
-            continue;
-        advances[i] += each;
-        if (remainder > 0) {
-            ++advances[i];
-            --remainder;
-        } else if (remainder < 0) {
-            --advances[i];
-            ++remainder;
-        }
-    }
-    return advances;
-}
-
-QList<int> TCanvas::characterAdvances(const QString &text) const
-{
-    return advancesFor(text, int(std::min<qsizetype>(text.size(), INT_MAX)), false);
-}
-
-QSize TCanvas::GetTextExtent(const QString &text) const
-{
-    return GetTextExtent(text, int(std::min<qsizetype>(text.size(), INT_MAX)));
-}
-
-QSize TCanvas::GetTextExtent(const QString &text, int count) const
-{
-    int width = 0;
-    for (const int advance : advancesFor(text, count, true))
-        width += advance;
-    return QSize(width, textFace().metric().height);
-}
-
-int TCanvas::GetTextExtentExPoint(const QString &text, int maxWidth, QList<int> *partialWidths) const
-{
-    const QList<int> advances = advancesFor(text, int(std::min<qsizetype>(text.size(), INT_MAX)), true);
-    int width = 0;
-    int fit = 0;
-    bool fits = true;
-    if (partialWidths)
-        partialWidths->clear();
-    for (qsizetype i = 0; i < advances.size(); ++i) {
-        width += advances[i];
-        if (partialWidths)
-            partialWidths->append(width);
-        if (fits && width <= maxWidth)
-            fit = int(i + 1);
-        else
-            fits = false;
-    }
-    return fit;
-}
-
-TTextMetric TCanvas::GetTextMetrics() const
-{
-    return textFace().metric();
-}
-
-TABC TCanvas::GetCharABCWidths(char32_t ch) const
-{
-    return textFace().abcWidths(ch);
-}
-
-void TCanvas::SetTextJustification(int extra, int breakCount)
-{
-    m_justifyExtra = breakCount > 0 ? extra : 0;
-    m_justifyBreaks = std::max(0, breakCount);
-}
-
-void TCanvas::TextOut(int x, int y, const QString &text)
-{
-    ExtTextOut(x, y, 0, QRect(), text);
-}
-
-void TCanvas::ExtTextOut(
-    int x, int y, unsigned options, const QRect &rect, const QString &text, std::span<const int> advances)
-{
-    if (!m_painter)
-        return;
-    const TextFace &face = textFace();
-    const TTextMetric &tm = face.metric();
-    m_painter->save();
-    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const QRect box = rect.normalized().translated(m_origin);
-    if (options & etoOpaque) {
-        TColor background = m_bkColor;
-        if (m_bkMode == TBackgroundMode::FromBrush)
-            background = m_brush.color();
-        m_painter->fillRect(box, toQColor(background));
-    }
-    if (options & etoClipped)
-        m_painter->setClipRect(box, Qt::IntersectClip);
-
-    QList<int> widths = advancesFor(text, int(std::min<qsizetype>(text.size(), INT_MAX)), true);
-    for (qsizetype i = 0; i < widths.size() && std::size_t(i) < advances.size(); ++i)
-        widths[i] = advances[std::size_t(i)];
-    int width = 0;
-    for (const int w : widths)
-        width += w;
-
-    // The text frame: origin at the reference point, x along the
-    // escapement, y down across the text.
-    m_painter->translate(QPointF(QPoint(x, y) + m_origin));
-    m_painter->rotate(-m_font.escapement() / 10.0);
-    int left = 0;
-    switch (m_textAlign & kHorizontalAlignMask) {
-    case taRight:
-        left = -width;
-        break;
-    case taCenter:
-        left = -width / 2;
-        break;
-    default:
-        break;
-    }
-    int baseline = tm.ascent;
-    if ((m_textAlign & kVerticalAlignMask) == taBaseline)
-        baseline = 0;
-    else if ((m_textAlign & kVerticalAlignMask) == taBottom)
-        baseline = -tm.descent;
-
-    TColor background = clWhite;
-    if (effectiveBackground(&background))
-        m_painter->fillRect(QRect(left, baseline - tm.ascent, width, tm.height), toQColor(background));
-
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    glyphs.reserve(text.size());
-    positions.reserve(text.size());
-    int pen = left;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        bool pair = false;
-        const char32_t ch = characterAt(text, i, &pair);
-        glyphs.append(face.glyph(ch));
-        positions.append(QPointF(pen, baseline));
-        pen += widths[i];
-        if (pair)
-            pen += widths[++i];
-    }
-    const QColor color = toQColor(m_font.color());
-    if (!glyphs.isEmpty() && face.rawFont().isValid()) {
-        QGlyphRun run;
-        run.setRawFont(face.rawFont());
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        m_painter->setPen(color);
-        if (face.simulatesItalic())
-            m_painter->setTransform(QTransform(1, 0, -0.2, 1, 0.2 * baseline, 0), true);
-        m_painter->drawGlyphRun(QPointF(), run);
-        if (face.simulatesBold())
-            m_painter->drawGlyphRun(QPointF(std::max(1.0, std::round(face.emPixels() / 32)), 0), run);
-    }
-    if (m_font.style().testFlag(TFontStyle::Underline))
-        m_painter->fillRect(
-            QRect(left, baseline + face.underlineTop(), width, face.underlineThickness()), color);
-    if (m_font.style().testFlag(TFontStyle::StrikeOut))
-        m_painter->fillRect(
-            QRect(left, baseline + face.strikeOutTop(), width, face.strikeOutThickness()), color);
-    m_painter->restore();
-}
-
 // ---------------------------------------------------------------- pictures
 
 void TCanvas::StretchDIBits(const QRect &target, const QImage &source, const QRect &sourceRect)
@@ -1075,7 +1041,7 @@ void TCanvas::StretchDIBits(const QRect &target, const QImage &source, const QRe
     if (tw == 0 || th == 0 || src.isEmpty())
         return;
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const QRect to(QPoint(tx, ty) + m_origin, QSize(tw, th));
+    const QRectF to(at(QPoint(tx, ty), m_origin), QSizeF(tw, th));
     if (mirrorX || mirrorY)
         m_painter->drawImage(to, source.copy(src).mirrored(mirrorX, mirrorY));
     else

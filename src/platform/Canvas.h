@@ -17,6 +17,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -38,7 +39,8 @@ constexpr unsigned kVerticalAlignMask = 0x18;
 
 // What shows behind text cells, in the gaps of styled pens and between hatch
 // lines. FromBrush behaves as the VCL canvas does: opaque in the brush colour
-// unless the brush is clear. The explicit modes use the background colour.
+// while the brush is solid, transparent for any other brush. The explicit
+// modes use the background colour.
 enum class TBackgroundMode { FromBrush, Transparent, Opaque };
 
 // ExtFloodFill: fill up to a border of the given colour, or fill the area
@@ -77,12 +79,15 @@ struct TABC
 //
 // Geometry follows the Windows rules the drawing code's numbers depend on:
 // Rectangle and Ellipse take (left, top, right, bottom) with right and bottom
-// exclusive and keep the pen inside the figure; LineTo leaves its end point
-// undrawn; polygons fill the pixels whose centres lie inside by the fill rule.
-// All shapes are built as exact geometry (filled areas and strokes centred on
-// pixel centres), so vector devices (PDF, SVG, printers) receive the same
-// figures the pixel tests check on images. Antialiasing is off on every
-// device; PDF and SVG viewers smooth the vector output themselves.
+// exclusive and keep the pen inside the figure (a figure without pen loses
+// its right and bottom edge, as on Windows); LineTo leaves its end point
+// undrawn; polygons fill the pixels whose points lie inside by the fill rule,
+// right and bottom edges excluded, and the pen draws through the vertex
+// pixels. Pens wider than one pixel are centred on the line with round ends.
+// All shapes are built as exact geometry, so vector devices (PDF, SVG,
+// printers) receive the figures the pixel tests check on images. Shapes are
+// drawn without antialiasing on every device (PDF and SVG viewers smooth the
+// vector output themselves); text keeps the platform's text antialiasing.
 //
 // A canvas either begins its own painter on the device (ended when the
 // canvas is destroyed) or draws with a painter someone else began, e.g. in a
@@ -198,8 +203,10 @@ public:
     QRect GetClipBox() const;
 
     // --- paths --------------------------------------------------------------
-    // Between BeginPath and EndPath the drawing calls add figures to the path
-    // instead of drawing.
+    // Between BeginPath and EndPath the line and shape calls add figures to
+    // the path instead of drawing (text is drawn as usual). A path rectangle
+    // runs through its corner pixels, (left, top) to (right - 1, bottom - 1),
+    // so a filled path leaves out its right and bottom edge as on Windows.
     void BeginPath();
     void EndPath();
     void CloseFigure();
@@ -233,6 +240,8 @@ public:
     // The font's advance of each character, without justification.
     QList<int> characterAdvances(const QString &text) const;
     TTextMetric GetTextMetrics() const;
+    // The current font's em in device pixels, unrounded.
+    double emPixels() const;
     TABC GetCharABCWidths(char32_t ch) const;
     // Spreads |extra| pixels over the next |breakCount| spaces of each
     // following TextOut and extent call; (0, 0) clears it.
@@ -251,7 +260,7 @@ public:
 
 private:
     struct PathState;
-    class Painting;
+    using BoxShape = std::function<void(QPainterPath &path, const QRectF &rect, qreal inset)>;
 
     void setUpPainter();
     const TextFace &textFace() const;
@@ -263,8 +272,11 @@ private:
     void applyMode(QPainter::CompositionMode mode) const;
     void fillArea(const QPainterPath &area, const TBrush &brush);
     void strokeShape(const QPainterPath &indexPath);
+    void strokePixels(const QPainterPath &indexPath);
     void drawFramedArea(const QPainterPath &outer, const QPainterPath &inner, const QPainterPath &frameLine);
     void drawIndexShape(const QPainterPath &indexPath, bool closed);
+    void drawBoxFigure(int left, int top, int right, int bottom, const BoxShape &shape);
+    void drawArcFigure(int kind, const QRect &box, QPoint start, QPoint end);
     void applyClip();
     QList<int> advancesFor(const QString &text, int count, bool justify) const;
 

@@ -15,8 +15,9 @@ struct FontFace
     // device context simulates it.
     bool bold = false;
     bool italic = false;
-    // A face with a Windows symbol character map: characters 0x20-0xFF are
-    // looked up at U+F020-U+F0FF.
+    // A face whose text is bytes of a Windows symbol code page (a symbol
+    // character map, or one of the Windows symbol families): characters
+    // 0x20-0xFF are looked up at U+F020-U+F0FF, then at the byte itself.
     bool symbol = false;
 
     bool isValid() const { return !filePath.isEmpty(); }
@@ -25,8 +26,9 @@ struct FontFace
 // Finds installed faces for the Windows face names designs use. Arial, Times
 // New Roman and Courier New map to the metric-compatible Liberation faces,
 // Wingdings, Webdings, Symbol and Tahoma to Wine's free faces (added to the
-// program's font set by addBundledFonts), anything fontconfig cannot match by
-// name to DejaVu. Results are cached per name and style.
+// program's font set by addBundledFonts). Other names take the installed
+// face of that name or of a fontconfig alias (Helvetica -> Nimbus Sans), and
+// DejaVu for the rest. Results are cached per name and style.
 class FontLookup
 {
 public:

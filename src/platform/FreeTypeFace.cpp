@@ -90,12 +90,22 @@ void FreeTypeFace::readMetrics()
     }
 }
 
+bool FreeTypeFace::isBold() const
+{
+    return m_face && (m_face->style_flags & FT_STYLE_FLAG_BOLD);
+}
+
+bool FreeTypeFace::isItalic() const
+{
+    return m_face && (m_face->style_flags & FT_STYLE_FLAG_ITALIC);
+}
+
 unsigned FreeTypeFace::glyphIndex(char32_t ch) const
 {
     if (!m_face)
         return 0;
     unsigned glyph = FT_Get_Char_Index(m_face, ch);
-    if (glyph == 0 && m_symbol && ch >= 0xF000 && ch <= 0xF0FF)
+    if (glyph == 0 && ch >= 0xF020 && ch <= 0xF0FF)
         glyph = FT_Get_Char_Index(m_face, ch - 0xF000);
     return glyph;
 }

@@ -58,11 +58,14 @@ public:
     // True when the face maps characters through a Windows symbol cmap; that
     // cmap is then the selected one.
     bool isSymbol() const { return m_symbol; }
+    // The face's own design style.
+    bool isBold() const;
+    bool isItalic() const;
     const FaceMetrics &metrics() const { return m_metrics; }
 
     // 0 when the face lacks the character (|ch| is already face-mapped, see
-    // FontLookup::faceCharacter); for symbol faces the plain byte is tried
-    // after U+F000 + byte.
+    // FontLookup::faceCharacter); for U+F020-U+F0FF the plain byte is tried
+    // next, for symbol faces whose character map holds the bytes themselves.
     unsigned glyphIndex(char32_t ch) const;
     // The design advance of a glyph, font units; 0 for an unloadable glyph.
     int advance(unsigned glyph) const;

@@ -1,6 +1,7 @@
 #include "platform/GlyphOutline.h"
 
 #include "platform/FreeTypeFace.h"
+#include "platform/TextFace.h"
 
 #include <QHash>
 
@@ -246,4 +247,14 @@ GlyphOutline GlyphOutlineSource::outline(const TFont &font, char32_t ch)
 GlyphOutline GlyphOutlineSource::outline(const FontFace &face, char32_t ch)
 {
     return d->read(face, ch, false, false);
+}
+
+GlyphOutline GlyphOutlineSource::outlineInPixels(const TFont &font, char32_t ch)
+{
+    const GlyphOutline units = outline(font, ch);
+    if (units.unitsPerEm <= 0)
+        return units;
+    GlyphOutline pixels = units.scaled(TextFace::forFont(font)->emPixels() / units.unitsPerEm);
+    pixels.unitsPerEm = units.unitsPerEm;
+    return pixels;
 }

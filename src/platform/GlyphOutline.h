@@ -61,6 +61,9 @@ public:
     // bold/italic style (height and angles play no part: font units).
     GlyphOutline outline(const TFont &font, char32_t ch);
     GlyphOutline outline(const FontFace &face, char32_t ch);
+    // The outline in device pixels of the font's height (its em, see TFont),
+    // y up, as a device context with the font selected delivers it.
+    GlyphOutline outlineInPixels(const TFont &font, char32_t ch);
 
 private:
     class Private;

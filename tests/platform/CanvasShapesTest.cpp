@@ -3,10 +3,14 @@
 #include "support/QtPrinters.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -84,6 +88,24 @@ TEST_F(CanvasShapes, LineToLeavesItsEndPixelAndMovesThePosition)
     EXPECT_EQ(ImageProbe::inkedCount(out), 16);
 }
 
+TEST_F(CanvasShapes, PolygonPenRunsThroughEveryVertex)
+{
+    const std::array<QPoint, 3> triangle = { QPoint(2, 2), QPoint(30, 2), QPoint(30, 30) };
+    canvas->Polygon(triangle);
+    canvas->Pen().setWidth(3);
+    const std::array<QPoint, 3> open = { QPoint(5, 35), QPoint(15, 35), QPoint(15, 38) };
+    canvas->Polyline(open);
+    const QImage &out = finished();
+    for (const QPoint &p : triangle)
+        EXPECT_TRUE(ImageProbe::isInked(out, p.x(), p.y())) << p.x() << ", " << p.y();
+    EXPECT_TRUE(ImageProbe::isInked(out, 16, 16)) << "on the closing edge";
+    EXPECT_FALSE(ImageProbe::isInked(out, 25, 10)) << "a clear brush";
+    // A wide pen is centred on its line: rows 34 to 36 along the first leg.
+    EXPECT_TRUE(ImageProbe::isInked(out, 10, 34));
+    EXPECT_TRUE(ImageProbe::isInked(out, 10, 36));
+    EXPECT_FALSE(ImageProbe::isInked(out, 10, 37));
+}
+
 TEST_F(CanvasShapes, ViewportOriginMovesEverything)
 {
     canvas->SetViewportOrg(QPoint(10, 20));
@@ -113,6 +135,11 @@ struct FillModeCase
     bool innerFilled;
 };
 
+void PrintTo(const FillModeCase &c, std::ostream *os)
+{
+    *os << (c.mode == TFillMode::Winding ? "winding" : "alternate");
+}
+
 class PolyPolygonFill : public CanvasShapes, public ::testing::WithParamInterface<FillModeCase>
 {
 };
@@ -135,7 +162,10 @@ TEST_P(PolyPolygonFill, NestedSquares)
 
 INSTANTIATE_TEST_SUITE_P(Modes, PolyPolygonFill,
     ::testing::Values(
-        FillModeCase { TFillMode::Alternate, false }, FillModeCase { TFillMode::Winding, true }));
+        FillModeCase { TFillMode::Alternate, false }, FillModeCase { TFillMode::Winding, true }),
+    [](const ::testing::TestParamInfo<FillModeCase> &info) {
+        return std::string(info.param.mode == TFillMode::Winding ? "Winding" : "Alternate");
+    });
 
 TEST_F(CanvasShapes, NotXorDrawnTwiceRestoresThePixels)
 {
@@ -178,6 +208,32 @@ TEST_F(CanvasShapes, PathFillLeavesTheRingsHoleOpen)
     EXPECT_FALSE(ImageProbe::isInked(out, 19, 19));
 }
 
+TEST_F(CanvasShapes, HatchAndPatternBrushesAlignToTheDevice)
+{
+    // A hatch brush is transparent between its lines unless asked otherwise.
+    canvas->Pen().setStyle(TPenStyle::Clear);
+    canvas->Brush() = TBrush(clBlack, TBrushStyle::Horizontal);
+    canvas->FillRect(QRect(0, 0, 16, 16), canvas->Brush());
+    canvas->SetBkMode(TBackgroundMode::Opaque);
+    canvas->SetBkColor(makeColor(255, 0, 0));
+    canvas->FillRect(QRect(20, 0, 16, 16), canvas->Brush());
+    QImage tile(2, 2, QImage::Format_RGB32);
+    tile.fill(Qt::white);
+    tile.setPixelColor(0, 0, Qt::blue);
+    TBrush pattern;
+    pattern.setBitmap(tile);
+    EXPECT_EQ(pattern.style(), TBrushStyle::Pattern);
+    canvas->FillRect(QRect(1, 20, 8, 8), pattern);
+    const QImage &out = finished();
+    int lines = 0;
+    for (int y = 0; y < 16; ++y)
+        lines += ImageProbe::isInked(out, 5, y) ? 1 : 0;
+    EXPECT_EQ(lines, 2) << "one line every eight pixels";
+    EXPECT_EQ(ImageProbe::inkedCount(out, QRect(20, 0, 16, 16)), 256) << "opaque gaps";
+    EXPECT_EQ(out.pixelColor(2, 20), QColor(Qt::blue)) << "tiles start at even device pixels";
+    EXPECT_EQ(out.pixelColor(1, 20), QColor(Qt::white));
+}
+
 TEST_F(CanvasShapes, ClipRegionLimitsDrawing)
 {
     canvas->SelectClipRgn(Region::ellipse(0, 0, 20, 20));
@@ -192,6 +248,18 @@ TEST_F(CanvasShapes, ClipRegionLimitsDrawing)
     EXPECT_FALSE(ImageProbe::isInked(out, 25, 25));
     EXPECT_TRUE(ImageProbe::isInked(out, 34, 34));
     EXPECT_FALSE(ImageProbe::isInked(out, 35, 34));
+}
+
+TEST_F(CanvasShapes, InvertRegionTwiceRestores)
+{
+    canvas->FillRect(QRect(0, 0, 10, 10), TBrush(makeColor(0, 128, 255)));
+    const Region region = Region::ellipse(0, 0, 20, 20);
+    canvas->InvertRgn(region);
+    EXPECT_EQ(canvas->GetPixel(15, 10), clBlack);
+    EXPECT_EQ(canvas->GetPixel(5, 5), makeColor(255, 127, 0));
+    canvas->InvertRgn(region);
+    EXPECT_EQ(canvas->GetPixel(15, 10), clWhite);
+    EXPECT_EQ(canvas->GetPixel(5, 5), makeColor(0, 128, 255));
 }
 
 TEST_F(CanvasShapes, FloodFillStopsAtTheBorder)
@@ -221,6 +289,52 @@ TEST_F(CanvasShapes, StretchDIBitsScalesAndMirrors)
     EXPECT_EQ(out.pixelColor(20, 0), QColor(Qt::blue));
     EXPECT_EQ(out.pixelColor(29, 0), QColor(Qt::red));
     EXPECT_EQ(out.pixelColor(3, 13), QColor(Qt::blue));
+}
+
+TEST_F(CanvasShapes, ExtremeCoordinatesAreDrawnClipped)
+{
+    canvas->Brush() = TBrush(clBlack);
+    canvas->SetViewportOrg(QPoint(5, 5));
+    canvas->Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    EXPECT_EQ(canvas->GetPixel(INT_MAX, 0), kInvalidColor);
+    // Lines across the whole integer range are cut to the device, not
+    // walked pixel by pixel.
+    canvas->Pen() = TPen(makeColor(255, 0, 0), 1, TPenStyle::Dot);
+    canvas->MoveTo(INT_MIN, 0);
+    canvas->LineTo(INT_MAX, 0);
+    EXPECT_EQ(canvas->GetPixel(10, 0), makeColor(255, 0, 0));
+    canvas->setFont(TFont(QStringLiteral("Arial"), INT_MIN));
+    EXPECT_GT(canvas->GetTextMetrics().height, 0);
+    canvas->TextOut(INT_MAX, INT_MIN, QStringLiteral("x"));
+    EXPECT_EQ(ImageProbe::inkedCount(finished()), 40 * 40);
+}
+
+TEST(CanvasDevice, BorrowedPainterKeepsItsStateAndClip)
+{
+    QImage image = ImageProbe::blank(20, 20);
+    QPainter painter(&image);
+    painter.setClipRect(QRect(0, 0, 10, 20));
+    painter.setPen(Qt::red);
+    {
+        TCanvas canvas(&painter);
+        ASSERT_TRUE(canvas.isActive());
+        EXPECT_EQ(canvas.GetClipBox(), QRect(0, 0, 10, 20));
+        canvas.IntersectClipRect(0, 5, 20, 20);
+        canvas.FillRect(QRect(0, 0, 20, 20), TBrush(clBlack));
+    }
+    EXPECT_EQ(painter.pen().color(), QColor(Qt::red));
+    EXPECT_EQ(painter.clipBoundingRect().toRect(), QRect(0, 0, 10, 20));
+    painter.end();
+    EXPECT_EQ(ImageProbe::inkedBounds(image), QRect(0, 5, 10, 15));
+}
+
+TEST(CanvasDevice, ScreenResolution)
+{
+    const DeviceCaps screen = DeviceCaps::screen();
+    EXPECT_GT(screen.logPixelsX, 0);
+    EXPECT_GT(screen.logPixelsY, 0);
+    EXPECT_TRUE(screen.raster);
+    EXPECT_FALSE(screen.printer);
 }
 
 TEST(CanvasDevice, InactiveCanvasIgnoresDrawing)
