@@ -34,12 +34,14 @@ QByteArray readBounded(QIODevice &device, qint64 limit)
 {
     if (!device.isSequential() && device.size() - device.pos() > limit)
         return {};
-    QByteArray bytes("");
+    QByteArray bytes(""); // empty but not null: an empty device is no refusal
     constexpr qint64 Chunk = 1 << 16;
     while (!device.atEnd()) {
         const QByteArray chunk = device.read(Chunk);
-        if (chunk.isEmpty() || bytes.size() + chunk.size() > limit)
-            return chunk.isEmpty() ? bytes : QByteArray();
+        if (chunk.isEmpty())
+            break; // a read error ends the data like a cut file
+        if (bytes.size() + chunk.size() > limit)
+            return {};
         bytes.append(chunk);
     }
     return bytes;

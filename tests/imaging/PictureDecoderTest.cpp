@@ -69,8 +69,9 @@ TEST_P(DecodeFormat, GivesTheSizeAndColoursImageMagickWrote)
     const PackedDib dib = PictureDecoder().decodeFile(file);
     ASSERT_FALSE(dib.isNull());
     EXPECT_EQ(dib.size(), QSize(48, 32));
-    if (c.bitCount)
+    if (c.bitCount) {
         EXPECT_EQ(dib.bitCount(), c.bitCount);
+    }
     expectColors(dib, c.quadrants ? QuadrantProbes : BlackWhiteProbes, c.tolerance);
 }
 
