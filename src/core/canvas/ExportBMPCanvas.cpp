@@ -1,0 +1,45 @@
+#include "core/canvas/ExportBMPCanvas.h"
+
+#include <QFileInfo>
+
+TExportBMPCanvas::TExportBMPCanvas(int width, int height)
+{
+    TExportCanvas::SetSize(width, height);
+    OpenCanvas();
+    CreateScaleCanvas();
+}
+
+TExportBMPCanvas::~TExportBMPCanvas() = default;
+
+void TExportBMPCanvas::OpenCanvas()
+{
+    m_canvas.reset();
+    m_bitmap = QImage();
+    if (Width() > 0 && Height() > 0) {
+        m_bitmap = QImage(Width(), Height(), QImage::Format_RGB32);
+        if (!m_bitmap.isNull()) {
+            m_bitmap.fill(Qt::white);
+            m_canvas = std::make_unique<TCanvas>(&m_bitmap);
+        }
+    }
+    CanvasReplaced();
+}
+
+void TExportBMPCanvas::SetSize(int width, int height)
+{
+    TExportCanvas::SetSize(width, height);
+    OpenCanvas();
+}
+
+QImage TExportBMPCanvas::Bitmap() const
+{
+    return m_bitmap.copy();
+}
+
+bool TExportBMPCanvas::SaveToFile(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (m_bitmap.isNull() || (suffix != QLatin1String("png") && suffix != QLatin1String("bmp")))
+        return false;
+    return m_bitmap.convertToFormat(QImage::Format_RGB888).save(fileName, suffix.toLatin1().constData());
+}

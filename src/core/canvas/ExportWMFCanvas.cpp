@@ -1,0 +1,97 @@
+#include "core/canvas/ExportWMFCanvas.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <cmath>
+
+TExportWMFCanvas::TExportWMFCanvas(int width, int height)
+{
+    TExportCanvas::SetSize(width, height);
+    OpenMetafileCanvas(QPicture());
+    CreateScaleCanvas();
+    m_resolution = int(std::lround(ScaleCanvas().PixelsPerMMY() * 25.4));
+}
+
+TExportWMFCanvas::~TExportWMFCanvas()
+{
+    CloseMetafileCanvas();
+}
+
+void TExportWMFCanvas::OpenMetafileCanvas(const QPicture &continueFrom)
+{
+    m_metafile = QPicture();
+    m_metafile.setBoundingRect(QRect(0, 0, Width(), Height()));
+    m_metafileCanvas = std::make_unique<TCanvas>(&m_metafile);
+    if (!continueFrom.isNull() && m_metafileCanvas->painter())
+        m_metafileCanvas->painter()->drawPicture(0, 0, continueFrom);
+    CanvasReplaced();
+}
+
+void TExportWMFCanvas::CloseMetafileCanvas()
+{
+    if (m_metafileCanvas)
+        m_metafileCanvas->end();
+    m_metafileCanvas.reset();
+}
+
+void TExportWMFCanvas::SetSize(int width, int height)
+{
+    CloseMetafileCanvas();
+    TExportCanvas::SetSize(width, height);
+    OpenMetafileCanvas(QPicture());
+}
+
+QPicture TExportWMFCanvas::Metafile()
+{
+    CloseMetafileCanvas();
+    const QPicture done = m_metafile;
+    OpenMetafileCanvas(done);
+    return done;
+}
+
+bool TExportWMFCanvas::SaveToFile(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
+        return false;
+    CloseMetafileCanvas();
+    const bool written = suffix == QLatin1String("svg") ? WriteSvg(fileName) : WritePdf(fileName);
+    const QPicture done = m_metafile;
+    OpenMetafileCanvas(done);
+    return written;
+}
+
+bool TExportWMFCanvas::WriteSvg(const QString &fileName) const
+{
+    QSvgGenerator svg;
+    svg.setFileName(fileName);
+    svg.setSize(QSize(Width(), Height()));
+    svg.setViewBox(QRect(0, 0, Width(), Height()));
+    svg.setResolution(m_resolution);
+    QPainter painter;
+    if (!painter.begin(&svg))
+        return false;
+    painter.drawPicture(0, 0, m_metafile);
+    return painter.end();
+}
+
+// One page exactly the size of the picture, without margins, at the
+// resolution the picture was recorded in.
+bool TExportWMFCanvas::WritePdf(const QString &fileName) const
+{
+    QPdfWriter pdf(fileName);
+    pdf.setResolution(m_resolution);
+    const QSizeF sizeMM(Width() * 25.4 / m_resolution, Height() * 25.4 / m_resolution);
+    pdf.setPageLayout(
+        QPageLayout(QPageSize(sizeMM, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        return false;
+    painter.drawPicture(0, 0, m_metafile);
+    return painter.end();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/canvas/ScaleCanvas.h"
+#include "platform/Region.h"
+
+#include <QList>
+
+// The scale canvas of print jobs: besides the mapping it carries the device
+// regions of the label outlines the figures are clipped to, and whether the
+// sheet is printed turned by a quarter (figures then turn themselves).
+class TRegionScaleCanvas : public TScaleCanvas
+{
+public:
+    explicit TRegionScaleCanvas(TCanvas *canvas);
+
+    QList<Region> RegionList;
+    bool QuarterTurn = false;
+
+    void ClearRegions() { RegionList.clear(); }
+    // The first region holding the device pixel, or null when none does.
+    const Region *RegionContaining(QPoint pixel) const;
+};
