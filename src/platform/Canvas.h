@@ -1,0 +1,260 @@
+#pragma once
+
+#include "platform/Brush.h"
+#include "platform/DeviceCaps.h"
+#include "platform/Font.h"
+#include "platform/FontLookup.h"
+#include "platform/Pen.h"
+#include "platform/Region.h"
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <span>
+
+class QPaintDevice;
+class QPainter;
+
+// Text alignment flags of TextOut: one vertical (top, baseline, bottom) and
+// one horizontal (left, centre, right) choice, combined with |.
+enum TTextAlign : unsigned {
+    taLeft = 0x00,
+    taRight = 0x02,
+    taCenter = 0x06,
+    taTop = 0x00,
+    taBottom = 0x08,
+    taBaseline = 0x18,
+};
+constexpr unsigned kHorizontalAlignMask = 0x06;
+constexpr unsigned kVerticalAlignMask = 0x18;
+
+enum class TBackgroundMode { Transparent, Opaque };
+
+// ExtTextOut options.
+enum TTextOutOption : unsigned { etoOpaque = 0x02, etoClipped = 0x04 };
+
+struct TTextMetric
+{
+    int height = 0; // ascent + descent
+    int ascent = 0;
+    int descent = 0;
+    int internalLeading = 0; // height - em
+    int externalLeading = 0;
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
+};
+
+// A glyph's A (left bearing), B (ink width) and C (right bearing) in pixels;
+// A + B + C is its advance.
+struct TABC
+{
+    int a = 0;
+    int b = 0;
+    int c = 0;
+};
+
+// A device context in the Windows sense on any Qt paint device: integer
+// device pixels, the current pen, brush and font, text alignment, background
+// mode, the current position and path, and a clip region.
+//
+// Geometry follows the Windows rules the drawing code's numbers depend on:
+// Rectangle and Ellipse take (left, top, right, bottom) with right and bottom
+// exclusive and keep the pen inside the figure; LineTo leaves its end point
+// undrawn; polygons fill the pixels whose centres lie inside by the fill rule.
+// All shapes are built as exact geometry (filled areas and strokes centred on
+// pixel centres), so vector devices (PDF, SVG, printers) receive the same
+// figures the pixel tests check on images. Antialiasing is off on every
+// device; PDF and SVG viewers smooth the vector output themselves.
+//
+// A canvas either begins its own painter on the device (ended when the
+// canvas is destroyed) or draws with a painter someone else began, e.g. in a
+// widget's paintEvent or during a print job. The painter's state is the
+// canvas's own while it lives; the canvas restores it when destroyed.
+class TCanvas
+{
+public:
+    explicit TCanvas(QPaintDevice *device);
+    explicit TCanvas(QPainter *activePainter);
+    ~TCanvas();
+    TCanvas(const TCanvas &) = delete;
+    TCanvas &operator=(const TCanvas &) = delete;
+
+    bool isActive() const;
+    // Ends drawing on a canvas that began its own painter; afterwards every
+    // drawing call does nothing.
+    void end();
+
+    // --- device -------------------------------------------------------------
+    DeviceCaps deviceCaps() const;
+    // Overrides the logical resolution the canvas reports (fonts given in
+    // points and pen widths in millimetres scale with it), for devices whose
+    // resolution Qt cannot express such as a 300 x 600 dpi printer.
+    void setLogicalResolution(int pixelsPerInchX, int pixelsPerInchY);
+    // Starts a new page on a paged device (printer, PDF); false elsewhere.
+    bool newPage();
+
+    // --- objects ------------------------------------------------------------
+    TPen &Pen() { return m_pen; }
+    const TPen &Pen() const { return m_pen; }
+    void setPen(const TPen &pen) { m_pen = pen; }
+    TBrush &Brush() { return m_brush; }
+    const TBrush &Brush() const { return m_brush; }
+    void setBrush(const TBrush &brush) { m_brush = brush; }
+    TFont &Font() { return m_font; }
+    const TFont &Font() const { return m_font; }
+    void setFont(const TFont &font) { m_font = font; }
+
+    // The face that draws the current font: asks FontLookup.
+    FontFace fontFace() const;
+
+    unsigned textAlign() const { return m_textAlign; }
+    void SetTextAlign(unsigned flags) { m_textAlign = flags; }
+    TBackgroundMode backgroundMode() const { return m_bkMode; }
+    void SetBkMode(TBackgroundMode mode) { m_bkMode = mode; }
+    TColor backgroundColor() const { return m_bkColor; }
+    void SetBkColor(TColor color) { m_bkColor = color; }
+    TFillMode polyFillMode() const { return m_fillMode; }
+    void SetPolyFillMode(TFillMode mode) { m_fillMode = mode; }
+
+    // The viewport origin: added to every coordinate given to the drawing
+    // calls (and to regions selected as clip).
+    QPoint viewportOrigin() const { return m_origin; }
+    void SetViewportOrg(QPoint origin) { m_origin = origin; }
+    void OffsetViewportOrg(int dx, int dy) { m_origin += QPoint(dx, dy); }
+
+    // --- lines and shapes ---------------------------------------------------
+    QPoint penPosition() const { return m_position; }
+    void MoveTo(int x, int y);
+    // Draws from the current position to (x, y) without its end pixel.
+    void LineTo(int x, int y);
+    void Polyline(std::span<const QPoint> points);
+    // Independent polylines, counts[i] points each.
+    void PolyPolyline(std::span<const QPoint> points, std::span<const int> counts);
+    // Cubic Beziers: a start point and three points per segment.
+    void PolyBezier(std::span<const QPoint> points);
+
+    void Rectangle(int left, int top, int right, int bottom);
+    void Rectangle(const QRect &r) { Rectangle(r.left(), r.top(), r.right() + 1, r.bottom() + 1); }
+    void Ellipse(int left, int top, int right, int bottom);
+    void RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
+    // Elliptic arcs of the box, counter-clockwise from the direction of
+    // (x3, y3) to that of (x4, y4), as seen from the box centre.
+    void Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4);
+    void Chord(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4);
+    void Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4);
+    void Polygon(std::span<const QPoint> points);
+    void PolyPolygon(std::span<const QPoint> points, std::span<const int> counts);
+    // Fills (left, top)-(right, bottom), right and bottom exclusive, with the
+    // brush; no pen.
+    void FillRect(const QRect &r, const TBrush &brush);
+    void SetPixel(int x, int y, TColor color);
+    // The colour at (x, y) of a raster device; clBlack elsewhere or outside.
+    TColor GetPixel(int x, int y) const;
+    // Raster devices only: fills the area of the colour at (x, y), bounded by
+    // other colours, with the brush. False when the device holds no pixels.
+    bool FloodFill(int x, int y);
+
+    // --- regions and clipping ----------------------------------------------
+    void FillRgn(const Region &region, const TBrush &brush);
+    void PaintRgn(const Region &region) { FillRgn(region, m_brush); }
+    // Inverts the colours of the region (raster devices only).
+    void InvertRgn(const Region &region);
+    // Replaces the clip region; an empty Region() without clipping removes it.
+    void SelectClipRgn(const Region &region);
+    void SelectClipRgn(std::nullptr_t);
+    // Combines the current clip (everything when there is none) with |region|.
+    void ExtSelectClipRgn(const Region &region, TRegionCombine how);
+    void IntersectClipRect(int left, int top, int right, int bottom);
+    bool hasClipRegion() const { return m_hasClip; }
+    // The clip region in device coordinates (without viewport origin); the
+    // whole device when there is none.
+    Region clipRegion() const;
+    // The bounding box of the drawable area, right and bottom exclusive as
+    // QRect(left, top, width, height) would hold them.
+    QRect GetClipBox() const;
+
+    // --- paths --------------------------------------------------------------
+    // Between BeginPath and EndPath the drawing calls add figures to the path
+    // instead of drawing.
+    void BeginPath();
+    void EndPath();
+    void CloseFigure();
+    void AbortPath();
+    bool isInPath() const { return m_pathOpen; }
+    void FillPath();
+    void StrokePath();
+    void StrokeAndFillPath();
+    void SelectClipPath(TRegionCombine how);
+    // The closed path as a region by the current fill mode.
+    Region PathToRegion();
+
+    // --- text ---------------------------------------------------------------
+    // Draws |text| at (x, y) with the current alignment, font colour,
+    // background mode and escapement.
+    void TextOut(int x, int y, const QString &text);
+    // As TextOut; |advances| (when not empty, one per character) replace the
+    // font's advances; with etoClipped the text is clipped to |rect|, with
+    // etoOpaque |rect| is first filled with the background colour.
+    void ExtTextOut(int x, int y, unsigned options, const QRect &rect, const QString &text,
+        std::span<const int> advances = {});
+    // Width (sum of advances incl. justification) and height (the cell
+    // height) of |text|, or of its first |count| characters.
+    QSize GetTextExtent(const QString &text) const;
+    QSize GetTextExtent(const QString &text, int count) const;
+    int TextWidth(const QString &text) const { return GetTextExtent(text).width(); }
+    int TextHeight(const QString &text) const { return GetTextExtent(text).height(); }
+    // How many leading characters fit into |maxWidth|, and the extent of each
+    // prefix (partialWidths[i] = width of the first i + 1 characters).
+    int GetTextExtentExPoint(const QString &text, int maxWidth, QList<int> *partialWidths = nullptr) const;
+    // The font's advance of each character, without justification.
+    QList<int> characterAdvances(const QString &text) const;
+    TTextMetric GetTextMetrics() const;
+    TABC GetCharABCWidths(char32_t ch) const;
+    // Spreads |extra| pixels over the next |breakCount| spaces of each
+    // following TextOut and extent call; (0, 0) clears it.
+    void SetTextJustification(int extra, int breakCount);
+
+    // --- pictures -----------------------------------------------------------
+    // Draws |source| (all of it when |sourceRect| is null) stretched into
+    // |target|; QRect(left, top, width, height); negative sizes mirror.
+    void StretchDIBits(const QRect &target, const QImage &source, const QRect &sourceRect = {});
+
+    // --- platform layer only ------------------------------------------------
+    // For the other parts of src/platform/ (printing, page surface); drawing
+    // code goes through the calls above.
+    QPainter *painter() const { return m_painter; }
+    QPaintDevice *device() const;
+
+private:
+    class FontCache;
+    struct PathState;
+
+    void beginOwnPainter(QPaintDevice *device);
+    void applyRasterMode() const;
+
+    std::unique_ptr<QPainter> m_ownPainter;
+    QPainter *m_painter = nullptr;
+    TPen m_pen;
+    TBrush m_brush;
+    TFont m_font;
+    unsigned m_textAlign = taLeft | taTop;
+    TBackgroundMode m_bkMode = TBackgroundMode::Opaque;
+    TColor m_bkColor = clWhite;
+    TFillMode m_fillMode = TFillMode::Alternate;
+    QPoint m_origin;
+    QPoint m_position;
+    int m_justifyExtra = 0;
+    int m_justifyBreaks = 0;
+    int m_resolutionX = 0; // 0: as the device reports it
+    int m_resolutionY = 0;
+    bool m_hasClip = false;
+    QRegion m_clip;
+    bool m_pathOpen = false;
+    std::unique_ptr<PathState> m_path;
+    mutable std::unique_ptr<FontCache> m_fontCache;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+
+#include <cstdint>
+
+// Colours travel through the program as Windows colour values: 0x00BBGGRR,
+// red in the low byte. The high byte is ignored when a colour is used.
+using TColor = std::uint32_t;
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+
+constexpr TColor makeColor(int red, int green, int blue)
+{
+    return TColor(red & 0xFF) | (TColor(green & 0xFF) << 8) | (TColor(blue & 0xFF) << 16);
+}
+
+constexpr int colorRed(TColor c)
+{
+    return int(c & 0xFF);
+}
+constexpr int colorGreen(TColor c)
+{
+    return int((c >> 8) & 0xFF);
+}
+constexpr int colorBlue(TColor c)
+{
+    return int((c >> 16) & 0xFF);
+}
+
+inline QColor toQColor(TColor c)
+{
+    return QColor(colorRed(c), colorGreen(c), colorBlue(c));
+}
+inline TColor fromQColor(const QColor &c)
+{
+    return makeColor(c.red(), c.green(), c.blue());
+}
