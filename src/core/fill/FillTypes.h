@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
+#include "platform/Color.h"
 
-// Colour values are Windows colour values: 0x00BBGGRR.
-using TColor = quint32;
+#include <QtGlobal>
 
 // Stored as one byte in fill records.
 enum TFillKind : quint8 { fkNone = 0, fkSolid = 1, fkGradient = 2, fkBitmap = 3 };

@@ -40,9 +40,9 @@ TRGBHSL::TRGBHSL(TColor colour)
 
 void TRGBHSL::SetColor(TColor colour)
 {
-    m_red = quint8(FillColor::red(colour));
-    m_green = quint8(FillColor::green(colour));
-    m_blue = quint8(FillColor::blue(colour));
+    m_red = quint8(colorRed(colour));
+    m_green = quint8(colorGreen(colour));
+    m_blue = quint8(colorBlue(colour));
     rgbToHsl();
 }
 

@@ -25,7 +25,7 @@ public:
     void SetLightness(double value);
     void SetColor(TColor colour);
 
-    TColor Color() const { return FillColor::rgb(m_red, m_green, m_blue); }
+    TColor Color() const { return makeColor(m_red, m_green, m_blue); }
 
 private:
     void rgbToHsl();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 
+
 using namespace FillColor;
 
 namespace {
@@ -145,7 +146,7 @@ TEST(FillData, SideShadesFollowTheBaseColour)
 
     // A gradient takes its first stop's colour.
     fill.SetKind(fkGradient);
-    fill.Palette().Entry(0)->SetColor(rgb(0, 128, 0));
+    fill.Palette().Entry(0)->SetColor(makeColor(0, 128, 0));
     TRGBHSL green(fill.SideShade(true));
     EXPECT_NEAR(green.Hue(), 1.0 / 3.0, 0.01);
     EXPECT_NEAR(green.Lightness(), 0.3, 0.01);
@@ -158,13 +159,13 @@ TEST(RGBHSL, ConvertsKnownColoursBothWays)
         TColor colour;
         double h, s, l;
     } cases[] = {
-        { rgb(255, 0, 0), 0.0, 1.0, 0.5 },
-        { rgb(0, 255, 0), 1.0 / 3, 1.0, 0.5 },
-        { rgb(0, 0, 255), 2.0 / 3, 1.0, 0.5 },
-        { rgb(255, 255, 255), 0.0, 0.0, 1.0 },
-        { rgb(128, 128, 128), 0.0, 0.0, 128 / 255.0 },
-        { rgb(255, 0, 128), 0.9163, 1.0, 0.5 },
-        { rgb(51, 102, 153), 7.0 / 12, 0.5, 0.4 },
+        { makeColor(255, 0, 0), 0.0, 1.0, 0.5 },
+        { makeColor(0, 255, 0), 1.0 / 3, 1.0, 0.5 },
+        { makeColor(0, 0, 255), 2.0 / 3, 1.0, 0.5 },
+        { makeColor(255, 255, 255), 0.0, 0.0, 1.0 },
+        { makeColor(128, 128, 128), 0.0, 0.0, 128 / 255.0 },
+        { makeColor(255, 0, 128), 0.9163, 1.0, 0.5 },
+        { makeColor(51, 102, 153), 7.0 / 12, 0.5, 0.4 },
     };
     for (const auto &c : cases) {
         TRGBHSL fromRgb(c.colour);

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+
 using namespace FillColor;
 
 namespace {
@@ -54,7 +55,7 @@ public:
         m_painter.setBrush(toQColor(colour));
         m_painter.drawEllipse(QRect(left, top, right - left, bottom - top));
     }
-    static QColor toQColor(TColor c) { return QColor(red(c), green(c), blue(c)); }
+    static QColor toQColor(TColor c) { return QColor(colorRed(c), colorGreen(c), colorBlue(c)); }
 
 private:
     QPainter m_painter;
@@ -96,7 +97,7 @@ TEST(GradientRasterisers, LinearBandsCountAndDirection)
     EXPECT_EQ(surface.bands.back().points[1], QPoint(211, 19));
     // Colours get lighter band by band.
     for (size_t i = 1; i < surface.bands.size(); ++i)
-        EXPECT_GE(red(surface.bands[i].colour), red(surface.bands[i - 1].colour));
+        EXPECT_GE(colorRed(surface.bands[i].colour), colorRed(surface.bands[i - 1].colour));
 }
 
 TEST(GradientRasterisers, BandCountNeverExceedsThePaletteCount)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+
 using namespace FillColor;
 
 namespace {
@@ -18,12 +19,12 @@ TEST(Gradientpalette, RedToBlueFollowsTheSmoothStep)
     EXPECT_EQ(palette.GetColor(255), PureBlue);
     // Entry 128 maps to table index 127 = t 0.5: the halves meet with the
     // rounding of -127.5 and 127.5 to even.
-    EXPECT_EQ(palette.GetColor(128), rgb(127, 0, 128));
+    EXPECT_EQ(palette.GetColor(128), makeColor(127, 0, 128));
     // A quarter of the way: t = 64/254, smooth-step weight 0.1585, far below
     // the linear 0.25 (slow start).
-    EXPECT_EQ(palette.GetColor(64), rgb(215, 0, 40));
+    EXPECT_EQ(palette.GetColor(64), makeColor(215, 0, 40));
     // ... and symmetric at the other end (slow finish).
-    EXPECT_EQ(palette.GetColor(191), rgb(40, 0, 215));
+    EXPECT_EQ(palette.GetColor(191), makeColor(40, 0, 215));
     // Indexes outside the table are clamped.
     EXPECT_EQ(palette.GetColor(-5), Red);
     EXPECT_EQ(palette.GetColor(1000), PureBlue);
@@ -93,32 +94,32 @@ TEST(Gradientpalette, PositionsOutsideThePercentRangeStayInsideTheTable)
 TEST(Gradientpalette, StopsStaySortedAndChangesAreSignalled)
 {
     TGradientpalette palette;
-    int signals = 0;
+    int changes = 0;
     palette.OnChange = [&] {
-        ++signals;
+        ++changes;
     };
     TGradientEntry *late = palette.AddEntry(80, Red);
     palette.AddEntry(20, Green);
-    EXPECT_EQ(signals, 2);
+    EXPECT_EQ(changes, 2);
     ASSERT_EQ(palette.EntryCount(), 4);
     EXPECT_EQ(palette.Entry(1)->Position(), 20);
     EXPECT_EQ(palette.Entry(2), late);
 
     late->SetPosition(10);
-    EXPECT_EQ(signals, 3);
+    EXPECT_EQ(changes, 3);
     EXPECT_EQ(palette.Entry(1), late);
 
     palette.DeleteEntry(late);
     EXPECT_EQ(palette.EntryCount(), 3);
-    EXPECT_EQ(signals, 4);
+    EXPECT_EQ(changes, 4);
 
     palette.SetCount(256); // unchanged: no signal
     palette.SetMargin(0);
-    EXPECT_EQ(signals, 4);
+    EXPECT_EQ(changes, 4);
 
     palette.Updating = true;
     palette.SetCount(3);
-    EXPECT_EQ(signals, 4);
+    EXPECT_EQ(changes, 4);
 }
 
 TEST(Gradientpalette, AssignCopiesCountAndStopsButNotMargin)
@@ -129,12 +130,12 @@ TEST(Gradientpalette, AssignCopiesCountAndStopsButNotMargin)
     source.SetMargin(0.3);
 
     TGradientpalette target;
-    int signals = 0;
+    int changes = 0;
     target.OnChange = [&] {
-        ++signals;
+        ++changes;
     };
     target.Assign(source);
-    EXPECT_EQ(signals, 1);
+    EXPECT_EQ(changes, 1);
     EXPECT_EQ(target.Count(), 33);
     EXPECT_EQ(target.Margin(), 0.0);
     ASSERT_EQ(target.EntryCount(), 3);
