@@ -4,6 +4,14 @@
 #include "core/fill/Gradientpalette.h"
 
 #include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <functional>
+#include <span>
+
+class Region;
+class TCanvas;
 
 // The fill of a closed figure: nothing, a solid colour, a gradient or a
 // bitmap. Owned by its figure; copy with Assign.
@@ -44,13 +52,40 @@ public:
     void SetBitmap(const QImage &picture);
     void Assign(const TFillData &source);
 
-    // The side faces of auto shapes: a dark or light shade of the fill's base
-    // colour (see FillSideDark/FillSideLight).
+    // Painting, in device pixels of the canvas. The outline is the caller's.
+    // On a printer gradients are rendered afresh at printer resolution (or
+    // row by row when UseBMPScanlines is on); elsewhere they come from the
+    // screen cache in Bitmap.
+    void FillPolygon(TCanvas &canvas, std::span<const QPoint> points);
+    // counts[i] points per polygon; bounds is the caller's bounding box of all
+    // points (right and bottom exclusive). Nothing happens without polygons.
+    void FillPolyPolygon(TCanvas &canvas, std::span<const QPoint> points, std::span<const int> counts,
+                         const QRect &bounds);
+    void FillRegion(TCanvas &canvas, const Region &region);
+
+    // The side faces of auto shapes, in a dark or light shade of the fill's
+    // base colour (see SideShade).
+    void FillSideDark(TCanvas &canvas, std::span<const QPoint> points);
+    void FillSideLight(TCanvas &canvas, std::span<const QPoint> points);
     TColor SideShade(bool dark) const;
+
+    // The gradient as a new 24-bit picture of the given size, bands no
+    // narrower than step pixels.
+    QImage RenderGradient(QSize size, int step);
+    // Screen cache sides: 512 on the longer side for linear gradients, 256
+    // for the others, the other side in proportion; at least 1 pixel.
+    QSize CacheSize(QSize box) const;
 
     bool Dirty = true;
 
 private:
+    void paintSolid(TCanvas &canvas, const std::function<void()> &draw) const;
+    void paintInShape(TCanvas &canvas, const Region &shape, const QRect &box);
+    void paintBox(TCanvas &canvas, const QRect &box);
+    void paintGradientRows(TCanvas &canvas, const Region &shape);
+    void paintBitmap(TCanvas &canvas, const QRect &box, bool printer) const;
+    void fillSide(TCanvas &canvas, std::span<const QPoint> points, bool dark) const;
+
     TFillKind m_kind = fkNone;
     TColor m_color = FillColor::Blue;
     TGradienttyp m_gradientTyp = gtLinear;
