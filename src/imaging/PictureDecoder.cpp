@@ -1,0 +1,105 @@
+#include "imaging/PictureDecoder.h"
+
+#include "imaging/PcxDecoder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const QByteArray PcxSuffix = QByteArrayLiteral("pcx");
+
+PackedDib toDib(const QImage &image)
+{
+    return PackedDib::fromImage(image, PackedDib::naturalBitCount(image));
+}
+
+// Qt's own guard: image handlers refuse to allocate beyond this many MiB.
+// Four bytes per pixel covers the widest format the handlers decode into.
+int allocationLimitMiB(qint64 maxPixels)
+{
+    const qint64 mib = (maxPixels * 4 + (1 << 20) - 1) >> 20;
+    return int(std::clamp<qint64>(mib, 1, std::numeric_limits<int>::max()));
+}
+
+// The rest of the device, or a null array when it holds more than |limit|.
+QByteArray readBounded(QIODevice &device, qint64 limit)
+{
+    if (!device.isSequential() && device.size() - device.pos() > limit)
+        return {};
+    QByteArray bytes("");
+    constexpr qint64 Chunk = 1 << 16;
+    while (!device.atEnd()) {
+        const QByteArray chunk = device.read(Chunk);
+        if (chunk.isEmpty() || bytes.size() + chunk.size() > limit)
+            return chunk.isEmpty() ? bytes : QByteArray();
+        bytes.append(chunk);
+    }
+    return bytes;
+}
+
+} // namespace
+
+PictureDecoder::PictureDecoder(PictureLimits limits)
+    : m_limits(limits)
+{
+}
+
+PackedDib PictureDecoder::decodeFile(const QString &fileName) const
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return decode(file, QFileInfo(fileName).suffix().toLatin1());
+}
+
+PackedDib PictureDecoder::decode(QIODevice &device, const QByteArray &suffix) const
+{
+    const bool namedPcx = suffix.toLower() == PcxSuffix;
+    const bool looksPcx = PcxDecoder::canDecode(device.peek(PcxDecoder::HeaderSize));
+    if (namedPcx && looksPcx)
+        return decodePcx(device);
+    const qint64 start = device.pos();
+    PackedDib dib = decodeWithQt(device, namedPcx ? QByteArray() : suffix);
+    // A PCX under another name: Qt has no reader for it and has only peeked.
+    if (dib.isNull() && looksPcx && device.seek(start))
+        dib = decodePcx(device);
+    return dib;
+}
+
+PackedDib PictureDecoder::decodeWithQt(QIODevice &device, const QByteArray &suffix) const
+{
+    QImageReader::setAllocationLimit(allocationLimitMiB(m_limits.maxPixels));
+    QImageReader reader(&device, suffix.toLower());
+    reader.setAutoTransform(true);
+    const QSize claimed = reader.size();
+    if (claimed.isValid() && qint64(claimed.width()) * claimed.height() > m_limits.maxPixels)
+        return {};
+    const QImage image = reader.read();
+    if (image.isNull() || qint64(image.width()) * image.height() > m_limits.maxPixels)
+        return {};
+    return toDib(image);
+}
+
+PackedDib PictureDecoder::decodePcx(QIODevice &device) const
+{
+    const QByteArray bytes = readBounded(device, m_limits.maxFileBytes);
+    if (bytes.isNull())
+        return {};
+    return toDib(PcxDecoder::decode(bytes, m_limits.maxPixels));
+}
+
+QStringList PictureDecoder::supportedSuffixes()
+{
+    QStringList suffixes;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        suffixes.append(QString::fromLatin1(format).toLower());
+    suffixes.append(QString::fromLatin1(PcxSuffix));
+    suffixes.removeDuplicates();
+    suffixes.sort();
+    return suffixes;
+}
