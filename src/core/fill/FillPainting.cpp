@@ -116,7 +116,8 @@ QImage tileBlock(const QImage &picture, int minWidth)
 
 QSize TFillData::CacheSize(QSize box) const
 {
-    const int n = (m_gradientTyp == gtLinear || m_gradientTyp == gtLinearDoppelt) ? LinearCacheSide : OtherCacheSide;
+    const int n
+        = (m_gradientTyp == gtLinear || m_gradientTyp == gtLinearDoppelt) ? LinearCacheSide : OtherCacheSide;
     const int w = box.width();
     const int h = box.height();
     if (w <= 0 || h <= 0)
@@ -174,8 +175,8 @@ void TFillData::FillPolygon(TCanvas &canvas, std::span<const QPoint> points)
         paintInShape(canvas, Region::polygon(points, TFillMode::Alternate), pointBounds(points));
 }
 
-void TFillData::FillPolyPolygon(TCanvas &canvas, std::span<const QPoint> points, std::span<const int> counts,
-                                const QRect &bounds)
+void TFillData::FillPolyPolygon(
+    TCanvas &canvas, std::span<const QPoint> points, std::span<const int> counts, const QRect &bounds)
 {
     if (counts.empty())
         return;
