@@ -9,6 +9,9 @@
 
 #include <QImage>
 #include <QList>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -18,7 +21,7 @@
 #include <span>
 
 class QPaintDevice;
-class QPainter;
+class TextFace;
 
 // Text alignment flags of TextOut: one vertical (top, baseline, bottom) and
 // one horizontal (left, centre, right) choice, combined with |.
@@ -33,7 +36,17 @@ enum TTextAlign : unsigned {
 constexpr unsigned kHorizontalAlignMask = 0x06;
 constexpr unsigned kVerticalAlignMask = 0x18;
 
-enum class TBackgroundMode { Transparent, Opaque };
+// What shows behind text cells, in the gaps of styled pens and between hatch
+// lines. FromBrush behaves as the VCL canvas does: opaque in the brush colour
+// unless the brush is clear. The explicit modes use the background colour.
+enum class TBackgroundMode { FromBrush, Transparent, Opaque };
+
+// ExtFloodFill: fill up to a border of the given colour, or fill the area
+// that has the given colour.
+enum class TFloodFill { Border, Surface };
+
+// GetPixel's answer where there is no pixel to read.
+constexpr TColor kInvalidColor = 0xFFFFFFFF;
 
 // ExtTextOut options.
 enum TTextOutOption : unsigned { etoOpaque = 0x02, etoClipped = 0x04 };
@@ -122,7 +135,8 @@ public:
     void SetPolyFillMode(TFillMode mode) { m_fillMode = mode; }
 
     // The viewport origin: added to every coordinate given to the drawing
-    // calls (and to regions selected as clip).
+    // and text calls and to IntersectClipRect. Regions are in device
+    // coordinates and do not move with it.
     QPoint viewportOrigin() const { return m_origin; }
     void SetViewportOrg(QPoint origin) { m_origin = origin; }
     void OffsetViewportOrg(int dx, int dy) { m_origin += QPoint(dx, dy); }
@@ -149,22 +163,27 @@ public:
     void Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4);
     void Polygon(std::span<const QPoint> points);
     void PolyPolygon(std::span<const QPoint> points, std::span<const int> counts);
-    // Fills (left, top)-(right, bottom), right and bottom exclusive, with the
-    // brush; no pen.
+    // Fills the pixels |r| holds (QRect(x, y, width, height)) with |brush|;
+    // no pen, no raster mode.
     void FillRect(const QRect &r, const TBrush &brush);
     void SetPixel(int x, int y, TColor color);
-    // The colour at (x, y) of a raster device; clBlack elsewhere or outside.
+    // The colour at (x, y) of an image device; kInvalidColor for other
+    // devices and outside the image.
     TColor GetPixel(int x, int y) const;
-    // Raster devices only: fills the area of the colour at (x, y), bounded by
-    // other colours, with the brush. False when the device holds no pixels.
-    bool FloodFill(int x, int y);
+    // Image devices only: fills with the brush the area around (x, y) that is
+    // bounded by |color| (Border) or has |color| (Surface). False when
+    // nothing could be filled.
+    bool ExtFloodFill(int x, int y, TColor color, TFloodFill type);
+    // The area around (x, y) having the colour found there.
+    bool FloodFill(int x, int y) { return ExtFloodFill(x, y, GetPixel(x, y), TFloodFill::Surface); }
 
     // --- regions and clipping ----------------------------------------------
     void FillRgn(const Region &region, const TBrush &brush);
     void PaintRgn(const Region &region) { FillRgn(region, m_brush); }
     // Inverts the colours of the region (raster devices only).
     void InvertRgn(const Region &region);
-    // Replaces the clip region; an empty Region() without clipping removes it.
+    // Replaces the clip region (an empty region leaves nothing drawable);
+    // nullptr removes it.
     void SelectClipRgn(const Region &region);
     void SelectClipRgn(std::nullptr_t);
     // Combines the current clip (everything when there is none) with |region|.
@@ -231,11 +250,23 @@ public:
     QPaintDevice *device() const;
 
 private:
-    class FontCache;
     struct PathState;
+    class Painting;
 
-    void beginOwnPainter(QPaintDevice *device);
-    void applyRasterMode() const;
+    void setUpPainter();
+    const TextFace &textFace() const;
+    bool effectiveBackground(TColor *color) const;
+    QPointF strokeOffset() const;
+    QPointF fillOffset() const;
+    QPen strokePen() const;
+    QBrush fillBrush(const TBrush &brush) const;
+    void applyMode(QPainter::CompositionMode mode) const;
+    void fillArea(const QPainterPath &area, const TBrush &brush);
+    void strokeShape(const QPainterPath &indexPath);
+    void drawFramedArea(const QPainterPath &outer, const QPainterPath &inner, const QPainterPath &frameLine);
+    void drawIndexShape(const QPainterPath &indexPath, bool closed);
+    void applyClip();
+    QList<int> advancesFor(const QString &text, int count, bool justify) const;
 
     std::unique_ptr<QPainter> m_ownPainter;
     QPainter *m_painter = nullptr;
@@ -243,7 +274,7 @@ private:
     TBrush m_brush;
     TFont m_font;
     unsigned m_textAlign = taLeft | taTop;
-    TBackgroundMode m_bkMode = TBackgroundMode::Opaque;
+    TBackgroundMode m_bkMode = TBackgroundMode::FromBrush;
     TColor m_bkColor = clWhite;
     TFillMode m_fillMode = TFillMode::Alternate;
     QPoint m_origin;
@@ -256,5 +287,9 @@ private:
     QRegion m_clip;
     bool m_pathOpen = false;
     std::unique_ptr<PathState> m_path;
-    mutable std::unique_ptr<FontCache> m_fontCache;
+    DeviceCaps m_caps;
+    QRegion m_baseClip; // the painter's clip when the canvas took it over
+    bool m_hasBaseClip = false;
+    mutable std::shared_ptr<const TextFace> m_textFace;
+    mutable TFont m_textFaceFont;
 };

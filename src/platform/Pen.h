@@ -3,8 +3,9 @@
 #include "platform/Color.h"
 
 // How a line is dashed. Dashes follow the cosmetic patterns of the Windows
-// device context, in pixels for a one-pixel pen and scaled by the width
-// beyond that.
+// device context in pixels; as there, pens wider than one pixel draw every
+// style but Clear solid. InsideFrame draws like Solid: the device context
+// keeps every pen inside the closed figures anyway.
 enum class TPenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear, InsideFrame };
 
 // How the pen (and the fills drawn with it) combine with the pixels below.

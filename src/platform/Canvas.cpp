@@ -1,0 +1,1083 @@
+#include "platform/Canvas.h"
+
+#include "platform/TextFace.h"
+
+#include <QBitArray>
+#include <QGlyphRun>
+#include <QPagedPaintDevice>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+// Geometry conventions of this file. Device pixel (x, y) is the unit square
+// [x, x + 1) x [y, y + 1). Areas (Rectangle, Ellipse, regions) are built on
+// those squares. Points of lines and polygons name pixels ("index space");
+// on vector devices their geometry is shifted by half a pixel onto the pixel
+// centres. On raster devices Qt's aliased drawing already lights the pixel a
+// point names, for one-pixel lines and (see fillOffset) for fills.
+
+namespace {
+
+QList<qreal> dashPattern(TPenStyle style)
+{
+    switch (style) {
+    case TPenStyle::Dash:
+        return { 18, 6 };
+    case TPenStyle::Dot:
+        return { 3, 3 };
+    case TPenStyle::DashDot:
+        return { 9, 6, 3, 6 };
+    case TPenStyle::DashDotDot:
+        return { 9, 3, 3, 3, 3, 3 };
+    default:
+        return {};
+    }
+}
+
+Qt::BrushStyle hatchStyle(TBrushStyle style)
+{
+    switch (style) {
+    case TBrushStyle::Horizontal:
+        return Qt::HorPattern;
+    case TBrushStyle::Vertical:
+        return Qt::VerPattern;
+    case TBrushStyle::FDiagonal:
+        return Qt::FDiagPattern;
+    case TBrushStyle::BDiagonal:
+        return Qt::BDiagPattern;
+    case TBrushStyle::Cross:
+        return Qt::CrossPattern;
+    case TBrushStyle::DiagCross:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::SolidPattern;
+    }
+}
+
+Qt::FillRule fillRule(TFillMode mode)
+{
+    return mode == TFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
+}
+
+constexpr QPointF kPixelCentre(0.5, 0.5);
+
+QPolygonF indexPolygon(std::span<const QPoint> points, QPoint origin)
+{
+    QPolygonF polygon;
+    polygon.reserve(qsizetype(points.size()));
+    for (const QPoint &p : points)
+        polygon.append(QPointF(p + origin));
+    return polygon;
+}
+
+// Splits |points| by |counts|; stops at the first count that runs past the
+// points, ignores negative counts.
+template<typename F> void forEachPart(std::span<const QPoint> points, std::span<const int> counts, F &&f)
+{
+    std::size_t first = 0;
+    for (const int count : counts) {
+        const std::size_t n = std::size_t(std::max(0, count));
+        if (first + n > points.size())
+            return;
+        f(points.subspan(first, n));
+        first += n;
+    }
+}
+
+// The direction from the centre of |box| through |p| as the parametric angle
+// Qt's arc functions take, degrees counter-clockwise.
+qreal arcAngle(const QRectF &box, QPointF p)
+{
+    const QPointF c = box.center();
+    const qreal theta = std::atan2(-(p.y() - c.y()), p.x() - c.x());
+    const qreal rx = std::max<qreal>(box.width() / 2, 1e-9);
+    const qreal ry = std::max<qreal>(box.height() / 2, 1e-9);
+    return qRadiansToDegrees(std::atan2(std::sin(theta) / ry, std::cos(theta) / rx));
+}
+
+} // namespace
+
+struct TCanvas::PathState
+{
+    QPainterPath path; // index space, viewport origin applied
+};
+
+// ---------------------------------------------------------------- lifetime
+
+TCanvas::TCanvas(QPaintDevice *device)
+{
+    if (!device)
+        return;
+    m_ownPainter = std::make_unique<QPainter>();
+    if (!m_ownPainter->begin(device)) {
+        m_ownPainter.reset();
+        return;
+    }
+    m_painter = m_ownPainter.get();
+    setUpPainter();
+}
+
+TCanvas::TCanvas(QPainter *activePainter)
+{
+    if (!activePainter || !activePainter->isActive())
+        return;
+    m_painter = activePainter;
+    m_painter->save();
+    m_hasBaseClip = m_painter->hasClipping();
+    if (m_hasBaseClip)
+        m_baseClip = m_painter->clipRegion();
+    setUpPainter();
+}
+
+TCanvas::~TCanvas()
+{
+    end();
+}
+
+void TCanvas::setUpPainter()
+{
+    FontLookup::addBundledFonts();
+    m_caps = DeviceCaps::of(*m_painter->device());
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+    m_painter->setBrushOrigin(0, 0);
+}
+
+bool TCanvas::isActive() const
+{
+    return m_painter != nullptr;
+}
+
+void TCanvas::end()
+{
+    if (!m_painter)
+        return;
+    if (m_ownPainter)
+        m_ownPainter->end();
+    else
+        m_painter->restore();
+    m_painter = nullptr;
+}
+
+QPaintDevice *TCanvas::device() const
+{
+    return m_painter ? m_painter->device() : nullptr;
+}
+
+DeviceCaps TCanvas::deviceCaps() const
+{
+    DeviceCaps caps = m_caps;
+    if (m_resolutionX > 0)
+        caps.logPixelsX = m_resolutionX;
+    if (m_resolutionY > 0)
+        caps.logPixelsY = m_resolutionY;
+    return caps;
+}
+
+void TCanvas::setLogicalResolution(int pixelsPerInchX, int pixelsPerInchY)
+{
+    m_resolutionX = std::max(0, pixelsPerInchX);
+    m_resolutionY = std::max(0, pixelsPerInchY);
+}
+
+bool TCanvas::newPage()
+{
+    auto *paged = dynamic_cast<QPagedPaintDevice *>(device());
+    return paged && paged->newPage();
+}
+
+// ---------------------------------------------------------------- helpers
+
+bool TCanvas::effectiveBackground(TColor *color) const
+{
+    switch (m_bkMode) {
+    case TBackgroundMode::Transparent:
+        return false;
+    case TBackgroundMode::Opaque:
+        *color = m_bkColor;
+        return true;
+    case TBackgroundMode::FromBrush:
+        break;
+    }
+    if (m_brush.isClear())
+        return false;
+    *color = m_brush.color();
+    return true;
+}
+
+QPointF TCanvas::strokeOffset() const
+{
+    return (m_caps.raster && m_pen.effectiveWidth() == 1) ? QPointF() : kPixelCentre;
+}
+
+// Qt's raster fill counts a pixel whose centre lies exactly on a left or top
+// edge as outside and on a right or bottom edge as inside; unshifted index
+// geometry therefore fills exactly the pixels whose points lie inside with
+// the right and bottom edges excluded, as Windows fills polygons. Vector
+// devices get the exact geometry through the pixel centres.
+QPointF TCanvas::fillOffset() const
+{
+    return m_caps.raster ? QPointF() : kPixelCentre;
+}
+
+QPen TCanvas::strokePen() const
+{
+    const int width = m_pen.effectiveWidth();
+    QPen pen(toQColor(m_pen.color()));
+    pen.setWidth(width);
+    pen.setCosmetic(false);
+    if (width == 1) {
+        // A one-pixel line leaves its end pixel undrawn, as LineTo does.
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        const QList<qreal> dashes = dashPattern(m_pen.style());
+        if (!dashes.isEmpty())
+            pen.setDashPattern(dashes);
+    } else {
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    return pen;
+}
+
+QBrush TCanvas::fillBrush(const TBrush &brush) const
+{
+    switch (brush.style()) {
+    case TBrushStyle::Clear:
+        return Qt::NoBrush;
+    case TBrushStyle::Solid:
+        return QBrush(toQColor(brush.color()));
+    case TBrushStyle::Pattern:
+        return brush.bitmap().isNull() ? QBrush(Qt::NoBrush) : QBrush(brush.bitmap());
+    default:
+        return QBrush(toQColor(brush.color()), hatchStyle(brush.style()));
+    }
+}
+
+void TCanvas::applyMode(QPainter::CompositionMode copyMode) const
+{
+    QPainter::CompositionMode mode = copyMode;
+    if (m_caps.raster) {
+        switch (m_pen.mode()) {
+        case TPenMode::Copy:
+            break;
+        case TPenMode::NotXor:
+            mode = QPainter::RasterOp_NotSourceXorDestination;
+            break;
+        case TPenMode::Xor:
+            mode = QPainter::RasterOp_SourceXorDestination;
+            break;
+        case TPenMode::Not:
+            mode = QPainter::RasterOp_NotDestination;
+            break;
+        }
+    }
+    m_painter->setCompositionMode(mode);
+    TColor background = clWhite;
+    const bool opaque = effectiveBackground(&background);
+    m_painter->setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    m_painter->setBackground(QBrush(toQColor(background)));
+}
+
+void TCanvas::fillArea(const QPainterPath &area, const TBrush &brush)
+{
+    if (brush.isClear() || area.isEmpty())
+        return;
+    m_painter->fillPath(area, fillBrush(brush));
+}
+
+void TCanvas::strokeShape(const QPainterPath &indexPath)
+{
+    if (m_pen.isClear() || indexPath.isEmpty())
+        return;
+    m_painter->setPen(strokePen());
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawPath(indexPath.translated(strokeOffset()));
+}
+
+// Closed figures: |outer| is the figure's area, |inner| the area inside the
+// pen, |frameLine| the index-space line a one-pixel styled pen follows.
+void TCanvas::drawFramedArea(
+    const QPainterPath &outer, const QPainterPath &inner, const QPainterPath &frameLine)
+{
+    applyMode(QPainter::CompositionMode_SourceOver);
+    const bool styled = m_pen.effectiveWidth() == 1 && !dashPattern(m_pen.style()).isEmpty();
+    if (styled) {
+        fillArea(inner, m_brush);
+        strokeShape(frameLine);
+        return;
+    }
+    // In copy mode the brush goes under the pen as well, so vector output
+    // shows no seam between the two; raster modes must not touch a pixel
+    // twice.
+    fillArea(m_pen.mode() == TPenMode::Copy ? outer : inner, m_brush);
+    QPainterPath ring = outer;
+    ring.addPath(inner);
+    ring.setFillRule(Qt::OddEvenFill);
+    m_painter->fillPath(ring, QBrush(toQColor(m_pen.color())));
+}
+
+// Figures given by points (polygons, chords, pies): the brush fills the area
+// inside the line through the pixel centres, the pen draws that line.
+void TCanvas::drawIndexShape(const QPainterPath &indexPath, bool closed)
+{
+    applyMode(QPainter::CompositionMode_SourceOver);
+    if (closed) {
+        QPainterPath area = indexPath.translated(fillOffset());
+        area.setFillRule(fillRule(m_fillMode));
+        fillArea(area, m_brush);
+    }
+    strokeShape(indexPath);
+}
+
+// ---------------------------------------------------------------- lines
+
+void TCanvas::MoveTo(int x, int y)
+{
+    m_position = QPoint(x, y);
+    if (m_pathOpen)
+        m_path->path.moveTo(QPointF(m_position + m_origin));
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    const QPoint from = m_position;
+    m_position = QPoint(x, y);
+    if (m_pathOpen) {
+        if (m_path->path.elementCount() == 0)
+            m_path->path.moveTo(QPointF(from + m_origin));
+        m_path->path.lineTo(QPointF(m_position + m_origin));
+        return;
+    }
+    if (!m_painter || m_pen.isClear())
+        return;
+    applyMode(QPainter::CompositionMode_SourceOver);
+    m_painter->setPen(strokePen());
+    const QPointF offset = strokeOffset();
+    m_painter->drawLine(QPointF(from + m_origin) + offset, QPointF(m_position + m_origin) + offset);
+}
+
+void TCanvas::Polyline(std::span<const QPoint> points)
+{
+    if (points.size() < 2)
+        return;
+    const QPolygonF polygon = indexPolygon(points, m_origin);
+    if (m_pathOpen) {
+        m_path->path.addPolygon(polygon);
+        return;
+    }
+    if (!m_painter || m_pen.isClear())
+        return;
+    applyMode(QPainter::CompositionMode_SourceOver);
+    m_painter->setPen(strokePen());
+    m_painter->drawPolyline(polygon.translated(strokeOffset()));
+}
+
+void TCanvas::PolyPolyline(std::span<const QPoint> points, std::span<const int> counts)
+{
+    forEachPart(points, counts, [this](std::span<const QPoint> part) { Polyline(part); });
+}
+
+void TCanvas::PolyBezier(std::span<const QPoint> points)
+{
+    if (points.size() < 4)
+        return;
+    QPainterPath path(QPointF(points[0] + m_origin));
+    for (std::size_t i = 1; i + 2 < points.size(); i += 3)
+        path.cubicTo(QPointF(points[i] + m_origin), QPointF(points[i + 1] + m_origin),
+            QPointF(points[i + 2] + m_origin));
+    if (m_pathOpen) {
+        m_path->path.addPath(path);
+        return;
+    }
+    if (!m_painter)
+        return;
+    applyMode(QPainter::CompositionMode_SourceOver);
+    strokeShape(path);
+}
+
+// ---------------------------------------------------------------- shapes
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom)
+{
+    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().translated(m_origin);
+    const QRectF area(box.left(), box.top(), box.width() - 1, box.height() - 1);
+    if (m_pathOpen) {
+        m_path->path.addRect(QRectF(area.topLeft(), area.size() - QSizeF(1, 1)));
+        return;
+    }
+    if (!m_painter || area.isEmpty())
+        return;
+    if (m_pen.isClear()) {
+        // As on Windows, a figure without pen loses its right and bottom edge.
+        applyMode(QPainter::CompositionMode_SourceOver);
+        QPainterPath fill;
+        fill.addRect(area.adjusted(0, 0, -1, -1));
+        fillArea(fill, m_brush);
+        return;
+    }
+    const int w = m_pen.effectiveWidth();
+    const bool styled = w == 1 && !dashPattern(m_pen.style()).isEmpty();
+    const int inset = styled ? 1 : w;
+    QPainterPath outer;
+    outer.addRect(area);
+    QPainterPath inner;
+    if (area.width() > 2 * inset && area.height() > 2 * inset)
+        inner.addRect(area.adjusted(inset, inset, -inset, -inset));
+    QPainterPath frameLine;
+    frameLine.addRect(QRectF(area.topLeft(), area.size() - QSizeF(1, 1)));
+    drawFramedArea(outer, inner, frameLine);
+}
+
+void TCanvas::Ellipse(int left, int top, int right, int bottom)
+{
+    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().translated(m_origin);
+    const QRectF area(box.left(), box.top(), box.width() - 1, box.height() - 1);
+    const QRectF line(area.topLeft(), area.size() - QSizeF(1, 1));
+    if (m_pathOpen) {
+        m_path->path.addEllipse(line);
+        return;
+    }
+    if (!m_painter || area.isEmpty())
+        return;
+    if (m_pen.isClear()) {
+        applyMode(QPainter::CompositionMode_SourceOver);
+        QPainterPath fill;
+        fill.addEllipse(area.adjusted(0, 0, -1, -1));
+        fillArea(fill, m_brush);
+        return;
+    }
+    const int w = m_pen.effectiveWidth();
+    const int inset = (w == 1 && !dashPattern(m_pen.style()).isEmpty()) ? 1 : w;
+    QPainterPath outer;
+    outer.addEllipse(area);
+    QPainterPath inner;
+    if (area.width() > 2 * inset && area.height() > 2 * inset)
+        inner.addEllipse(area.adjusted(inset, inset, -inset, -inset));
+    QPainterPath frameLine;
+    frameLine.addEllipse(line);
+    drawFramedArea(outer, inner, frameLine);
+}
+
+void TCanvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
+{
+    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().translated(m_origin);
+    const QRectF area(box.left(), box.top(), box.width() - 1, box.height() - 1);
+    const qreal rx = std::abs(cornerWidth) / 2.0;
+    const qreal ry = std::abs(cornerHeight) / 2.0;
+    QPainterPath frameLine;
+    frameLine.addRoundedRect(QRectF(area.topLeft(), area.size() - QSizeF(1, 1)), rx, ry);
+    if (m_pathOpen) {
+        m_path->path.addPath(frameLine);
+        return;
+    }
+    if (!m_painter || area.isEmpty())
+        return;
+    const int w = m_pen.isClear() ? 0 : m_pen.effectiveWidth();
+    if (w == 0) {
+        applyMode(QPainter::CompositionMode_SourceOver);
+        QPainterPath fill;
+        fill.addRoundedRect(area.adjusted(0, 0, -1, -1), rx, ry);
+        fillArea(fill, m_brush);
+        return;
+    }
+    const int inset = (w == 1 && !dashPattern(m_pen.style()).isEmpty()) ? 1 : w;
+    QPainterPath outer;
+    outer.addRoundedRect(area, rx, ry);
+    QPainterPath inner;
+    if (area.width() > 2 * inset && area.height() > 2 * inset)
+        inner.addRoundedRect(area.adjusted(inset, inset, -inset, -inset), std::max<qreal>(0, rx - inset),
+            std::max<qreal>(0, ry - inset));
+    drawFramedArea(outer, inner, frameLine);
+}
+
+namespace {
+
+enum class ArcKind { Open, Chord, Pie };
+
+// Windows draws arcs counter-clockwise from the start direction to the end
+// direction; equal directions give the whole ellipse.
+QPainterPath arcPath(const QRect &box, QPoint start, QPoint end, ArcKind kind)
+{
+    const QRectF line(box.left(), box.top(), box.width() - 1, box.height() - 1);
+    const qreal a0 = arcAngle(line, QPointF(start));
+    const qreal a1 = arcAngle(line, QPointF(end));
+    qreal sweep = a1 - a0;
+    while (sweep <= 0)
+        sweep += 360;
+    QPainterPath path;
+    if (kind == ArcKind::Pie)
+        path.moveTo(line.center());
+    else
+        path.arcMoveTo(line, a0);
+    path.arcTo(line, a0, sweep);
+    if (kind != ArcKind::Open)
+        path.closeSubpath();
+    return path;
+}
+
+} // namespace
+
+void TCanvas::Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4)
+{
+    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().translated(m_origin);
+    const QPainterPath path
+        = arcPath(box, QPoint(x3, y3) + m_origin, QPoint(x4, y4) + m_origin, ArcKind::Open);
+    if (m_pathOpen) {
+        m_path->path.addPath(path);
+        return;
+    }
+    if (m_painter)
+        drawIndexShape(path, false);
+}
+
+void TCanvas::Chord(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4)
+{
+    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().translated(m_origin);
+    const QPainterPath path
+        = arcPath(box, QPoint(x3, y3) + m_origin, QPoint(x4, y4) + m_origin, ArcKind::Chord);
+    if (m_pathOpen) {
+        m_path->path.addPath(path);
+        return;
+    }
+    if (m_painter)
+        drawIndexShape(path, true);
+}
+
+void TCanvas::Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4)
+{
+    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().translated(m_origin);
+    const QPainterPath path
+        = arcPath(box, QPoint(x3, y3) + m_origin, QPoint(x4, y4) + m_origin, ArcKind::Pie);
+    if (m_pathOpen) {
+        m_path->path.addPath(path);
+        return;
+    }
+    if (m_painter)
+        drawIndexShape(path, true);
+}
+
+void TCanvas::Polygon(std::span<const QPoint> points)
+{
+    if (points.size() < 2)
+        return;
+    QPainterPath path;
+    path.addPolygon(indexPolygon(points, m_origin));
+    path.closeSubpath();
+    if (m_pathOpen) {
+        m_path->path.addPath(path);
+        return;
+    }
+    if (m_painter)
+        drawIndexShape(path, true);
+}
+
+void TCanvas::PolyPolygon(std::span<const QPoint> points, std::span<const int> counts)
+{
+    QPainterPath path;
+    forEachPart(points, counts, [&](std::span<const QPoint> part) {
+        if (part.size() < 2)
+            return;
+        path.addPolygon(indexPolygon(part, m_origin));
+        path.closeSubpath();
+    });
+    if (m_pathOpen) {
+        m_path->path.addPath(path);
+        return;
+    }
+    if (m_painter)
+        drawIndexShape(path, true);
+}
+
+void TCanvas::FillRect(const QRect &r, const TBrush &brush)
+{
+    if (!m_painter || brush.isClear())
+        return;
+    const QRect box = r.normalized().translated(m_origin);
+    const TPenMode mode = m_pen.mode();
+    m_pen.setMode(TPenMode::Copy);
+    applyMode(QPainter::CompositionMode_SourceOver);
+    m_pen.setMode(mode);
+    m_painter->fillRect(box, fillBrush(brush));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color)
+{
+    if (!m_painter)
+        return;
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_painter->fillRect(QRect(QPoint(x, y) + m_origin, QSize(1, 1)), toQColor(color));
+}
+
+TColor TCanvas::GetPixel(int x, int y) const
+{
+    const auto *image = dynamic_cast<const QImage *>(device());
+    const QPoint p = QPoint(x, y) + m_origin;
+    if (!image || !image->valid(p))
+        return kInvalidColor;
+    return fromQColor(image->pixelColor(p));
+}
+
+bool TCanvas::ExtFloodFill(int x, int y, TColor color, TFloodFill type)
+{
+    const auto *image = dynamic_cast<const QImage *>(device());
+    const QPoint start = QPoint(x, y) + m_origin;
+    if (!image || !image->valid(start) || m_brush.isClear())
+        return false;
+    const QRgb target = toQColor(color).rgb() & RGB_MASK;
+    const auto inside = [&](int px, int py) {
+        const bool same = (image->pixel(px, py) & RGB_MASK) == target;
+        return type == TFloodFill::Surface ? same : !same;
+    };
+    if (!inside(start.x(), start.y()))
+        return false;
+    const int width = image->width();
+    const int height = image->height();
+    QBitArray mask(qsizetype(width) * height);
+    QList<QPoint> stack { start };
+    while (!stack.isEmpty()) {
+        const QPoint p = stack.takeLast();
+        const qsizetype row = qsizetype(p.y()) * width;
+        if (mask.testBit(row + p.x()))
+            continue;
+        int x0 = p.x();
+        while (x0 > 0 && !mask.testBit(row + x0 - 1) && inside(x0 - 1, p.y()))
+            --x0;
+        int x1 = p.x();
+        while (x1 + 1 < width && !mask.testBit(row + x1 + 1) && inside(x1 + 1, p.y()))
+            ++x1;
+        for (int px = x0; px <= x1; ++px) {
+            mask.setBit(row + px);
+            for (const int ny : { p.y() - 1, p.y() + 1 }) {
+                if (ny >= 0 && ny < height && !mask.testBit(qsizetype(ny) * width + px) && inside(px, ny))
+                    stack.append(QPoint(px, ny));
+            }
+        }
+    }
+    QList<QRect> rows;
+    for (int py = 0; py < height; ++py) {
+        const qsizetype row = qsizetype(py) * width;
+        for (int px = 0; px < width;) {
+            if (!mask.testBit(row + px)) {
+                ++px;
+                continue;
+            }
+            const int run = px;
+            while (px < width && mask.testBit(row + px))
+                ++px;
+            rows.append(QRect(run, py, px - run, 1));
+        }
+    }
+    QRegion region;
+    region.setRects(rows.constData(), int(rows.size()));
+    FillRgn(Region(region), m_brush);
+    return true;
+}
+
+// ---------------------------------------------------------------- regions
+
+void TCanvas::FillRgn(const Region &region, const TBrush &brush)
+{
+    if (!m_painter || brush.isClear())
+        return;
+    applyMode(QPainter::CompositionMode_SourceOver);
+    const QBrush qbrush = fillBrush(brush);
+    for (const QRect &r : region.toQRegion())
+        m_painter->fillRect(r, qbrush);
+}
+
+void TCanvas::InvertRgn(const Region &region)
+{
+    if (!m_painter || !m_caps.raster)
+        return;
+    m_painter->setCompositionMode(QPainter::RasterOp_NotDestination);
+    for (const QRect &r : region.toQRegion())
+        m_painter->fillRect(r, Qt::white);
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TCanvas::applyClip()
+{
+    if (!m_painter)
+        return;
+    if (!m_hasClip && !m_hasBaseClip) {
+        m_painter->setClipping(false);
+        return;
+    }
+    QRegion region = m_hasClip ? m_clip : m_baseClip;
+    if (m_hasClip && m_hasBaseClip)
+        region &= m_baseClip;
+    m_painter->setClipRegion(region);
+}
+
+void TCanvas::SelectClipRgn(const Region &region)
+{
+    m_clip = region.toQRegion();
+    m_hasClip = true;
+    applyClip();
+}
+
+void TCanvas::SelectClipRgn(std::nullptr_t)
+{
+    m_clip = QRegion();
+    m_hasClip = false;
+    applyClip();
+}
+
+Region TCanvas::clipRegion() const
+{
+    if (m_hasClip)
+        return Region(m_clip);
+    return Region(QRegion(QRect(QPoint(0, 0), m_caps.printableSize)));
+}
+
+void TCanvas::ExtSelectClipRgn(const Region &region, TRegionCombine how)
+{
+    SelectClipRgn(clipRegion().combined(region, how));
+}
+
+void TCanvas::IntersectClipRect(int left, int top, int right, int bottom)
+{
+    ExtSelectClipRgn(Region::rectangle(left, top, right, bottom).translated(m_origin.x(), m_origin.y()),
+        TRegionCombine::And);
+}
+
+QRect TCanvas::GetClipBox() const
+{
+    QRegion region = clipRegion().toQRegion();
+    if (m_hasBaseClip)
+        region &= m_baseClip;
+    return region.boundingRect().translated(-m_origin);
+}
+
+// ---------------------------------------------------------------- paths
+
+void TCanvas::BeginPath()
+{
+    m_path = std::make_unique<PathState>();
+    m_pathOpen = true;
+}
+
+void TCanvas::EndPath()
+{
+    m_pathOpen = false;
+}
+
+void TCanvas::CloseFigure()
+{
+    if (m_pathOpen)
+        m_path->path.closeSubpath();
+}
+
+void TCanvas::AbortPath()
+{
+    m_path.reset();
+    m_pathOpen = false;
+}
+
+void TCanvas::FillPath()
+{
+    if (!m_path || m_pathOpen)
+        return;
+    if (m_painter) {
+        applyMode(QPainter::CompositionMode_SourceOver);
+        QPainterPath area = m_path->path.translated(fillOffset());
+        area.setFillRule(fillRule(m_fillMode));
+        fillArea(area, m_brush);
+    }
+    m_path.reset();
+}
+
+void TCanvas::StrokePath()
+{
+    if (!m_path || m_pathOpen)
+        return;
+    if (m_painter) {
+        applyMode(QPainter::CompositionMode_SourceOver);
+        strokeShape(m_path->path);
+    }
+    m_path.reset();
+}
+
+void TCanvas::StrokeAndFillPath()
+{
+    if (!m_path || m_pathOpen)
+        return;
+    if (m_painter)
+        drawIndexShape(m_path->path, true);
+    m_path.reset();
+}
+
+Region TCanvas::PathToRegion()
+{
+    if (!m_path || m_pathOpen)
+        return {};
+    QList<QPoint> points;
+    QList<int> counts;
+    for (const QPolygonF &polygon : m_path->path.toSubpathPolygons()) {
+        const QPolygon rounded = polygon.toPolygon();
+        points.append(rounded);
+        counts.append(int(rounded.size()));
+    }
+    m_path.reset();
+    return Region::polyPolygon(points, counts, m_fillMode);
+}
+
+void TCanvas::SelectClipPath(TRegionCombine how)
+{
+    if (!m_path || m_pathOpen)
+        return;
+    ExtSelectClipRgn(PathToRegion(), how);
+}
+
+// ---------------------------------------------------------------- text
+
+const TextFace &TCanvas::textFace() const
+{
+    if (!m_textFace
+        || !(m_textFaceFont.name() == m_font.name() && m_textFaceFont.height() == m_font.height()
+            && m_textFaceFont.isBold() == m_font.isBold()
+            && m_textFaceFont.isItalic() == m_font.isItalic())) {
+        m_textFace = TextFace::forFont(m_font);
+        m_textFaceFont = m_font;
+    }
+    return *m_textFace;
+}
+
+FontFace TCanvas::fontFace() const
+{
+    return textFace().face();
+}
+
+namespace {
+
+// The character starting at |i|; a surrogate pair counts as one, its second
+// half gets no advance of its own.
+char32_t characterAt(const QString &text, qsizetype i, bool *pair)
+{
+    const QChar c = text.at(i);
+    *pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    return *pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : char32_t(c.unicode());
+}
+
+} // namespace
+
+QList<int> TCanvas::advancesFor(const QString &text, int count, bool justify) const
+{
+    const qsizetype n = std::clamp<qsizetype>(count, 0, text.size());
+    QList<int> advances(n, 0);
+    const TextFace &face = textFace();
+    int breaks = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        bool pair = false;
+        const char32_t ch = characterAt(text, i, &pair);
+        advances[i] = face.advance(ch);
+        if (pair)
+            ++i;
+        if (ch == U' ')
+            ++breaks;
+    }
+    if (!justify || m_justifyBreaks <= 0 || m_justifyExtra == 0 || breaks == 0)
+        return advances;
+    // Each break character gets extra / breakCount pixels, the first ones
+    // one more until the remainder is used up.
+    const int each = m_justifyExtra / m_justifyBreaks;
+    int remainder = m_justifyExtra % m_justifyBreaks;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text.at(i) != QLatin1Char(' '))
+            continue;
+        advances[i] += each;
+        if (remainder > 0) {
+            ++advances[i];
+            --remainder;
+        } else if (remainder < 0) {
+            --advances[i];
+            ++remainder;
+        }
+    }
+    return advances;
+}
+
+QList<int> TCanvas::characterAdvances(const QString &text) const
+{
+    return advancesFor(text, int(std::min<qsizetype>(text.size(), INT_MAX)), false);
+}
+
+QSize TCanvas::GetTextExtent(const QString &text) const
+{
+    return GetTextExtent(text, int(std::min<qsizetype>(text.size(), INT_MAX)));
+}
+
+QSize TCanvas::GetTextExtent(const QString &text, int count) const
+{
+    int width = 0;
+    for (const int advance : advancesFor(text, count, true))
+        width += advance;
+    return QSize(width, textFace().metric().height);
+}
+
+int TCanvas::GetTextExtentExPoint(const QString &text, int maxWidth, QList<int> *partialWidths) const
+{
+    const QList<int> advances = advancesFor(text, int(std::min<qsizetype>(text.size(), INT_MAX)), true);
+    int width = 0;
+    int fit = 0;
+    bool fits = true;
+    if (partialWidths)
+        partialWidths->clear();
+    for (qsizetype i = 0; i < advances.size(); ++i) {
+        width += advances[i];
+        if (partialWidths)
+            partialWidths->append(width);
+        if (fits && width <= maxWidth)
+            fit = int(i + 1);
+        else
+            fits = false;
+    }
+    return fit;
+}
+
+TTextMetric TCanvas::GetTextMetrics() const
+{
+    return textFace().metric();
+}
+
+TABC TCanvas::GetCharABCWidths(char32_t ch) const
+{
+    return textFace().abcWidths(ch);
+}
+
+void TCanvas::SetTextJustification(int extra, int breakCount)
+{
+    m_justifyExtra = breakCount > 0 ? extra : 0;
+    m_justifyBreaks = std::max(0, breakCount);
+}
+
+void TCanvas::TextOut(int x, int y, const QString &text)
+{
+    ExtTextOut(x, y, 0, QRect(), text);
+}
+
+void TCanvas::ExtTextOut(
+    int x, int y, unsigned options, const QRect &rect, const QString &text, std::span<const int> advances)
+{
+    if (!m_painter)
+        return;
+    const TextFace &face = textFace();
+    const TTextMetric &tm = face.metric();
+    m_painter->save();
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QRect box = rect.normalized().translated(m_origin);
+    if (options & etoOpaque) {
+        TColor background = m_bkColor;
+        if (m_bkMode == TBackgroundMode::FromBrush)
+            background = m_brush.color();
+        m_painter->fillRect(box, toQColor(background));
+    }
+    if (options & etoClipped)
+        m_painter->setClipRect(box, Qt::IntersectClip);
+
+    QList<int> widths = advancesFor(text, int(std::min<qsizetype>(text.size(), INT_MAX)), true);
+    for (qsizetype i = 0; i < widths.size() && std::size_t(i) < advances.size(); ++i)
+        widths[i] = advances[std::size_t(i)];
+    int width = 0;
+    for (const int w : widths)
+        width += w;
+
+    // The text frame: origin at the reference point, x along the
+    // escapement, y down across the text.
+    m_painter->translate(QPointF(QPoint(x, y) + m_origin));
+    m_painter->rotate(-m_font.escapement() / 10.0);
+    int left = 0;
+    switch (m_textAlign & kHorizontalAlignMask) {
+    case taRight:
+        left = -width;
+        break;
+    case taCenter:
+        left = -width / 2;
+        break;
+    default:
+        break;
+    }
+    int baseline = tm.ascent;
+    if ((m_textAlign & kVerticalAlignMask) == taBaseline)
+        baseline = 0;
+    else if ((m_textAlign & kVerticalAlignMask) == taBottom)
+        baseline = -tm.descent;
+
+    TColor background = clWhite;
+    if (effectiveBackground(&background))
+        m_painter->fillRect(QRect(left, baseline - tm.ascent, width, tm.height), toQColor(background));
+
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(text.size());
+    positions.reserve(text.size());
+    int pen = left;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        bool pair = false;
+        const char32_t ch = characterAt(text, i, &pair);
+        glyphs.append(face.glyph(ch));
+        positions.append(QPointF(pen, baseline));
+        pen += widths[i];
+        if (pair)
+            pen += widths[++i];
+    }
+    const QColor color = toQColor(m_font.color());
+    if (!glyphs.isEmpty() && face.rawFont().isValid()) {
+        QGlyphRun run;
+        run.setRawFont(face.rawFont());
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        m_painter->setPen(color);
+        if (face.simulatesItalic())
+            m_painter->setTransform(QTransform(1, 0, -0.2, 1, 0.2 * baseline, 0), true);
+        m_painter->drawGlyphRun(QPointF(), run);
+        if (face.simulatesBold())
+            m_painter->drawGlyphRun(QPointF(std::max(1.0, std::round(face.emPixels() / 32)), 0), run);
+    }
+    if (m_font.style().testFlag(TFontStyle::Underline))
+        m_painter->fillRect(
+            QRect(left, baseline + face.underlineTop(), width, face.underlineThickness()), color);
+    if (m_font.style().testFlag(TFontStyle::StrikeOut))
+        m_painter->fillRect(
+            QRect(left, baseline + face.strikeOutTop(), width, face.strikeOutThickness()), color);
+    m_painter->restore();
+}
+
+// ---------------------------------------------------------------- pictures
+
+void TCanvas::StretchDIBits(const QRect &target, const QImage &source, const QRect &sourceRect)
+{
+    if (!m_painter || source.isNull())
+        return;
+    int tx = target.x(), ty = target.y(), tw = target.width(), th = target.height();
+    QRect src = sourceRect.isNull() ? source.rect() : sourceRect;
+    bool mirrorX = false;
+    bool mirrorY = false;
+    if (tw < 0) {
+        tx += tw;
+        tw = -tw;
+        mirrorX = !mirrorX;
+    }
+    if (th < 0) {
+        ty += th;
+        th = -th;
+        mirrorY = !mirrorY;
+    }
+    if (src.width() < 0 || src.height() < 0) {
+        mirrorX = mirrorX != (src.width() < 0);
+        mirrorY = mirrorY != (src.height() < 0);
+        src = src.normalized();
+    }
+    src &= source.rect();
+    if (tw == 0 || th == 0 || src.isEmpty())
+        return;
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QRect to(QPoint(tx, ty) + m_origin, QSize(tw, th));
+    if (mirrorX || mirrorY)
+        m_painter->drawImage(to, source.copy(src).mirrored(mirrorX, mirrorY));
+    else
+        m_painter->drawImage(to, source, src);
+}
