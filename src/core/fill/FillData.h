@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 
+class QIODevice;
 class Region;
 class TCanvas;
 
@@ -59,9 +60,15 @@ public:
     void FillPolygon(TCanvas &canvas, std::span<const QPoint> points);
     // counts[i] points per polygon; bounds is the caller's bounding box of all
     // points (right and bottom exclusive). Nothing happens without polygons.
-    void FillPolyPolygon(TCanvas &canvas, std::span<const QPoint> points, std::span<const int> counts,
-                         const QRect &bounds);
+    void FillPolyPolygon(
+        TCanvas &canvas, std::span<const QPoint> points, std::span<const int> counts, const QRect &bounds);
     void FillRegion(TCanvas &canvas, const Region &region);
+
+    // The raw fill record (version 101). Loading also reads version 100,
+    // which has no colour count; throws StreamError on a damaged record.
+    static constexpr qint32 RecordVersion = 101;
+    void SaveToStream(QIODevice &stream) const;
+    void LoadFromStream(QIODevice &stream);
 
     // The side faces of auto shapes, in a dark or light shade of the fill's
     // base colour (see SideShade).

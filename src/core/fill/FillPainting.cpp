@@ -46,8 +46,7 @@ QRect pointBounds(std::span<const QPoint> points)
 
 // Restricts drawing to a shape while it lives: the shape is intersected with
 // a clip the canvas already has, or becomes the clip; the previous state comes
-// back on destruction. Regions are in the caller's coordinates (the canvas
-// adds its viewport origin).
+// back on destruction. Regions are in device coordinates.
 class ShapeClip
 {
 public:
@@ -63,12 +62,10 @@ public:
     }
     ~ShapeClip()
     {
-        if (!m_hadClip) {
+        if (m_hadClip)
+            m_canvas.SelectClipRgn(m_previous);
+        else
             m_canvas.SelectClipRgn(nullptr);
-            return;
-        }
-        const QPoint origin = m_canvas.viewportOrigin();
-        m_canvas.SelectClipRgn(m_previous.translated(-origin.x(), -origin.y()));
     }
     ShapeClip(const ShapeClip &) = delete;
     ShapeClip &operator=(const ShapeClip &) = delete;
@@ -78,6 +75,13 @@ private:
     bool m_hadClip;
     Region m_previous;
 };
+
+// A region built from drawing coordinates, moved to device coordinates.
+Region toDevice(const TCanvas &canvas, const Region &region)
+{
+    const QPoint origin = canvas.viewportOrigin();
+    return region.translated(origin.x(), origin.y());
+}
 
 // Printer transfer through the DIB layer: the picture becomes a 24-bit DIB
 // that is stretched onto the target. A picture that cannot be converted
@@ -116,7 +120,8 @@ QImage tileBlock(const QImage &picture, int minWidth)
 
 QSize TFillData::CacheSize(QSize box) const
 {
-    const int n = (m_gradientTyp == gtLinear || m_gradientTyp == gtLinearDoppelt) ? LinearCacheSide : OtherCacheSide;
+    const int n
+        = (m_gradientTyp == gtLinear || m_gradientTyp == gtLinearDoppelt) ? LinearCacheSide : OtherCacheSide;
     const int w = box.width();
     const int h = box.height();
     if (w <= 0 || h <= 0)
@@ -171,11 +176,12 @@ void TFillData::FillPolygon(TCanvas &canvas, std::span<const QPoint> points)
         return;
     }
     if (m_kind == fkGradient || m_kind == fkBitmap)
-        paintInShape(canvas, Region::polygon(points, TFillMode::Alternate), pointBounds(points));
+        paintInShape(
+            canvas, toDevice(canvas, Region::polygon(points, TFillMode::Alternate)), pointBounds(points));
 }
 
-void TFillData::FillPolyPolygon(TCanvas &canvas, std::span<const QPoint> points, std::span<const int> counts,
-                                const QRect &bounds)
+void TFillData::FillPolyPolygon(
+    TCanvas &canvas, std::span<const QPoint> points, std::span<const int> counts, const QRect &bounds)
 {
     if (counts.empty())
         return;
@@ -193,7 +199,8 @@ void TFillData::FillPolyPolygon(TCanvas &canvas, std::span<const QPoint> points,
         return;
     }
     if (m_kind == fkGradient || m_kind == fkBitmap)
-        paintInShape(canvas, Region::polyPolygon(points, counts, TFillMode::Alternate), bounds);
+        paintInShape(
+            canvas, toDevice(canvas, Region::polyPolygon(points, counts, TFillMode::Alternate)), bounds);
 }
 
 void TFillData::FillRegion(TCanvas &canvas, const Region &region)
@@ -202,10 +209,12 @@ void TFillData::FillRegion(TCanvas &canvas, const Region &region)
         paintSolid(canvas, [&] { canvas.FillRgn(region, TBrush(m_color)); });
         return;
     }
+    const QPoint origin = canvas.viewportOrigin();
     if (m_kind == fkGradient || m_kind == fkBitmap)
-        paintInShape(canvas, region, region.boundingRect());
+        paintInShape(canvas, region, region.boundingRect().translated(-origin));
 }
 
+// |shape| in device coordinates, |box| in drawing coordinates.
 void TFillData::paintInShape(TCanvas &canvas, const Region &shape, const QRect &box)
 {
     if (shape.isEmpty() || box.width() <= 0 || box.height() <= 0)
@@ -247,7 +256,7 @@ void TFillData::paintGradientRows(TCanvas &canvas, const Region &shapeRegion)
     Region shape = shapeRegion;
     const bool hadClip = canvas.hasClipRegion();
     const QPoint origin = canvas.viewportOrigin();
-    const Region previous = canvas.clipRegion().translated(-origin.x(), -origin.y());
+    const Region previous = canvas.clipRegion();
     if (hadClip) {
         canvas.SelectClipRgn(nullptr);
         shape = shape.combined(previous, TRegionCombine::And);
@@ -266,7 +275,7 @@ void TFillData::paintGradientRows(TCanvas &canvas, const Region &shapeRegion)
             const int y1 = FillMath::mulDiv(lastY, rect.bottom() - box.top(), box.height());
             // One band of rows at a time keeps what goes to the printer small.
             const QImage band = picture.copy(0, y0, picture.width(), y1 - y0 + 1);
-            canvas.StretchDIBits(rect, band, QRect(x0, 0, x1 - x0 + 1, y1 - y0 + 1));
+            canvas.StretchDIBits(rect.translated(-origin), band, QRect(x0, 0, x1 - x0 + 1, y1 - y0 + 1));
         }
     }
     if (hadClip)

@@ -10,11 +10,11 @@ constexpr int TableSize = 255;
 // c0 + Round((c1 - c0) * w) per channel.
 TColor blend(TColor c0, TColor c1, double w)
 {
-        auto mix = [w](int a, int b) {
+    auto mix = [w](int a, int b) {
         return a + int(std::nearbyint((b - a) * w));
     };
     return makeColor(mix(colorRed(c0), colorRed(c1)), mix(colorGreen(c0), colorGreen(c1)),
-                     mix(colorBlue(c0), colorBlue(c1)));
+        mix(colorBlue(c0), colorBlue(c1)));
 }
 
 } // namespace

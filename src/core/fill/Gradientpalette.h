@@ -13,6 +13,9 @@
 // colours (flat margins at both ends, smooth-step easing between stops), of
 // which Count evenly spaced ones are handed out by GetColor. Count is the
 // number of bands a rasteriser draws at most ("Streifen").
+class QIODevice;
+class TMyMemIniFile;
+
 class TGradientpalette
 {
 public:
@@ -49,6 +52,17 @@ public:
     // Makes the stops usable after loading: pads with black stops at 0 to two,
     // sorts, forces the first position to 0 and the last to 100.
     void Normalise();
+
+    // The stops as a stop count and (position, colour) pairs, 4-byte
+    // little-endian each. Loading replaces the stops and normalises them;
+    // throws StreamError on a short or implausible block.
+    void SaveToStream(QIODevice &stream) const;
+    void LoadFromStream(QIODevice &stream);
+
+    // "Streifen", "PalNumColor" and per stop "PalPos%d"/"PalColor%d" in the
+    // section of a named-gradient file. Loading normalises the stops.
+    void SaveToIni(TMyMemIniFile &ini, const QString &section) const;
+    void LoadFromIni(const TMyMemIniFile &ini, const QString &section);
 
     bool Updating = false;
     std::function<void()> OnChange;

@@ -7,7 +7,6 @@
 #include <functional>
 #include <limits>
 
-
 using namespace FillColor;
 
 namespace {

@@ -1,0 +1,162 @@
+#include "platform/Settings.h"
+
+#include "platform/SettingsFile.h"
+
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace {
+
+TNZRegIniFile *installedSettings = nullptr;
+
+std::optional<QString> readValue(const QString &fileName, const QString &section, const QString &name)
+{
+    const std::optional<SettingsFile> file = SettingsFile::read(fileName);
+    if (!file)
+        return std::nullopt;
+    const SettingsFile::Section *s = file->section(section);
+    const QString *value = s ? s->find(name) : nullptr;
+    if (!value)
+        return std::nullopt;
+    return *value;
+}
+
+} // namespace
+
+TNZRegIniFile::TNZRegIniFile(QString fileName)
+    : m_fileName(std::move(fileName))
+{ }
+
+QString TNZRegIniFile::userFileName()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QLatin1String("/Korvalind/Rondisc.ini");
+}
+
+QLocale TNZRegIniFile::numberLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+bool TNZRegIniFile::ReadBool(const QString &section, const QString &name, bool defaultValue) const
+{
+    return ReadInteger(section, name, defaultValue ? 1 : 0) != 0;
+}
+
+int TNZRegIniFile::ReadInteger(const QString &section, const QString &name, int defaultValue) const
+{
+    const std::optional<QString> text = readValue(m_fileName, section, name);
+    if (!text)
+        return defaultValue;
+    bool ok = false;
+    const int value = text->trimmed().toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+double TNZRegIniFile::ReadFloat(const QString &section, const QString &name, double defaultValue) const
+{
+    const std::optional<QString> text = readValue(m_fileName, section, name);
+    if (!text)
+        return defaultValue;
+    bool ok = false;
+    const double value = numberLocale().toDouble(text->trimmed(), &ok);
+    return ok ? value : defaultValue;
+}
+
+QString TNZRegIniFile::ReadString(
+    const QString &section, const QString &name, const QString &defaultValue) const
+{
+    return readValue(m_fileName, section, name).value_or(defaultValue);
+}
+
+QStringList TNZRegIniFile::ReadSection(const QString &section) const
+{
+    QStringList names;
+    const std::optional<SettingsFile> file = SettingsFile::read(m_fileName);
+    if (const SettingsFile::Section *s = file ? file->section(section) : nullptr) {
+        for (const auto &entry : s->values)
+            names << entry.first;
+    }
+    return names;
+}
+
+template<typename Change> bool TNZRegIniFile::modify(Change change)
+{
+    std::optional<SettingsFile> file = SettingsFile::read(m_fileName);
+    if (!file)
+        return false;
+    if (!change(*file))
+        return true; // nothing to change, nothing to write
+    return file->write(m_fileName);
+}
+
+bool TNZRegIniFile::WriteString(const QString &section, const QString &name, const QString &value)
+{
+    if (name.isEmpty())
+        return false;
+    return modify([&](SettingsFile &file) {
+        auto &values = file.obtainSection(section).values;
+        for (auto &entry : values) {
+            if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
+                entry.second = value;
+                return true;
+            }
+        }
+        values.append(std::make_pair(name, value));
+        return true;
+    });
+}
+
+bool TNZRegIniFile::WriteBool(const QString &section, const QString &name, bool value)
+{
+    return WriteString(section, name, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool TNZRegIniFile::WriteInteger(const QString &section, const QString &name, int value)
+{
+    return WriteString(section, name, QString::number(value));
+}
+
+bool TNZRegIniFile::WriteFloat(const QString &section, const QString &name, double value)
+{
+    return WriteString(section, name, numberLocale().toString(value, 'g', 15));
+}
+
+bool TNZRegIniFile::DeleteKey(const QString &section, const QString &name)
+{
+    return modify([&](SettingsFile &file) {
+        if (!file.section(section))
+            return false;
+        return file.obtainSection(section).values.removeIf([&](const auto &entry) {
+            return entry.first.compare(name, Qt::CaseInsensitive) == 0;
+        }) > 0;
+    });
+}
+
+bool TNZRegIniFile::EraseSection(const QString &section)
+{
+    return modify([&](SettingsFile &file) { return file.eraseSection(section); });
+}
+
+TNZRegIniFile &Settings()
+{
+    if (installedSettings)
+        return *installedSettings;
+    static const std::unique_ptr<TNZRegIniFile> userSettings
+        = std::make_unique<TNZRegIniFile>(TNZRegIniFile::userFileName());
+    return *userSettings;
+}
+
+SettingsInstallation::SettingsInstallation(TNZRegIniFile &settings)
+    : m_previous(installedSettings)
+{
+    installedSettings = &settings;
+}
+
+SettingsInstallation::~SettingsInstallation()
+{
+    installedSettings = m_previous;
+}
