@@ -1,0 +1,6 @@
+#include "document/StockTexts.h"
+
+QString StockText(const QString &key)
+{
+    return key;
+}
