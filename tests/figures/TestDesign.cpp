@@ -90,11 +90,11 @@ TFigureGroup &TestDesign::GroupSelection()
     group->SetWidth(right - left);
     group->SetHeight(bottom - top);
     auto item = std::make_unique<TNZUndoSelectionToGroupItem>(QStringLiteral("Group"), *group);
-    for (TFigure *member : members) {
-        const int index = List.IndexOf(member);
-        item->Add(*member, index);
-        group->Children.Add(List.Take(index), QString::number(index));
-    }
+    // Former indices are those before any member left the list.
+    for (TFigure *member : members)
+        item->Add(*member, List.IndexOf(member));
+    for (TFigure *member : members)
+        group->Children.Add(List.Take(member), QString::number(group->Children.Count()));
     TFigureGroup &added = *group;
     List.Add(std::move(group));
     Undo.Push(std::move(item));
