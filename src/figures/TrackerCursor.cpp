@@ -68,7 +68,8 @@ QPixmap RotateArrow(const QString &label)
     path.arcMoveTo(ring, 120);
     path.arcTo(ring, 120, 270);
     const QPointF end = path.currentPosition();
-    path.addPath(ArrowHead(end, 120 + 180 - 90 + 180));
+    // Travel direction at the arc's end (30 degrees counter-clockwise), on a y-down screen.
+    path.addPath(ArrowHead(end, 240));
     StrokeTwice(p, path);
     if (!label.isEmpty()) {
         QFont font(QStringLiteral("DejaVu Sans"));
