@@ -1,6 +1,6 @@
 #include "document/Etikett.h"
 
-#include "document/StockTexts.h"
+#include "core/localisation/Localizer.h"
 
 #include <QHash>
 #include <QLocale>
@@ -18,7 +18,7 @@ TEtikett::TEtikett(const StockCatalogue &catalogue)
 TEtikett TEtikett::FromCatalogue(const CatalogueRow &row, const StockCatalogue &catalogue)
 {
     TEtikett stock(catalogue);
-    stock.m_name = StockText(row.captionKey);
+    stock.m_name = GetText(row.captionKey);
     stock.m_stockId = row.stockId;
     stock.m_labelWidth = float(row.labelWidth);
     stock.m_labelHeight = float(row.labelHeight);
@@ -133,7 +133,7 @@ QString groupOf(const OutlineSpec &s)
 
 QString visibleName(const QString &nameKey, const QString &name, const QString &suffix)
 {
-    return (nameKey.isEmpty() ? name : StockText(nameKey)) + suffix;
+    return (nameKey.isEmpty() ? name : GetText(nameKey)) + suffix;
 }
 
 // On a sheet fed turned every box moves to its point mirror through the
@@ -252,6 +252,30 @@ QList<QPointF> TEtikett::RingCentres() const
             c = MirroredOnSheet(c);
     }
     return centres;
+}
+
+int TEtikett::NearestRing(QPointF point) const
+{
+    const QList<QPointF> centres = RingCentres();
+    int nearest = -1;
+    double best = 0;
+    for (int i = 0; i < centres.size(); ++i) {
+        const QPointF d = centres[i] - point;
+        const double distance = QPointF::dotProduct(d, d);
+        if (nearest < 0 || distance < best) {
+            nearest = i;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+QPointF TEtikett::RingOffset(int from, int to) const
+{
+    const QList<QPointF> centres = RingCentres();
+    if (from < 0 || to < 0 || from >= centres.size() || to >= centres.size())
+        return QPointF();
+    return centres[to] - centres[from];
 }
 
 QList<StockZoomButton> TEtikett::ZoomButtons() const

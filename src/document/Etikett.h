@@ -42,6 +42,9 @@ public:
 
     static inline const QString DefaultName = QStringLiteral("Standard");
     static inline const QString DefaultStockId = QStringLiteral("DIN A4 Seite");
+    // Where the stock of a new document is kept in the settings.
+    static inline const QString DefaultSection = QStringLiteral("Standard");
+    static inline const QString DefaultKey = QStringLiteral("Default");
 
     explicit TEtikett(const StockCatalogue &catalogue = StockCatalogue::builtIn());
 
@@ -130,6 +133,11 @@ public:
     // Catalogue data of the stock's guide, for the design window and printer.
     // Ring centres (mm) for moving and copying between rings, top ring first.
     QList<QPointF> RingCentres() const;
+    // The ring whose centre lies nearest to |point| (mm), -1 without rings.
+    int NearestRing(QPointF point) const;
+    // What moves a selection from ring |from| to ring |to| (mm); (0, 0) for
+    // an index without a ring.
+    QPointF RingOffset(int from, int to) const;
     // Built-in zoom buttons of a one-label stock without zoom targets.
     QList<StockZoomButton> ZoomButtons() const;
     // The die-cut pieces the printer clips to piece by piece, already
@@ -151,6 +159,12 @@ public:
     // Rebuilds the guide, the outlines and the capabilities from the name, id
     // and Turned.
     void Refresh();
+
+    // A layout any stock that reaches a document may have: 1 to 1024 labels
+    // per sheet, at least one per row and column, every length a finite
+    // number within ten metres. Stocks read from files and settings are
+    // checked against it, so a damaged value cannot stall drawing or printing.
+    bool IsUsableLayout() const;
 
 private:
     void RebuildOutlines();

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr TColor DesignBackground = 0xFAFAFA;
-
 QRect pixelBox(const TScaleCanvas &canvas, float x1, float y1, float x2, float y2)
 {
     const int l = canvas.DeviceX(x1), t = canvas.DeviceY(y1);
@@ -71,7 +69,6 @@ void TEtikett::DrawDesignBackground(TScaleCanvas &canvas, bool shadow) const
     const QRect rect = DesignRect(canvas);
     if (shadow)
         guide.DrawShadow(*device, rect.translated(2, 2));
-    device->setBrush(TBrush(DesignBackground));
     guide.DrawLabel(*device, rect);
     guide.DrawGuides(*device, rect);
 }

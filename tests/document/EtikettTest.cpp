@@ -162,13 +162,12 @@ TEST(Etikett, ThreeRingOutlinesAsGivenAndTurned)
 
 TEST(Etikett, OutlineSetsOfTheOtherRingStocks)
 {
-    EXPECT_EQ(outlineNames(stockWithId("CDRING3M")).count("IDS_CHILDZoom5"), 7);
+    EXPECT_EQ(outlineNames(stockWithId("CDRING3M")).count("Ring"), 7);
     EXPECT_EQ(outlineNames(stockWithId("CDRING3M")).mid(10),
         QStringList({ "Miniringe oben", "Miniring Mitte", "Miniringe unten" }));
     EXPECT_EQ(outlineNames(stockWithId("CDFOTO")), QStringList({ "Ring oben", "Ring unten" }));
-    EXPECT_EQ(outlineNames(stockWithId("CDRING2")),
-        QStringList({ "IDS_CHILDZoom5 1", "IDS_CHILDZoom5 2", "IDS_CHILDZoom6 1-2-3" }));
-    EXPECT_EQ(outlineNames(stockWithId("CDINLAY")), QStringList({ "IDS_CHILDZoom3", "IDS_CHILDZoom4" }));
+    EXPECT_EQ(outlineNames(stockWithId("CDRING2")), QStringList({ "Ring 1", "Ring 2", "Etikett 1-2-3" }));
+    EXPECT_EQ(outlineNames(stockWithId("CDINLAY")), QStringList({ "Vorderseite", "Rückseite" }));
     EXPECT_EQ(stockWithId("CDINLAY").Outlines().HasClipRegions(), false);
     EXPECT_EQ(outlineNames(stockWithId("MINICD6")).size(), 6);
     EXPECT_EQ(stockWithId("VISITE").Outlines().Count(), 0);
@@ -216,7 +215,7 @@ TEST(Etikett, RingCentresZoomButtonsAndPiecesOfCombinationStocks)
     ASSERT_EQ(stock.PrintPieces().size(), 3);
     EXPECT_EQ(stock.PrintPieces()[0].box, QRectF(QPointF(5.5, 10.5), QPointF(118.5, 123.5)));
     EXPECT_EQ(stock.ZoomButtons().size(), 3);
-    EXPECT_EQ(stock.ZoomButtons()[0].caption, "IDS_CHILDZoom5 1");
+    EXPECT_EQ(stock.ZoomButtons()[0].caption, "Ring 1");
 
     const TEtikett kombi = stockWithId("CDKOMBI");
     EXPECT_EQ(kombi.RingCentres(), QList<QPointF>({ QPointF(64.5, 74), QPointF(64.5, 223) }));
@@ -224,4 +223,18 @@ TEST(Etikett, RingCentresZoomButtonsAndPiecesOfCombinationStocks)
     EXPECT_TRUE(kombi.PrintPieces()[0].ellipse);
     EXPECT_FALSE(kombi.PrintPieces()[6].ellipse);
     EXPECT_DOUBLE_EQ(kombi.PrintPieceGrow(), 1.0);
+}
+
+TEST(Etikett, MovingBetweenRingsUsesTheFixedCentres)
+{
+    TEtikett stock = stockWithId("CDRING3");
+    EXPECT_EQ(stock.NearestRing(QPointF(140, 150)), 1);
+    EXPECT_EQ(stock.NearestRing(QPointF(10, 290)), 2);
+    EXPECT_EQ(stock.RingOffset(0, 2), QPointF(0, 163));
+    EXPECT_EQ(stock.RingOffset(0, 5), QPointF());
+    stock.SetTurned(true);
+    // Turned, ring 1 is the top right one.
+    EXPECT_EQ(stock.NearestRing(QPointF(150, 60)), 0);
+    EXPECT_EQ(stock.RingOffset(0, 1), QPointF(-84, 81.5));
+    EXPECT_EQ(TEtikett().NearestRing(QPointF(1, 1)), -1);
 }

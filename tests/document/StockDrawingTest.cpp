@@ -285,3 +285,44 @@ TEST(StockDrawing, RingsOfTheThreeRingSheetAreRoundCentredAndOpen)
         }
     }
 }
+
+// Coloured paper variants fill the rings in the paper colour; some leave the
+// inner guide lines (centre holes, small labels) out.
+TEST(StockDrawing, ColouredPaperFillsTheRingsAndSkipsInnerGuides)
+{
+    TEtikett stock;
+    stock.SetStockId("CDRING3GOLD");
+    ASSERT_EQ(stock.GuideId(), "CDRING3");
+    const QImage image = renderBackground(stock);
+    keep(image, "cdring3-gold");
+    const QColor gold(0xF7, 0xD2, 0x80);
+    EXPECT_EQ(pixel(image, at(62, 30).x(), at(62, 30).y()), gold); // on ring 1
+    EXPECT_EQ(pixel(image, at(62, 67).x(), at(62, 67).y()), QColor(Qt::white)); // its hole
+    // No hole circle at 18.5 mm from the centre, no small label frame.
+    for (int y = at(62, 47).y(); y <= at(62, 50).y(); ++y)
+        EXPECT_NE(pixel(image, at(62, 0).x(), y), QColor(0x80, 0x80, 0x80)) << y;
+    EXPECT_EQ(pixel(image, at(132.5, 30).x(), at(132.5, 30).y()), QColor(Qt::white));
+
+    stock.SetStockId("CDRING3");
+    const QImage plain = renderBackground(stock);
+    EXPECT_EQ(pixel(plain, at(62, 30).x(), at(62, 30).y()), QColor(Qt::white));
+    EXPECT_EQ(pixel(plain, at(132.5, 30).x(), at(132.5, 30).y()), QColor(0x80, 0x80, 0x80));
+    int greyOnHoleEdge = 0;
+    for (int y = at(62, 47).y(); y <= at(62, 50).y(); ++y)
+        greyOnHoleEdge += pixel(plain, at(62, 0).x(), y) == QColor(0x80, 0x80, 0x80);
+    EXPECT_GT(greyOnHoleEdge, 0);
+}
+
+TEST(StockDrawing, SheetDrawsEveryCellAtItsOrigin)
+{
+    const TEtikett stock = TEtikett::FromCatalogue(StockCatalogue::builtIn().rows()[7]); // mini rings, 4 x 6
+    const QImage image = renderSheet(stock);
+    for (int index = 1; index <= stock.Columns() * stock.Rows(); ++index) {
+        const QPointF o = stock.LabelOrigin(index);
+        // The left edge of each square, halfway down, and the ring's hole left open.
+        EXPECT_TRUE(ImageProbe::isInked(image, at(o.x(), o.y() + 22.5).x(), at(o.x(), o.y() + 22.5).y()))
+            << index;
+        EXPECT_EQ(pixel(image, at(o.x() + 22.5, o.y() + 22.5).x(), at(o.x() + 22.5, o.y() + 22.5).y()),
+            QColor(Qt::white));
+    }
+}

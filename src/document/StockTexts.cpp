@@ -1,6 +1,0 @@
-#include "document/StockTexts.h"
-
-QString StockText(const QString &key)
-{
-    return key;
-}

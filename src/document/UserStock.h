@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A label stock the user defines: the eight values and the caption of the
+// definition dialog, their checks and the settings key and id it is stored
+// under. Lengths in millimetres.
+struct UserStockDefinition
+{
+    double labelWidth = 0;
+    double labelHeight = 0;
+    double marginLeft = 0;
+    double marginTop = 0;
+    double gapX = 0;
+    double gapY = 0;
+    int columns = 1;
+    int rows = 1;
+    QString name;
+};
+
+namespace UserStock {
+
+// The largest value of each length field and of each count field.
+constexpr double MaxLength = 297;
+constexpr int MaxCount = 100;
+// Settings section and first key of user-defined stocks.
+inline const QString Section = QStringLiteral("Vorlagen");
+constexpr int FirstKey = 101;
+
+// The message keys of every check the definition fails, in the order the
+// dialog shows them; empty when it is acceptable.
+QStringList Validate(const UserStockDefinition &definition);
+
+// The id of a user stock: width and height with one decimal and the user's
+// decimal separator, "70,0 x 50,8 mm".
+QString StockIdFor(double width, double height);
+
+// The key of a new user stock: one more than the last key, at least 101.
+QString NextKey(const QStringList &existingKeys);
+
+} // namespace UserStock
