@@ -1,9 +1,154 @@
 #include "app/MainWindow.h"
 
-#include <QMdiArea>
+#include "core/localisation/Localizer.h"
+#include "platform/Settings.h"
 
-MainWindow::MainWindow(QWidget *parent)
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// One entry of a menu as designed: object name, German caption, shortcut.
+// An empty name makes a separator.
+struct MenuEntry
+{
+    const char *name;
+    const char *caption;
+    QKeySequence shortcut = {};
+};
+
+using Key = QKeyCombination;
+
+const MenuEntry fileMenu[] = {
+    { "mnuNeu", "&Neu...", Key(Qt::CTRL, Qt::Key_N) },
+    { "mnuOeffnen", "Ö&ffnen...", Key(Qt::CTRL, Qt::Key_O) },
+    { "mnuSpeichern", "&Speichern", Key(Qt::CTRL, Qt::Key_S) },
+    { "mnuSpeichernUnter", "Speichern &unter..." },
+    { "mnuSchliessen", "S&chließen", Key(Qt::CTRL, Qt::Key_F4) },
+    { "", "" },
+    { "mnuExport", "E&xportieren..." },
+    { "mnuExportTrenn", "" },
+    { "mnuDrucken", "&Drucken...", Key(Qt::CTRL, Qt::Key_P) },
+    { "mnuDruckereinrichtung", "Drucker&eigenschaften..." },
+    { "mnuDruckposition", "Druck&position..." },
+    { "", "" },
+    { "mnuBeenden", "&Beenden", Key(Qt::ALT, Qt::Key_F4) },
+};
+
+const MenuEntry editMenu[] = {
+    { "mnuRueckgaengig", "&Rückgängig", Key(Qt::CTRL, Qt::Key_Z) },
+    { "", "" },
+    { "mnuAusschneiden", "&Ausschneiden", Key(Qt::CTRL, Qt::Key_X) },
+    { "mnuKopieren", "&Kopieren", Key(Qt::CTRL, Qt::Key_C) },
+    { "mnuEinfuegen", "&Einfügen", Key(Qt::CTRL, Qt::Key_V) },
+    { "mnuLoeschen", "&Löschen", QKeySequence(Qt::Key_Delete) },
+    { "", "" },
+    { "mnuAusrichten", "Elemente a&usrichten...", Key(Qt::SHIFT | Qt::CTRL, Qt::Key_A) },
+    { "mnuAllesAuswaehlen", "Alles aus&wählen", Key(Qt::CTRL, Qt::Key_A) },
+    { "mnuNeuZeichnen", "Bildschirm a&ktualisieren", Key(Qt::CTRL, Qt::Key_W) },
+    { "", "" },
+    { "mnuEinsNachVorne", "Eine Ebene nach &vorne", Key(Qt::CTRL, Qt::Key_PageUp) },
+    { "mnuNachVorne", "In den V&ordergrund", Key(Qt::SHIFT, Qt::Key_PageUp) },
+    { "mnuEinsNachHinten", "Eine Ebene nach &hinten", Key(Qt::CTRL, Qt::Key_PageDown) },
+    { "mnuNachHinten", "In den &Hintergrund", Key(Qt::SHIFT, Qt::Key_PageDown) },
+    { "", "" },
+    { "mnuDesignUmbenennen", "Design &umbenennen...", Key(Qt::CTRL, Qt::Key_E) },
+    { "mnuGruppieren", "&Gruppieren", Key(Qt::CTRL, Qt::Key_G) },
+    { "mnuUnGroup", "Gruppierung auf&heben", Key(Qt::CTRL, Qt::Key_U) },
+};
+
+const MenuEntry viewMenu[] = {
+    { "mnuAnsichtOriginal", "&Originalgröße" },
+    { "mnuAnsichtEtikettenbreite", "Vorlagen&breite" },
+    { "mnuAnsichtEtikettenHoehe", "Vorlagen&höhe" },
+    { "mnuAnsichtGanz", "&Ganze Vorlage", Key(Qt::SHIFT, Qt::Key_F4) },
+    { "mnuAnsichtZoomAlleObjekte", "Zoom auf alle &Objekte", QKeySequence(Qt::Key_F4) },
+    { "mnuAnsichtZoomAuswahl", "Zoom auf &Auswahl", Key(Qt::SHIFT, Qt::Key_F2) },
+};
+
+const MenuEntry zoomMenu[] = {
+    { "mnuAnsicht050", "50 %" },
+    { "mnuAnsicht075", "75 %" },
+    { "mnuAnsicht100", "100 %" },
+    { "mnuAnsicht150", "150 %" },
+    { "mnuAnsicht200", "200 %" },
+    { "mnuAnsicht400", "400 %" },
+};
+
+const MenuEntry viewSwitches[] = {
+    { "mnuAnsichtDruckrand", "&Druckerränder" },
+    { "mnuAnsichtGitter", "&Gitter" },
+    { "mnuClipRing", "Etiketten a&bgrenzen" },
+    { "mnuBogenRueckseite", "&Rückseite anzeigen" },
+    { "mnuBogenGedreht", "Ge&dreht anzeigen" },
+    { "", "" },
+    { "mnuOffscreenBMP", "Im &Hintergrund zeichnen" },
+};
+
+const MenuEntry formatMenu[] = {
+    { "mnuFormatGroesse", "&Größe und Position..." },
+    { "mnuFormatStiftfarbe", "Stift&farbe..." },
+    { "mnuFormatStiftdicke", "Stift&dicke..." },
+    { "mnuFormatPinsel", "F&üllung..." },
+    { "mnuFormatText", "&Text...", Key(Qt::CTRL, Qt::Key_T) },
+    { "mnuFormatFont", "&Schrift...", Key(Qt::CTRL, Qt::Key_F) },
+    { "mnuFormatAusrichtung", "&Ausrichtung..." },
+    { "mnuFormatFeld", "F&eld..." },
+    { "mnuFormatEigenschaften", "&Eigenschaften...", Key(Qt::ALT, Qt::Key_Return) },
+    { "", "" },
+    { "mnuEtikettentyp", "&Vorlage...", Key(Qt::CTRL, Qt::Key_Q) },
+};
+
+const MenuEntry windowMenu[] = {
+    { "mnuUntereinander", "&Untereinander anordnen" },
+    { "mnuNebeneinander", "&Nebeneinander anordnen" },
+    { "mnuUeberlappend", "Ü&berlappend" },
+    { "mnuSymboleAnordnen", "&Symbole anordnen" },
+};
+
+const MenuEntry helpMenu[] = {
+    { "mnuHandbuch", "&Handbuch" },
+    { "mnuInfo", "&Info..." },
+};
+
+// Items that only show for stocks needing them, or that the program no longer
+// offers; they exist so that the commands keep their names.
+const char *const hiddenItems[] = { "mnuExport", "mnuExportTrenn", "mnuFormatFeld", "mnuClipRing",
+    "mnuBogenRueckseite", "mnuBogenGedreht" };
+const char *const checkableItems[] = { "mnuAnsichtDruckrand", "mnuAnsichtGitter", "mnuClipRing",
+    "mnuBogenRueckseite", "mnuBogenGedreht", "mnuOffscreenBMP" };
+
+QMenu *addMenu(QWidget *parent, QMenuBar *bar, const char *name, const char *caption)
+{
+    auto *menu = new QMenu(QString::fromUtf8(caption), parent);
+    menu->setObjectName(QLatin1String(name));
+    bar->addMenu(menu);
+    return menu;
+}
+
+// Adds the entries to |menu|; the actions belong to |owner|, disabled until
+// the commands behind them exist.
+template<std::size_t N> void addEntries(QObject *owner, QMenu *menu, const MenuEntry (&entries)[N])
+{
+    for (const MenuEntry &entry : entries) {
+        auto *action = new QAction(QString::fromUtf8(entry.caption), owner);
+        if (*entry.caption == '\0')
+            action->setSeparator(true);
+        action->setObjectName(QLatin1String(entry.name));
+        action->setShortcut(entry.shortcut);
+        action->setEnabled(false);
+        menu->addAction(action);
+    }
+}
+
+} // namespace
+
+MainWindow::MainWindow(TNZRegIniFile &settings, QWidget *parent)
     : QMainWindow(parent)
+    , TranslatableForm(this, QStringLiteral("TMaster"))
+    , m_settings(settings)
     , m_mdiArea(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("Master"));
@@ -11,4 +156,70 @@ MainWindow::MainWindow(QWidget *parent)
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_mdiArea);
     resize(1024, 720);
+    createMenus();
+    excludeRunTimeTexts();
+    m_settings.WriteString(QString(), QStringLiteral("Version"),
+        QStringLiteral("Version %1.%2")
+            .arg(RONDISC_VERSION_MAJOR)
+            .arg(RONDISC_VERSION_MINOR, 2, 10, QLatin1Char('0')));
+    translateForm();
+}
+
+void MainWindow::createMenus()
+{
+    QMenuBar *bar = menuBar();
+    addEntries(this, addMenu(this, bar, "mnuDatei", "&Datei"), fileMenu);
+    QMenu *file = findChild<QMenu *>(QStringLiteral("mnuDatei"));
+    auto *recentSeparator = file->addSeparator();
+    recentSeparator->setObjectName(QStringLiteral("mnuSepLD"));
+    recentSeparator->setVisible(false);
+    for (int i = 1; i <= 4; ++i) {
+        QAction *recent = file->addAction(QString());
+        recent->setObjectName(QStringLiteral("mnuLD%1").arg(i));
+        recent->setVisible(false);
+    }
+
+    addEntries(this, addMenu(this, bar, "mnuBearbeiten", "&Bearbeiten"), editMenu);
+
+    QMenu *view = addMenu(this, bar, "mnuAnsicht", "&Ansicht");
+    addEntries(this, view, viewMenu);
+    auto *zoom = new QMenu(QStringLiteral("&Zoom"), view);
+    zoom->setObjectName(QStringLiteral("mnuAnsichtZoom"));
+    view->addMenu(zoom);
+    addEntries(this, zoom, zoomMenu);
+    view->addSeparator();
+    addEntries(this, view, viewSwitches);
+
+    addEntries(this, addMenu(this, bar, "mnuFormat", "F&ormat"), formatMenu);
+    addEntries(this, addMenu(this, bar, "mnuFenster", "&Fenster"), windowMenu);
+    addEntries(this, addMenu(this, bar, "mnuHilfe", "&Hilfe"), helpMenu);
+
+    for (const char *name : hiddenItems)
+        findChild<QAction *>(QLatin1String(name))->setVisible(false);
+    for (const char *name : checkableItems)
+        findChild<QAction *>(QLatin1String(name))->setCheckable(true);
+
+    QAction *exit = findChild<QAction *>(QStringLiteral("mnuBeenden"));
+    exit->setEnabled(true);
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    QAction *cascade = findChild<QAction *>(QStringLiteral("mnuUeberlappend"));
+    cascade->setEnabled(true);
+    connect(cascade, &QAction::triggered, m_mdiArea, &QMdiArea::cascadeSubWindows);
+}
+
+void MainWindow::excludeRunTimeTexts()
+{
+    TLocalizer &localizer = Localizer();
+    const QString form = sectionName();
+    localizer.ExcludeFromDump(form, componentName(), QStringLiteral("Caption"));
+    for (int i = 1; i <= 4; ++i)
+        localizer.ExcludeFromDump(form, QStringLiteral("mnuLD%1").arg(i));
+    for (const MenuEntry &entry : zoomMenu)
+        localizer.ExcludeFromDump(form, QLatin1String(entry.name));
+}
+
+void MainWindow::AfterTranslate()
+{
+    // The caption is the product name in every language.
+    setWindowTitle(QStringLiteral("Rondisc"));
 }

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "core/localisation/Localizer.h"
+#include "platform/Settings.h"
 
 #include <QApplication>
 
@@ -31,7 +33,19 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Rondisc"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RONDISC_VERSION_STRING));
 
-    MainWindow window;
+    // The settings store and the localiser live as long as the program and
+    // are handed to whoever needs them; Settings() and GetText() reach them
+    // from code without a window.
+    TNZRegIniFile settings(TNZRegIniFile::userFileName());
+    const SettingsInstallation settingsInstalled(settings);
+    settings.WriteString(QString(), QStringLiteral("InstallDir"), QCoreApplication::applicationDirPath());
+
+    // In dump mode the localiser writes every collected text when it ends.
+    TLocalizer localizer(commandLine.dumpTexts);
+    const LocalizerInstallation localizerInstalled(localizer);
+    localizer.ChooseStartLanguage(settings);
+
+    MainWindow window(settings);
     window.show();
     return app.exec();
 }
