@@ -35,8 +35,11 @@ void mouse(QWidget *widget, QEvent::Type type, QPoint at, Qt::MouseButtons butto
 void keep(QWidget &widget, const QString &name)
 {
     const QString dir = qEnvironmentVariable("RONDISC_PICTURE_DIR");
-    if (!dir.isEmpty())
-        widget.grab().save(dir + u'/' + name + QStringLiteral(".png"));
+    if (dir.isEmpty())
+        return;
+    widget.show();
+    QApplication::processEvents();
+    widget.grab().save(dir + u'/' + name + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -99,6 +102,8 @@ TEST_F(FillDialogTest, RadialGradientWithAStopIsSavedAndFoundAgain)
     ASSERT_EQ(page->savedList()->count(), 1);
     EXPECT_EQ(page->fill().GradientTyp(), gtLinear);
     ASSERT_TRUE(page->loadSavedGradient(QStringLiteral("Mein Verlauf")));
+    page->savedList()->setCurrentRow(0);
+    keep(again, QStringLiteral("fill-dialog-reopened"));
     EXPECT_EQ(page->fill().GradientTyp(), gtRadial);
     EXPECT_EQ(page->fill().Palette().Entry(1)->Color(), Red);
     EXPECT_EQ(page->kindList()->currentRow(), int(gtRadial));
@@ -163,6 +168,7 @@ TEST_F(FillDialogTest, ColourPageNoFillButtonAndPenVariant)
             FillDialog::ShowNoFill | FillDialog::ShowColour | FillDialog::ShowGradient, fill, files());
         dialog.tabs()->setCurrentIndex(0);
         dialog.colourChooser()->setColour(0x336699);
+        keep(dialog, QStringLiteral("fill-dialog-colour"));
         dialog.accept();
         dialog.ApplyTo(fill);
     }
