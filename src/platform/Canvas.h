@@ -17,6 +17,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -38,7 +39,8 @@ constexpr unsigned kVerticalAlignMask = 0x18;
 
 // What shows behind text cells, in the gaps of styled pens and between hatch
 // lines. FromBrush behaves as the VCL canvas does: opaque in the brush colour
-// unless the brush is clear. The explicit modes use the background colour.
+// while the brush is solid, transparent for any other brush. The explicit
+// modes use the background colour.
 enum class TBackgroundMode { FromBrush, Transparent, Opaque };
 
 // ExtFloodFill: fill up to a border of the given colour, or fill the area
@@ -251,7 +253,7 @@ public:
 
 private:
     struct PathState;
-    class Painting;
+    using BoxShape = std::function<void(QPainterPath &path, const QRectF &rect, qreal inset)>;
 
     void setUpPainter();
     const TextFace &textFace() const;
@@ -265,6 +267,7 @@ private:
     void strokeShape(const QPainterPath &indexPath);
     void drawFramedArea(const QPainterPath &outer, const QPainterPath &inner, const QPainterPath &frameLine);
     void drawIndexShape(const QPainterPath &indexPath, bool closed);
+    void drawBoxFigure(int left, int top, int right, int bottom, const BoxShape &shape);
     void applyClip();
     QList<int> advancesFor(const QString &text, int count, bool justify) const;
 

@@ -67,20 +67,32 @@ int patternInt(FcPattern *pattern, const char *object, int fallback)
     return FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : fallback;
 }
 
-bool matchHasFamily(FcPattern *match, const QString &family)
+bool isGenericFamily(const QString &family)
 {
-    for (int n = 0;; ++n) {
-        const QString name = patternString(match, FC_FAMILY, n);
-        if (name.isEmpty())
-            return false;
-        if (name.compare(family, Qt::CaseInsensitive) == 0)
-            return true;
-    }
+    static const QStringList generic = { "sans-serif", "serif", "monospace", "fantasy", "cursive",
+        "system-ui", "emoji", "math", "sans", "mono" };
+    return generic.contains(family, Qt::CaseInsensitive);
 }
 
-// fontconfig's best match for a family; |exact| rejects a match of another
-// family (fontconfig always answers with something).
-PatternPtr matchFamily(const QString &family, bool bold, bool italic, bool exact)
+// The families fontconfig's configuration puts in place of the request
+// before it falls back to generic ones: the name itself and its aliases
+// (metric-compatible faces such as Nimbus Sans for Helvetica).
+QStringList specificFamilies(FcPattern *pattern)
+{
+    QStringList families;
+    for (int n = 0;; ++n) {
+        const QString name = patternString(pattern, FC_FAMILY, n);
+        if (name.isEmpty() || isGenericFamily(name))
+            break;
+        families.append(name);
+    }
+    return families;
+}
+
+// fontconfig's best face for |family|. It always answers with something;
+// unless |anyFace|, only a face of the family, of one of its aliases or of
+// the DejaVu families (fontconfig's own last resort) counts.
+PatternPtr matchFamily(const QString &family, bool bold, bool italic, bool anyFace)
 {
     PatternPtr pattern(FcPatternCreate());
     if (!pattern)
@@ -94,20 +106,28 @@ PatternPtr matchFamily(const QString &family, bool bold, bool italic, bool exact
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
-    if (!match || result != FcResultMatch)
+    if (!match || result != FcResultMatch || patternString(match.get(), FC_FILE).isEmpty())
         return nullptr;
-    if (exact && !matchHasFamily(match.get(), family))
-        return nullptr;
-    if (patternString(match.get(), FC_FILE).isEmpty())
-        return nullptr;
-    return match;
+    if (anyFace)
+        return match;
+    const QString found = patternString(match.get(), FC_FAMILY);
+    if (found.startsWith(QLatin1String("DejaVu"), Qt::CaseInsensitive)
+        || specificFamilies(pattern.get()).contains(found, Qt::CaseInsensitive))
+        return match;
+    return nullptr;
 }
 
-bool isSymbolFace(const QString &path, int index)
+// What the face file itself holds: fontconfig reports the requested weight
+// and slant for faces it would embolden or slant synthetically.
+void readFaceTraits(FontFace *face)
 {
     static const auto library = std::make_shared<const FreeTypeLibrary>();
-    const FreeTypeFace face(library, path, index);
-    return face.isValid() && face.isSymbol();
+    const FreeTypeFace ftFace(library, face->filePath, face->faceIndex);
+    if (!ftFace.isValid())
+        return;
+    face->symbol = ftFace.isSymbol();
+    face->bold = ftFace.isBold();
+    face->italic = ftFace.isItalic();
 }
 
 FontFace faceFromMatch(FcPattern *match, const QString &requested)
@@ -117,9 +137,7 @@ FontFace faceFromMatch(FcPattern *match, const QString &requested)
     face.family = patternString(match, FC_FAMILY);
     face.filePath = patternString(match, FC_FILE);
     face.faceIndex = patternInt(match, FC_INDEX, 0);
-    face.bold = patternInt(match, FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_DEMIBOLD;
-    face.italic = patternInt(match, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
-    face.symbol = isSymbolFace(face.filePath, face.faceIndex);
+    readFaceTraits(&face);
     return face;
 }
 
@@ -189,11 +207,11 @@ FontFace FontLookup::resolve(const QString &windowsName, bool bold, bool italic)
         return face;
     }
     const QString family = substituteFamily(windowsName);
-    PatternPtr match = family.isEmpty() ? nullptr : matchFamily(family, bold, italic, true);
-    if (!match)
-        match = matchFamily(QString::fromLatin1(kFallbackFamily), bold, italic, true);
+    PatternPtr match = family.isEmpty() ? nullptr : matchFamily(family, bold, italic, false);
     if (!match)
         match = matchFamily(QString::fromLatin1(kFallbackFamily), bold, italic, false);
+    if (!match)
+        match = matchFamily(QString::fromLatin1(kFallbackFamily), bold, italic, true);
     FontFace face;
     if (match)
         face = faceFromMatch(match.get(), windowsName);

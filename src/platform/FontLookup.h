@@ -25,8 +25,9 @@ struct FontFace
 // Finds installed faces for the Windows face names designs use. Arial, Times
 // New Roman and Courier New map to the metric-compatible Liberation faces,
 // Wingdings, Webdings, Symbol and Tahoma to Wine's free faces (added to the
-// program's font set by addBundledFonts), anything fontconfig cannot match by
-// name to DejaVu. Results are cached per name and style.
+// program's font set by addBundledFonts). Other names take the installed
+// face of that name or of a fontconfig alias (Helvetica -> Nimbus Sans), and
+// DejaVu for the rest. Results are cached per name and style.
 class FontLookup
 {
 public:

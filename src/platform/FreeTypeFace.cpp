@@ -90,6 +90,16 @@ void FreeTypeFace::readMetrics()
     }
 }
 
+bool FreeTypeFace::isBold() const
+{
+    return m_face && (m_face->style_flags & FT_STYLE_FLAG_BOLD);
+}
+
+bool FreeTypeFace::isItalic() const
+{
+    return m_face && (m_face->style_flags & FT_STYLE_FLAG_ITALIC);
+}
+
 unsigned FreeTypeFace::glyphIndex(char32_t ch) const
 {
     if (!m_face)

@@ -58,6 +58,9 @@ public:
     // True when the face maps characters through a Windows symbol cmap; that
     // cmap is then the selected one.
     bool isSymbol() const { return m_symbol; }
+    // The face's own design style.
+    bool isBold() const;
+    bool isItalic() const;
     const FaceMetrics &metrics() const { return m_metrics; }
 
     // 0 when the face lacks the character (|ch| is already face-mapped, see

@@ -178,6 +178,32 @@ TEST_F(CanvasShapes, PathFillLeavesTheRingsHoleOpen)
     EXPECT_FALSE(ImageProbe::isInked(out, 19, 19));
 }
 
+TEST_F(CanvasShapes, HatchAndPatternBrushesAlignToTheDevice)
+{
+    // A hatch brush is transparent between its lines unless asked otherwise.
+    canvas->Pen().setStyle(TPenStyle::Clear);
+    canvas->Brush() = TBrush(clBlack, TBrushStyle::Horizontal);
+    canvas->FillRect(QRect(0, 0, 16, 16), canvas->Brush());
+    canvas->SetBkMode(TBackgroundMode::Opaque);
+    canvas->SetBkColor(makeColor(255, 0, 0));
+    canvas->FillRect(QRect(20, 0, 16, 16), canvas->Brush());
+    QImage tile(2, 2, QImage::Format_RGB32);
+    tile.fill(Qt::white);
+    tile.setPixelColor(0, 0, Qt::blue);
+    TBrush pattern;
+    pattern.setBitmap(tile);
+    EXPECT_EQ(pattern.style(), TBrushStyle::Pattern);
+    canvas->FillRect(QRect(1, 20, 8, 8), pattern);
+    const QImage &out = finished();
+    int lines = 0;
+    for (int y = 0; y < 16; ++y)
+        lines += ImageProbe::isInked(out, 5, y) ? 1 : 0;
+    EXPECT_EQ(lines, 2) << "one line every eight pixels";
+    EXPECT_EQ(ImageProbe::inkedCount(out, QRect(20, 0, 16, 16)), 256) << "opaque gaps";
+    EXPECT_EQ(out.pixelColor(2, 20), QColor(Qt::blue)) << "tiles start at even device pixels";
+    EXPECT_EQ(out.pixelColor(1, 20), QColor(Qt::white));
+}
+
 TEST_F(CanvasShapes, ClipRegionLimitsDrawing)
 {
     canvas->SelectClipRgn(Region::ellipse(0, 0, 20, 20));

@@ -1,0 +1,82 @@
+#include "platform/Region.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+TEST(Region, RectangleExcludesRightAndBottom)
+{
+    const Region r = Region::rectangle(0, 0, 10, 10);
+    EXPECT_EQ(r.boundingRect(), QRect(0, 0, 10, 10));
+    EXPECT_TRUE(r.contains(9, 9));
+    EXPECT_FALSE(r.contains(10, 5));
+    EXPECT_EQ(Region::rectangle(10, 10, 0, 0), r) << "corners in any order";
+    EXPECT_TRUE(Region::rectangle(3, 3, 3, 9).isEmpty());
+}
+
+TEST(Region, EllipseHoldsItsCentreNotItsCorners)
+{
+    const Region e = Region::ellipse(0, 0, 21, 11);
+    EXPECT_TRUE(e.contains(10, 5));
+    EXPECT_FALSE(e.contains(0, 0));
+    EXPECT_FALSE(e.contains(20, 10));
+    EXPECT_EQ(e.boundingRect(), QRect(0, 0, 21, 11));
+    EXPECT_TRUE(e.contains(0, 5));
+    EXPECT_TRUE(e.contains(20, 5));
+}
+
+TEST(Region, PolygonFillRules)
+{
+    // A pentagram: its middle is wound twice, so only the winding rule
+    // counts it in.
+    const std::array<QPoint, 5> star
+        = { QPoint(50, 0), QPoint(79, 90), QPoint(2, 35), QPoint(98, 35), QPoint(21, 90) };
+    const Region alternate = Region::polygon(star, TFillMode::Alternate);
+    const Region winding = Region::polygon(star, TFillMode::Winding);
+    EXPECT_FALSE(alternate.contains(50, 50));
+    EXPECT_TRUE(winding.contains(50, 50));
+    EXPECT_TRUE(alternate.contains(50, 10));
+    EXPECT_TRUE(Region::polygon(std::span(star).first(2)).isEmpty());
+}
+
+TEST(Region, PolyPolygonHolesAndWinding)
+{
+    // Outer square clockwise, inner square first clockwise, then the other way round.
+    const std::array<QPoint, 8> same = { QPoint(0, 0), QPoint(30, 0), QPoint(30, 30), QPoint(0, 30),
+        QPoint(10, 10), QPoint(20, 10), QPoint(20, 20), QPoint(10, 20) };
+    const std::array<QPoint, 8> reversed = { QPoint(0, 0), QPoint(30, 0), QPoint(30, 30), QPoint(0, 30),
+        QPoint(10, 10), QPoint(10, 20), QPoint(20, 20), QPoint(20, 10) };
+    const std::array<int, 2> counts = { 4, 4 };
+    EXPECT_FALSE(Region::polyPolygon(same, counts, TFillMode::Alternate).contains(15, 15));
+    EXPECT_TRUE(Region::polyPolygon(same, counts, TFillMode::Winding).contains(15, 15));
+    EXPECT_FALSE(Region::polyPolygon(reversed, counts, TFillMode::Winding).contains(15, 15));
+    EXPECT_TRUE(Region::polyPolygon(reversed, counts, TFillMode::Winding).contains(5, 5));
+    EXPECT_EQ(Region::polyPolygon(same, counts).boundingRect(), QRect(0, 0, 30, 30));
+    // Counts running past the points stop at the last complete polygon.
+    const std::array<int, 2> tooMany = { 4, 40 };
+    EXPECT_TRUE(Region::polyPolygon(same, tooMany, TFillMode::Alternate).contains(15, 15));
+}
+
+TEST(Region, Combinations)
+{
+    const Region a = Region::rectangle(0, 0, 10, 10);
+    const Region b = Region::rectangle(5, 5, 15, 15);
+    EXPECT_EQ(a.combined(b, TRegionCombine::And).boundingRect(), QRect(5, 5, 5, 5));
+    EXPECT_EQ(a.combined(b, TRegionCombine::Or).boundingRect(), QRect(0, 0, 15, 15));
+    const Region x = a.combined(b, TRegionCombine::Xor);
+    EXPECT_FALSE(x.contains(7, 7));
+    EXPECT_TRUE(x.contains(2, 2));
+    EXPECT_TRUE(x.contains(12, 12));
+    const Region d = a.combined(b, TRegionCombine::Diff);
+    EXPECT_TRUE(d.contains(2, 2));
+    EXPECT_FALSE(d.contains(12, 12));
+    EXPECT_FALSE(d.contains(7, 7));
+    EXPECT_EQ(a.combined(b, TRegionCombine::Copy), b);
+    EXPECT_EQ(a.translated(3, 4).boundingRect(), QRect(3, 4, 10, 10));
+}
+
+} // namespace
