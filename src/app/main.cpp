@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "core/localisation/Localizer.h"
+#include "platform/FontLookup.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
@@ -32,6 +33,9 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Korvalind"));
     QCoreApplication::setApplicationName(QStringLiteral("Rondisc"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RONDISC_VERSION_STRING));
+    // Wine's Wingdings, Webdings, Symbol and Tahoma stand in for the Windows
+    // faces designs name; the font boxes list them from the start.
+    FontLookup::addBundledFonts();
 
     // The settings store and the localiser live as long as the program and
     // are handed to whoever needs them; Settings() and GetText() reach them

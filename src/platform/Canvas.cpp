@@ -60,13 +60,28 @@ Qt::FillRule fillRule(TFillMode mode)
 
 constexpr QPointF kPixelCentre(0.5, 0.5);
 
+// A logical point on the device. Sums in floating point: coordinates from a
+// file may be anywhere in the integer range.
+QPointF at(QPoint p, QPoint origin)
+{
+    return QPointF(double(p.x()) + origin.x(), double(p.y()) + origin.y());
+}
+
 QPolygonF indexPolygon(std::span<const QPoint> points, QPoint origin)
 {
     QPolygonF polygon;
     polygon.reserve(qsizetype(points.size()));
     for (const QPoint &p : points)
-        polygon.append(QPointF(p + origin));
+        polygon.append(at(p, origin));
     return polygon;
+}
+
+// The box of a figure given by two corners in any order.
+QRectF figureBox(int left, int top, int right, int bottom, QPoint origin)
+{
+    const QPointF a = at(QPoint(left, top), origin);
+    const QPointF b = at(QPoint(right, bottom), origin);
+    return QRectF(a, b).normalized();
 }
 
 // Splits |points| by |counts|; stops at the first count that runs past the
@@ -337,7 +352,7 @@ void TCanvas::MoveTo(int x, int y)
 {
     m_position = QPoint(x, y);
     if (m_pathOpen)
-        m_path->path.moveTo(QPointF(m_position + m_origin));
+        m_path->path.moveTo(at(m_position, m_origin));
 }
 
 void TCanvas::LineTo(int x, int y)
@@ -346,8 +361,8 @@ void TCanvas::LineTo(int x, int y)
     m_position = QPoint(x, y);
     if (m_pathOpen) {
         if (m_path->path.elementCount() == 0)
-            m_path->path.moveTo(QPointF(from + m_origin));
-        m_path->path.lineTo(QPointF(m_position + m_origin));
+            m_path->path.moveTo(at(from, m_origin));
+        m_path->path.lineTo(at(m_position, m_origin));
         return;
     }
     if (!m_painter || m_pen.isClear())
@@ -355,7 +370,7 @@ void TCanvas::LineTo(int x, int y)
     applyMode(QPainter::CompositionMode_SourceOver);
     m_painter->setPen(strokePen());
     const QPointF offset = strokeOffset();
-    m_painter->drawLine(QPointF(from + m_origin) + offset, QPointF(m_position + m_origin) + offset);
+    m_painter->drawLine(at(from, m_origin) + offset, at(m_position, m_origin) + offset);
 }
 
 void TCanvas::Polyline(std::span<const QPoint> points)
@@ -383,10 +398,9 @@ void TCanvas::PolyBezier(std::span<const QPoint> points)
 {
     if (points.size() < 4)
         return;
-    QPainterPath path(QPointF(points[0] + m_origin));
+    QPainterPath path(at(points[0], m_origin));
     for (std::size_t i = 1; i + 2 < points.size(); i += 3)
-        path.cubicTo(QPointF(points[i] + m_origin), QPointF(points[i + 1] + m_origin),
-            QPointF(points[i + 2] + m_origin));
+        path.cubicTo(at(points[i], m_origin), at(points[i + 1], m_origin), at(points[i + 2], m_origin));
     if (m_pathOpen) {
         m_path->path.addPath(path);
         return;
@@ -404,8 +418,7 @@ void TCanvas::PolyBezier(std::span<const QPoint> points)
 // figure's box.
 void TCanvas::drawBoxFigure(int left, int top, int right, int bottom, const BoxShape &shape)
 {
-    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().translated(m_origin);
-    const QRectF area(box.left(), box.top(), box.width() - 1, box.height() - 1);
+    const QRectF area = figureBox(left, top, right, bottom, m_origin);
     QPainterPath frameLine;
     shape(frameLine, QRectF(area.topLeft(), area.size() - QSizeF(1, 1)), 0);
     if (m_pathOpen) {
@@ -458,12 +471,12 @@ namespace {
 enum class ArcKind { Open, Chord, Pie };
 
 // Windows draws arcs counter-clockwise from the start direction to the end
-// direction; equal directions give the whole ellipse.
-QPainterPath arcPath(const QRect &box, QPoint start, QPoint end, ArcKind kind)
+// direction; equal directions give the whole ellipse. |line| is the box of
+// the ellipse through the pixel centres.
+QPainterPath arcPath(const QRectF &line, QPointF start, QPointF end, ArcKind kind)
 {
-    const QRectF line(box.left(), box.top(), box.width() - 1, box.height() - 1);
-    const qreal a0 = arcAngle(line, QPointF(start));
-    const qreal a1 = arcAngle(line, QPointF(end));
+    const qreal a0 = arcAngle(line, start);
+    const qreal a1 = arcAngle(line, end);
     qreal sweep = a1 - a0;
     while (sweep <= 0)
         sweep += 360;
@@ -480,43 +493,36 @@ QPainterPath arcPath(const QRect &box, QPoint start, QPoint end, ArcKind kind)
 
 } // namespace
 
-void TCanvas::Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4)
+void TCanvas::drawArcFigure(int kind, const QRect &box, QPoint start, QPoint end)
 {
-    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().translated(m_origin);
-    const QPainterPath path
-        = arcPath(box, QPoint(x3, y3) + m_origin, QPoint(x4, y4) + m_origin, ArcKind::Open);
+    const QRectF area = figureBox(box.left(), box.top(), box.right(), box.bottom(), m_origin);
+    const QRectF line(area.topLeft(), area.size() - QSizeF(1, 1));
+    const auto arcKind = ArcKind(kind);
+    const QPainterPath path = arcPath(line, at(start, m_origin), at(end, m_origin), arcKind);
     if (m_pathOpen) {
         m_path->path.addPath(path);
         return;
     }
     if (m_painter)
-        drawIndexShape(path, false);
+        drawIndexShape(path, arcKind != ArcKind::Open);
+}
+
+void TCanvas::Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4)
+{
+    drawArcFigure(
+        int(ArcKind::Open), QRect(QPoint(left, top), QPoint(right, bottom)), QPoint(x3, y3), QPoint(x4, y4));
 }
 
 void TCanvas::Chord(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4)
 {
-    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().translated(m_origin);
-    const QPainterPath path
-        = arcPath(box, QPoint(x3, y3) + m_origin, QPoint(x4, y4) + m_origin, ArcKind::Chord);
-    if (m_pathOpen) {
-        m_path->path.addPath(path);
-        return;
-    }
-    if (m_painter)
-        drawIndexShape(path, true);
+    drawArcFigure(
+        int(ArcKind::Chord), QRect(QPoint(left, top), QPoint(right, bottom)), QPoint(x3, y3), QPoint(x4, y4));
 }
 
 void TCanvas::Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4)
 {
-    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().translated(m_origin);
-    const QPainterPath path
-        = arcPath(box, QPoint(x3, y3) + m_origin, QPoint(x4, y4) + m_origin, ArcKind::Pie);
-    if (m_pathOpen) {
-        m_path->path.addPath(path);
-        return;
-    }
-    if (m_painter)
-        drawIndexShape(path, true);
+    drawArcFigure(
+        int(ArcKind::Pie), QRect(QPoint(left, top), QPoint(right, bottom)), QPoint(x3, y3), QPoint(x4, y4));
 }
 
 void TCanvas::Polygon(std::span<const QPoint> points)
@@ -555,7 +561,7 @@ void TCanvas::FillRect(const QRect &r, const TBrush &brush)
 {
     if (!m_painter || brush.isClear())
         return;
-    const QRect box = r.normalized().translated(m_origin);
+    const QRectF box = QRectF(r.normalized()).translated(m_origin);
     const TPenMode mode = m_pen.mode();
     m_pen.setMode(TPenMode::Copy);
     applyMode(QPainter::CompositionMode_SourceOver);
@@ -568,14 +574,86 @@ void TCanvas::SetPixel(int x, int y, TColor color)
     if (!m_painter)
         return;
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_painter->fillRect(QRect(QPoint(x, y) + m_origin, QSize(1, 1)), toQColor(color));
+    m_painter->fillRect(QRectF(at(QPoint(x, y), m_origin), QSizeF(1, 1)), toQColor(color));
 }
+
+namespace {
+
+// The pixel of |image| at a device point; false outside the image.
+bool pixelOf(const QImage *image, QPointF point, QPoint *pixel)
+{
+    if (!image || point.x() < 0 || point.y() < 0 || point.x() >= image->width()
+        || point.y() >= image->height())
+        return false;
+    *pixel = QPoint(int(point.x()), int(point.y()));
+    return true;
+}
+
+// The pixels 4-connected to |start| for which |inside| holds, as one bit per
+// pixel, row by row. A scanline fill: each row run is marked at once, and
+// only the first pixel of each run of the rows above and below is queued.
+template<typename Inside> QBitArray floodMask(QSize size, QPoint start, Inside inside)
+{
+    const int width = size.width();
+    QBitArray mask(qsizetype(width) * size.height());
+    const auto open = [&](int px, int py) {
+        return !mask.testBit(qsizetype(py) * width + px) && inside(px, py);
+    };
+    QList<QPoint> seeds { start };
+    while (!seeds.isEmpty()) {
+        const QPoint p = seeds.takeLast();
+        if (!open(p.x(), p.y()))
+            continue;
+        int x0 = p.x();
+        while (x0 > 0 && open(x0 - 1, p.y()))
+            --x0;
+        int x1 = p.x();
+        while (x1 + 1 < width && open(x1 + 1, p.y()))
+            ++x1;
+        mask.fill(true, qsizetype(p.y()) * width + x0, qsizetype(p.y()) * width + x1 + 1);
+        for (const int ny : { p.y() - 1, p.y() + 1 }) {
+            if (ny < 0 || ny >= size.height())
+                continue;
+            bool inRun = false;
+            for (int px = x0; px <= x1; ++px) {
+                const bool here = open(px, ny);
+                if (here && !inRun)
+                    seeds.append(QPoint(px, ny));
+                inRun = here;
+            }
+        }
+    }
+    return mask;
+}
+
+QRegion maskRegion(const QBitArray &mask, QSize size)
+{
+    QList<QRect> runs;
+    for (int py = 0; py < size.height(); ++py) {
+        const qsizetype row = qsizetype(py) * size.width();
+        for (int px = 0; px < size.width();) {
+            if (!mask.testBit(row + px)) {
+                ++px;
+                continue;
+            }
+            const int first = px;
+            while (px < size.width() && mask.testBit(row + px))
+                ++px;
+            runs.append(QRect(first, py, px - first, 1));
+        }
+    }
+    QRegion region;
+    region.setRects(runs.constData(), int(runs.size()));
+    return region;
+}
+
+} // namespace
 
 TColor TCanvas::GetPixel(int x, int y) const
 {
     const auto *image = dynamic_cast<const QImage *>(device());
-    const QPoint p = QPoint(x, y) + m_origin;
-    if (!image || !image->valid(p))
+    QPoint p;
+    if (!pixelOf(image, at(QPoint(x, y), m_origin), &p))
         return kInvalidColor;
     return fromQColor(image->pixelColor(p));
 }
@@ -583,8 +661,8 @@ TColor TCanvas::GetPixel(int x, int y) const
 bool TCanvas::ExtFloodFill(int x, int y, TColor color, TFloodFill type)
 {
     const auto *image = dynamic_cast<const QImage *>(device());
-    const QPoint start = QPoint(x, y) + m_origin;
-    if (!image || !image->valid(start) || m_brush.isClear())
+    QPoint start;
+    if (!pixelOf(image, at(QPoint(x, y), m_origin), &start) || m_brush.isClear())
         return false;
     const QRgb target = toQColor(color).rgb() & RGB_MASK;
     const auto inside = [&](int px, int py) {
@@ -593,46 +671,8 @@ bool TCanvas::ExtFloodFill(int x, int y, TColor color, TFloodFill type)
     };
     if (!inside(start.x(), start.y()))
         return false;
-    const int width = image->width();
-    const int height = image->height();
-    QBitArray mask(qsizetype(width) * height);
-    QList<QPoint> stack { start };
-    while (!stack.isEmpty()) {
-        const QPoint p = stack.takeLast();
-        const qsizetype row = qsizetype(p.y()) * width;
-        if (mask.testBit(row + p.x()))
-            continue;
-        int x0 = p.x();
-        while (x0 > 0 && !mask.testBit(row + x0 - 1) && inside(x0 - 1, p.y()))
-            --x0;
-        int x1 = p.x();
-        while (x1 + 1 < width && !mask.testBit(row + x1 + 1) && inside(x1 + 1, p.y()))
-            ++x1;
-        for (int px = x0; px <= x1; ++px) {
-            mask.setBit(row + px);
-            for (const int ny : { p.y() - 1, p.y() + 1 }) {
-                if (ny >= 0 && ny < height && !mask.testBit(qsizetype(ny) * width + px) && inside(px, ny))
-                    stack.append(QPoint(px, ny));
-            }
-        }
-    }
-    QList<QRect> rows;
-    for (int py = 0; py < height; ++py) {
-        const qsizetype row = qsizetype(py) * width;
-        for (int px = 0; px < width;) {
-            if (!mask.testBit(row + px)) {
-                ++px;
-                continue;
-            }
-            const int run = px;
-            while (px < width && mask.testBit(row + px))
-                ++px;
-            rows.append(QRect(run, py, px - run, 1));
-        }
-    }
-    QRegion region;
-    region.setRects(rows.constData(), int(rows.size()));
-    FillRgn(Region(region), m_brush);
+    const QBitArray mask = floodMask(image->size(), start, inside);
+    FillRgn(Region(maskRegion(mask, image->size())), m_brush);
     return true;
 }
 
@@ -821,7 +861,7 @@ void TCanvas::StretchDIBits(const QRect &target, const QImage &source, const QRe
     if (tw == 0 || th == 0 || src.isEmpty())
         return;
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const QRect to(QPoint(tx, ty) + m_origin, QSize(tw, th));
+    const QRectF to(at(QPoint(tx, ty), m_origin), QSizeF(tw, th));
     if (mirrorX || mirrorY)
         m_painter->drawImage(to, source.copy(src).mirrored(mirrorX, mirrorY));
     else

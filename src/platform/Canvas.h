@@ -79,12 +79,15 @@ struct TABC
 //
 // Geometry follows the Windows rules the drawing code's numbers depend on:
 // Rectangle and Ellipse take (left, top, right, bottom) with right and bottom
-// exclusive and keep the pen inside the figure; LineTo leaves its end point
-// undrawn; polygons fill the pixels whose centres lie inside by the fill rule.
-// All shapes are built as exact geometry (filled areas and strokes centred on
-// pixel centres), so vector devices (PDF, SVG, printers) receive the same
-// figures the pixel tests check on images. Antialiasing is off on every
-// device; PDF and SVG viewers smooth the vector output themselves.
+// exclusive and keep the pen inside the figure (a figure without pen loses
+// its right and bottom edge, as on Windows); LineTo leaves its end point
+// undrawn; polygons fill the pixels whose points lie inside by the fill rule,
+// right and bottom edges excluded, and the pen draws through the vertex
+// pixels. Pens wider than one pixel are centred on the line with round ends.
+// All shapes are built as exact geometry, so vector devices (PDF, SVG,
+// printers) receive the figures the pixel tests check on images. Shapes are
+// drawn without antialiasing on every device (PDF and SVG viewers smooth the
+// vector output themselves); text keeps the platform's text antialiasing.
 //
 // A canvas either begins its own painter on the device (ended when the
 // canvas is destroyed) or draws with a painter someone else began, e.g. in a
@@ -268,6 +271,7 @@ private:
     void drawFramedArea(const QPainterPath &outer, const QPainterPath &inner, const QPainterPath &frameLine);
     void drawIndexShape(const QPainterPath &indexPath, bool closed);
     void drawBoxFigure(int left, int top, int right, int bottom, const BoxShape &shape);
+    void drawArcFigure(int kind, const QRect &box, QPoint start, QPoint end);
     void applyClip();
     QList<int> advancesFor(const QString &text, int count, bool justify) const;
 

@@ -148,7 +148,7 @@ void TCanvas::ExtTextOut(
     // The cell background is filled below; Qt's opaque mode would also make
     // it draw glyph runs without the painter's transformation.
     m_painter->setBackgroundMode(Qt::TransparentMode);
-    const QRect box = rect.normalized().translated(m_origin);
+    const QRectF box = QRectF(rect.normalized()).translated(m_origin);
     if (options & etoOpaque) {
         TColor background = m_bkColor;
         if (m_bkMode == TBackgroundMode::FromBrush && m_brush.style() == TBrushStyle::Solid)
@@ -167,7 +167,7 @@ void TCanvas::ExtTextOut(
 
     // The text frame: origin at the reference point, x along the
     // escapement, y down across the text.
-    m_painter->translate(QPointF(QPoint(x, y) + m_origin));
+    m_painter->translate(double(x) + m_origin.x(), double(y) + m_origin.y());
     m_painter->rotate(-m_font.escapement() / 10.0);
     int left = 0;
     switch (m_textAlign & kHorizontalAlignMask) {

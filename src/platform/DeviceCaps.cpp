@@ -1,10 +1,12 @@
 #include "platform/DeviceCaps.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPrinter>
+#include <QScreen>
 
 DeviceCaps DeviceCaps::of(const QPaintDevice &device)
 {
@@ -38,5 +40,21 @@ DeviceCaps DeviceCaps::of(const QPaintDevice &device)
     const int type = device.devType();
     caps.raster
         = !paged && (type == QInternal::Widget || type == QInternal::Pixmap || type == QInternal::Image);
+    return caps;
+}
+
+DeviceCaps DeviceCaps::screen()
+{
+    DeviceCaps caps;
+    const QScreen *primary = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        ? QGuiApplication::primaryScreen()
+        : nullptr;
+    if (!primary)
+        return caps;
+    caps.logPixelsX = qRound(primary->logicalDotsPerInchX());
+    caps.logPixelsY = qRound(primary->logicalDotsPerInchY());
+    caps.printableSize = primary->size();
+    caps.physicalSize = caps.printableSize;
+    caps.monochrome = primary->depth() == 1;
     return caps;
 }

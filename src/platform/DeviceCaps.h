@@ -27,4 +27,7 @@ struct DeviceCaps
 
     // The capabilities of a device as Qt reports them.
     static DeviceCaps of(const QPaintDevice &device);
+    // The primary screen's logical resolution and size; 96 dpi and an empty
+    // size without a screen (e.g. before the application exists).
+    static DeviceCaps screen();
 };

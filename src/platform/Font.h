@@ -16,7 +16,9 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TFontStyles)
 // face), 0 asks for the default height. Size is in points and derived from
 // Height through PixelsPerInch (Size = -Height * 72 / PixelsPerInch, rounded).
 // Escapement and orientation are in tenths of a degree, counter-clockwise on
-// the screen; text runs along the escapement.
+// the screen. Text runs along the escapement and its glyphs stand upright to
+// it, as a Windows device context in its compatible graphics mode draws
+// them; the orientation is kept with the font but changes nothing.
 //
 // The name is the face the user chose ("Arial"); which installed face draws it
 // is decided by FontLookup and can be asked of the canvas.

@@ -9,6 +9,77 @@
 
 namespace {
 
+// Regions reach this many pixels from the device origin at most; shapes
+// beyond are cut off there. Building a region takes time (and for ellipses
+// memory) in proportion to its height, and coordinates come from files.
+constexpr int kLimit = 1 << 18;
+
+int limited(int v)
+{
+    return std::clamp(v, -kLimit, kLimit);
+}
+
+// Qt builds polygon regions only within 16-bit coordinates; polygons are
+// clipped to that square first (edge by edge, Sutherland-Hodgman), which
+// keeps their inside within it for either fill rule.
+constexpr double kPolygonLimit = 32767;
+
+template<typename Inside, typename Cross>
+QList<QPointF> clipEdge(const QList<QPointF> &in, Inside inside, Cross cross)
+{
+    QList<QPointF> out;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const QPointF a = in.at(i);
+        const QPointF b = in.at((i + 1) % in.size());
+        if (inside(a)) {
+            out.append(a);
+            if (!inside(b))
+                out.append(cross(a, b));
+        } else if (inside(b)) {
+            out.append(cross(a, b));
+        }
+    }
+    return out;
+}
+
+QPolygon limitedPolygon(std::span<const QPoint> points)
+{
+    QList<QPointF> poly;
+    poly.reserve(qsizetype(points.size()));
+    bool outside = false;
+    for (const QPoint &p : points) {
+        poly.append(QPointF(p));
+        outside
+            = outside || std::abs(double(p.x())) > kPolygonLimit || std::abs(double(p.y())) > kPolygonLimit;
+    }
+    if (outside) {
+        const auto atX = [](double x) {
+            return [x](QPointF a, QPointF b) {
+                return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
+            };
+        };
+        const auto atY = [](double y) {
+            return [y](QPointF a, QPointF b) {
+                return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
+            };
+        };
+        const double l = kPolygonLimit;
+        poly = clipEdge(
+            poly, [l](QPointF p) { return p.x() >= -l; }, atX(-l));
+        poly = clipEdge(
+            poly, [l](QPointF p) { return p.x() <= l; }, atX(l));
+        poly = clipEdge(
+            poly, [l](QPointF p) { return p.y() >= -l; }, atY(-l));
+        poly = clipEdge(
+            poly, [l](QPointF p) { return p.y() <= l; }, atY(l));
+    }
+    QPolygon polygon;
+    polygon.reserve(poly.size());
+    for (const QPointF &p : poly)
+        polygon.append(QPoint(qRound(p.x()), qRound(p.y())));
+    return polygon;
+}
+
 Qt::FillRule toFillRule(TFillMode mode)
 {
     return mode == TFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
@@ -34,6 +105,10 @@ Region Region::rectangle(int left, int top, int right, int bottom)
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
+    left = limited(left);
+    top = limited(top);
+    right = limited(right);
+    bottom = limited(bottom);
     if (right == left || bottom == top)
         return {};
     return Region(QRegion(left, top, right - left, bottom - top));
@@ -45,22 +120,24 @@ Region Region::ellipse(int left, int top, int right, int bottom)
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    if (right - left < 1 || bottom - top < 1)
+    if (right == left || bottom == top)
         return {};
     // Row by row: a pixel belongs to the ellipse when its centre lies inside.
-    const double cx = (left + right) / 2.0;
-    const double cy = (top + bottom) / 2.0;
-    const double rx = (right - left) / 2.0;
-    const double ry = (bottom - top) / 2.0;
+    const double cx = (double(left) + right) / 2.0;
+    const double cy = (double(top) + bottom) / 2.0;
+    const double rx = (double(right) - left) / 2.0;
+    const double ry = (double(bottom) - top) / 2.0;
     QList<QRect> rows;
-    rows.reserve(bottom - top);
-    for (int y = top; y < bottom; ++y) {
+    const int first = limited(top);
+    const int last = limited(bottom);
+    rows.reserve(last - first);
+    for (int y = first; y < last; ++y) {
         const double dy = (y + 0.5 - cy) / ry;
         if (dy * dy > 1.0)
             continue;
         const double half = rx * std::sqrt(1.0 - dy * dy);
-        const int x0 = int(std::ceil(cx - half - 0.5));
-        const int x1 = int(std::floor(cx + half - 0.5));
+        const int x0 = limited(int(std::ceil(std::max<double>(cx - half - 0.5, -kLimit))));
+        const int x1 = limited(int(std::floor(std::min<double>(cx + half - 0.5, kLimit))));
         if (x1 >= x0)
             rows.append(QRect(x0, y, x1 - x0 + 1, 1));
     }
@@ -73,7 +150,10 @@ Region Region::polygon(std::span<const QPoint> points, TFillMode mode)
 {
     if (points.size() < 3)
         return {};
-    return Region(QRegion(QPolygon(QList<QPoint>(points.begin(), points.end())), toFillRule(mode)));
+    const QPolygon polygon = limitedPolygon(points);
+    if (polygon.size() < 3)
+        return {};
+    return Region(QRegion(polygon, toFillRule(mode)));
 }
 
 Region Region::polyPolygon(std::span<const QPoint> points, std::span<const int> counts, TFillMode mode)
@@ -100,9 +180,11 @@ Region Region::polyPolygon(std::span<const QPoint> points, std::span<const int> 
         const auto part = points.subspan(first, std::size_t(std::max(0, counts[i])));
         if (part.size() < 3)
             continue;
-        for (const QPoint &p : part)
-            chained.append(p);
-        chained.append(part.front());
+        const QPolygon limitedPart = limitedPolygon(part);
+        if (limitedPart.size() < 3)
+            continue;
+        chained.append(limitedPart);
+        chained.append(limitedPart.front());
         if (i > 0)
             chained.append(chained.front());
     }

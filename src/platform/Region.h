@@ -17,7 +17,11 @@ enum class TRegionCombine { And, Or, Xor, Diff, Copy };
 // A device region, in integer device pixels. The constructors take corners the
 // way the Windows device context does: the right and bottom edges are
 // exclusive, so Region::rectangle(0, 0, 10, 10) holds the pixels 0..9. Cheap
-// to copy (implicitly shared through QRegion).
+// to copy (implicitly shared through QRegion). Rectangles and ellipses reach
+// 262,144 pixels from the origin at most (5 m at 1200 dpi), so coordinates
+// from a damaged file cannot make them take minutes or gigabytes; polygons
+// reach 32,767 pixels (Qt's limit, 69 cm at 1200 dpi). Shapes are cut off
+// there.
 class Region
 {
 public:

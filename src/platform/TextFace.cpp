@@ -12,6 +12,9 @@ namespace {
 
 // The em of a font whose height is 0 ("the default height").
 constexpr double kDefaultEmPixels = 12.0;
+// Heights beyond this many pixels are cut to it, so that no metric overflows
+// (a design file can ask for any height).
+constexpr int kMaxHeight = 32767;
 // Realised fonts and opened faces kept per thread before the caches start
 // over.
 constexpr int kMaxCachedFonts = 128;
@@ -78,6 +81,7 @@ TextFace::TextFace(
     m_latinAdvances.fill(-1);
     if (!m_ftFace)
         return;
+    height = std::clamp(height, -kMaxHeight, kMaxHeight);
     const FaceMetrics &fm = m_ftFace->metrics();
     const int cell = std::max(1, fm.winAscent + fm.winDescent);
     // Negative heights ask for the em, positive ones for the cell.

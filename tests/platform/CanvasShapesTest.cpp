@@ -3,10 +3,12 @@
 #include "support/QtPrinters.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 
 namespace {
 
@@ -220,6 +222,18 @@ TEST_F(CanvasShapes, ClipRegionLimitsDrawing)
     EXPECT_FALSE(ImageProbe::isInked(out, 35, 34));
 }
 
+TEST_F(CanvasShapes, InvertRegionTwiceRestores)
+{
+    canvas->FillRect(QRect(0, 0, 10, 10), TBrush(makeColor(0, 128, 255)));
+    const Region region = Region::ellipse(0, 0, 20, 20);
+    canvas->InvertRgn(region);
+    EXPECT_EQ(canvas->GetPixel(15, 10), clBlack);
+    EXPECT_EQ(canvas->GetPixel(5, 5), makeColor(255, 127, 0));
+    canvas->InvertRgn(region);
+    EXPECT_EQ(canvas->GetPixel(15, 10), clWhite);
+    EXPECT_EQ(canvas->GetPixel(5, 5), makeColor(0, 128, 255));
+}
+
 TEST_F(CanvasShapes, FloodFillStopsAtTheBorder)
 {
     canvas->Rectangle(5, 5, 20, 20);
@@ -247,6 +261,46 @@ TEST_F(CanvasShapes, StretchDIBitsScalesAndMirrors)
     EXPECT_EQ(out.pixelColor(20, 0), QColor(Qt::blue));
     EXPECT_EQ(out.pixelColor(29, 0), QColor(Qt::red));
     EXPECT_EQ(out.pixelColor(3, 13), QColor(Qt::blue));
+}
+
+TEST_F(CanvasShapes, ExtremeCoordinatesAreDrawnClipped)
+{
+    canvas->Brush() = TBrush(clBlack);
+    canvas->SetViewportOrg(QPoint(5, 5));
+    canvas->Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    EXPECT_EQ(canvas->GetPixel(INT_MAX, 0), kInvalidColor);
+    canvas->setFont(TFont(QStringLiteral("Arial"), INT_MIN));
+    EXPECT_GT(canvas->GetTextMetrics().height, 0);
+    canvas->TextOut(INT_MAX, INT_MIN, QStringLiteral("x"));
+    EXPECT_EQ(ImageProbe::inkedCount(finished()), 40 * 40);
+}
+
+TEST(CanvasDevice, BorrowedPainterKeepsItsStateAndClip)
+{
+    QImage image = ImageProbe::blank(20, 20);
+    QPainter painter(&image);
+    painter.setClipRect(QRect(0, 0, 10, 20));
+    painter.setPen(Qt::red);
+    {
+        TCanvas canvas(&painter);
+        ASSERT_TRUE(canvas.isActive());
+        EXPECT_EQ(canvas.GetClipBox(), QRect(0, 0, 10, 20));
+        canvas.IntersectClipRect(0, 5, 20, 20);
+        canvas.FillRect(QRect(0, 0, 20, 20), TBrush(clBlack));
+    }
+    EXPECT_EQ(painter.pen().color(), QColor(Qt::red));
+    EXPECT_EQ(painter.clipBoundingRect().toRect(), QRect(0, 0, 10, 20));
+    painter.end();
+    EXPECT_EQ(ImageProbe::inkedBounds(image), QRect(0, 5, 10, 15));
+}
+
+TEST(CanvasDevice, ScreenResolution)
+{
+    const DeviceCaps screen = DeviceCaps::screen();
+    EXPECT_GT(screen.logPixelsX, 0);
+    EXPECT_GT(screen.logPixelsY, 0);
+    EXPECT_TRUE(screen.raster);
+    EXPECT_FALSE(screen.printer);
 }
 
 TEST(CanvasDevice, InactiveCanvasIgnoresDrawing)

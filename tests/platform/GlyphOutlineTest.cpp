@@ -1,7 +1,11 @@
 #include "platform/GlyphOutline.h"
 
+#include "platform/Canvas.h"
+#include "support/ImageProbe.h"
 #include "support/QtPrinters.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 
@@ -80,6 +84,69 @@ TEST_F(GlyphOutlines, RecordsAreInTheNativeForm)
         }
     }
     EXPECT_GT(splinePoints, 2 * splineRecords);
+}
+
+// The outline filled as the consumers read it: spline records imply an
+// on-curve point halfway between consecutive control points.
+QPainterPath pathOf(const GlyphOutline &outline, QPointF baseline)
+{
+    const auto flip = [&](QPointF p) {
+        return QPointF(baseline.x() + p.x(), baseline.y() - p.y());
+    };
+    QPainterPath path;
+    for (const OutlinePolygon &polygon : outline.polygons) {
+        path.moveTo(flip(polygon.start));
+        for (const OutlineRecord &record : polygon.records) {
+            const QList<QPointF> &q = record.points;
+            if (record.kind == OutlineRecord::Line) {
+                for (const QPointF &p : q)
+                    path.lineTo(flip(p));
+            } else if (record.kind == OutlineRecord::QSpline) {
+                for (qsizetype i = 0; i + 1 < q.size(); ++i) {
+                    const QPointF end = i + 2 == q.size() ? q[i + 1] : (q[i] + q[i + 1]) / 2;
+                    path.quadTo(flip(q[i]), flip(end));
+                }
+            } else {
+                for (qsizetype i = 0; i + 2 < q.size(); i += 3)
+                    path.cubicTo(flip(q[i]), flip(q[i + 1]), flip(q[i + 2]));
+            }
+        }
+        path.closeSubpath();
+    }
+    path.setFillRule(Qt::OddEvenFill);
+    return path;
+}
+
+TEST_F(GlyphOutlines, OutlineCoversWhatTheCanvasDraws)
+{
+    for (const char32_t ch : { U'o', U'S', U'g', U'&' }) {
+        const TFont font(QStringLiteral("Times New Roman"), -200);
+        const GlyphOutline outline = source.outline(font, ch);
+        ASSERT_TRUE(outline.found);
+        QImage drawn = ImageProbe::blank(300, 300);
+        {
+            TCanvas canvas(&drawn);
+            canvas.setFont(font);
+            canvas.SetTextAlign(taBaseline);
+            canvas.SetBkMode(TBackgroundMode::Transparent);
+            canvas.TextOut(50, 220, QString::fromUcs4(&ch, 1));
+        }
+        QImage filled = ImageProbe::blank(300, 300);
+        {
+            QPainter painter(&filled);
+            painter.fillPath(pathOf(outline.scaled(200.0 / outline.unitsPerEm), QPointF(50, 220)), Qt::black);
+        }
+        const QRect a = ImageProbe::inkedBounds(drawn);
+        const QRect b = ImageProbe::inkedBounds(filled);
+        EXPECT_NEAR(a.left(), b.left(), 1) << char(ch);
+        EXPECT_NEAR(a.top(), b.top(), 1) << char(ch);
+        EXPECT_NEAR(a.right(), b.right(), 1) << char(ch);
+        EXPECT_NEAR(a.bottom(), b.bottom(), 1) << char(ch);
+        // Holes stay holes: the ink counts agree within the antialiased rim.
+        const int inkA = ImageProbe::inkedCount(drawn);
+        const int inkB = ImageProbe::inkedCount(filled);
+        EXPECT_NEAR(inkA, inkB, inkB / 5) << char(ch);
+    }
 }
 
 TEST_F(GlyphOutlines, ScaledOutlineMatchesTheEm)

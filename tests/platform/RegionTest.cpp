@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 
 namespace {
 
@@ -77,6 +78,20 @@ TEST(Region, Combinations)
     EXPECT_FALSE(d.contains(7, 7));
     EXPECT_EQ(a.combined(b, TRegionCombine::Copy), b);
     EXPECT_EQ(a.translated(3, 4).boundingRect(), QRect(3, 4, 10, 10));
+}
+
+TEST(Region, CoordinatesFromDamagedFilesStayCheap)
+{
+    // Shapes spanning the whole integer range are cut off far outside any
+    // device instead of being scanned row by row.
+    const Region e = Region::ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    EXPECT_TRUE(e.contains(0, 0));
+    EXPECT_TRUE(e.contains(100000, -100000));
+    const std::array<QPoint, 3> huge = { QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, 0), QPoint(0, INT_MAX) };
+    EXPECT_TRUE(Region::polygon(huge).contains(1000, 1000));
+    const std::array<int, 1> counts = { 3 };
+    EXPECT_TRUE(Region::polyPolygon(huge, counts, TFillMode::Winding).contains(1000, 1000));
+    EXPECT_TRUE(Region::rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX).contains(-5, 7));
 }
 
 } // namespace
