@@ -6,13 +6,28 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 
-// Switches window redraw and the normal cursor off for a zoom step and back on
-// however the step ends; the whole view is invalidated afterwards.
+namespace {
+
+// The hourglass for the length of a zoom step, however the step ends.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
+
+// Switches window redraw off for a step and back on however the step ends;
+// the whole view is invalidated afterwards.
 class TPYWindow::RedrawOff
 {
 public:
@@ -20,14 +35,12 @@ public:
         : m_viewport(viewport)
         , m_wasEnabled(viewport->updatesEnabled())
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         m_viewport->setUpdatesEnabled(false);
     }
     ~RedrawOff()
     {
         m_viewport->setUpdatesEnabled(m_wasEnabled);
         m_viewport->update();
-        QApplication::restoreOverrideCursor();
     }
     RedrawOff(const RedrawOff &) = delete;
     RedrawOff &operator=(const RedrawOff &) = delete;
@@ -122,9 +135,10 @@ void TPYWindow::SetAutoScroll(bool on)
         m_autoScrollTimer.stop();
 }
 
-int TPYWindow::PageStep() const
+// The client width serves both bars.
+int TPYWindow::PageStep(const QScrollBar *bar) const
 {
-    const int range = horizontalScrollBar()->maximum();
+    const int range = bar->maximum() - bar->minimum();
     return std::max(std::min(range / 6, ClientWidth() / 5), 60);
 }
 
@@ -144,8 +158,8 @@ void TPYWindow::UpdateScrollRanges(bool redraw)
     m_settingRanges = true;
     SetBarRange(horizontalScrollBar(), wpx, ClientWidth());
     SetBarRange(verticalScrollBar(), hpx, ClientHeight());
-    horizontalScrollBar()->setPageStep(PageStep());
-    verticalScrollBar()->setPageStep(PageStep());
+    horizontalScrollBar()->setPageStep(PageStep(horizontalScrollBar()));
+    verticalScrollBar()->setPageStep(PageStep(verticalScrollBar()));
     m_settingRanges = false;
     m_scaler->SetOriginX((m_scaler->DeviceLength(m_templateWidth) - wpx) / 2);
     m_scaler->SetOriginY((m_scaler->DeviceLength(m_templateHeight) - hpx) / 2);
@@ -189,7 +203,8 @@ void TPYWindow::ZoomAt(float x, float y, float zoom)
         return;
     zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     {
-        RedrawOff redrawOff(viewport());
+        const WaitCursor waitCursor;
+        const RedrawOff redrawOff(viewport());
         m_scaler->SetZoom(zoom);
         UpdateScrollRanges(true);
         ScrollTo(Qt::Horizontal, m_scaler->DeviceLength(x) - m_scaler->OriginX() - ClientWidth() / 2);
@@ -256,9 +271,29 @@ void TPYWindow::resizeEvent(QResizeEvent *event)
     const int scrollX = m_scaler->ScrollX();
     const int scrollY = m_scaler->ScrollY();
     UpdateScrollRanges(false);
+    // Until the view is first shown its client size is provisional: the sheet
+    // stays centred instead of keeping a scroll position nobody has seen.
+    if (m_placed)
+        KeepPlacement(scrollX, scrollY);
+    viewport()->update();
+}
+
+void TPYWindow::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    UpdateScrollRanges(false);
+    KeepPlacement(m_scaler->ScrollX(), m_scaler->ScrollY());
+}
+
+// After a change of client size: the fit mode again, or the old scroll position.
+void TPYWindow::KeepPlacement(int scrollX, int scrollY)
+{
     switch (m_fitMode) {
     case FitNone: {
-        RedrawOff redrawOff(viewport());
+        const RedrawOff redrawOff(viewport());
         ScrollTo(Qt::Horizontal, scrollX);
         ScrollTo(Qt::Vertical, scrollY);
         break;
@@ -273,7 +308,6 @@ void TPYWindow::resizeEvent(QResizeEvent *event)
         FitHeight();
         break;
     }
-    viewport()->update();
 }
 
 void TPYWindow::wheelEvent(QWheelEvent *event)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QPainter;
+class QScrollBar;
 
 // The zoomable, scrolling view of a design: a world area (WorldWidth x
 // WorldHeight mm, at least the client area plus 100 pixels) with the sheet
@@ -78,7 +79,8 @@ public:
     // part painted so far is copied to the window.
     void ShowProgress();
 
-    int PageStep() const;
+    // Pixels of a page up or down on the bar.
+    int PageStep(const QScrollBar *bar) const;
 
 Q_SIGNALS:
     void OnPaint(TScaleCanvas &canvas);
@@ -89,6 +91,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -101,6 +104,7 @@ private:
     class RedrawOff;
 
     void EnsureBuffer();
+    void KeepPlacement(int scrollX, int scrollY);
     void PaintInto(TCanvas &canvas, const QRect &rect);
     void PaintDirect(const QRect &rect);
     void PaintBuffered(const QRect &rect);
@@ -130,4 +134,5 @@ private:
     QPainter *m_paintInProgress = nullptr;
     bool m_copyOnly = false;
     bool m_settingRanges = false;
+    bool m_placed = false; // shown once with its real client size
 };
