@@ -1,19 +1,20 @@
 #pragma once
 
+#include "core/localisation/LocalizerForm.h"
 #include "figures/Figure.h"
-
-#include <QDialog>
 
 class QDoubleSpinBox;
 
 // "Element Position": centre, size and angle of one figure, one decimal each.
 // The fields accept +-1000 mm for the centre, up to 1000 mm for the size and
 // +-360 degrees for the angle.
-class TDlgElementPosition : public QDialog
+class TDlgElementPosition : public TLocalizerForm
 {
     Q_OBJECT
 
 public:
+    static constexpr const char *Section = "TDlgElementPosition";
+
     explicit TDlgElementPosition(QWidget *parent = nullptr);
 
     void SetValues(const TPositionValues &values, bool angleEditable);

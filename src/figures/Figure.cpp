@@ -3,12 +3,12 @@
 #include "core/Numeric.h"
 #include "core/canvas/MeasureCanvas.h"
 #include "core/canvas/RegionScaleCanvas.h"
+#include "core/localisation/Localizer.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
 #include "core/view/PYWindow.h"
 #include "figures/CustomTracker.h"
 #include "figures/FigureHost.h"
-#include "figures/FigureTexts.h"
 #include "figures/SnapshotStream.h"
 #include "figures/TrackGeometry.h"
 
@@ -70,7 +70,8 @@ void TFigure::BeginTrack()
 {
     if (m_document) {
         const bool rotating = m_tracker && m_tracker->Mode == TrackHandle::Rotation;
-        m_document->PushUndoProperty(FigureText(rotating ? "IDS_UNDOANGLE" : "IDS_UNDOSIZE"));
+        m_document->PushUndoProperty(
+            GetText(rotating ? QStringLiteral("IDS_UNDOANGLE") : QStringLiteral("IDS_UNDOSIZE")));
     }
     SavedX = float(m_centerX);
     SavedY = float(m_centerY);

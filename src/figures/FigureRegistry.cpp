@@ -1,9 +1,9 @@
 #include "figures/FigureRegistry.h"
 
+#include "core/localisation/Localizer.h"
 #include "core/stream/StreamError.h"
 #include "core/stream/TypedValueReader.h"
 #include "figures/FigureGroup.h"
-#include "figures/FigureTexts.h"
 
 #include <QHash>
 
@@ -50,7 +50,7 @@ std::unique_ptr<TFigure> CreateFigure(quint8 tag, FigureHost *document)
         return nullptr;
     const auto factory = Factories().constFind(tag);
     if (FigureTag::KindOf(tag) < 0 || factory == Factories().constEnd())
-        throw StreamError(FigureText("IDS_INVALIDELEMENT"));
+        throw StreamError(GetText(QStringLiteral("IDS_INVALIDELEMENT")));
     return (*factory)(document);
 }
 

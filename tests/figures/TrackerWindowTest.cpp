@@ -1,4 +1,5 @@
 #include "TestDesign.h"
+#include "core/localisation/Localizer.h"
 #include "core/view/PYWindow.h"
 #include "figures/Rechteck.h"
 #include "figures/RectTracker.h"
@@ -116,7 +117,7 @@ TEST_F(TrackerWindowTest, DrawDragTurnAndUndo)
     EXPECT_DOUBLE_EQ(box.Height(), 25);
     EXPECT_DOUBLE_EQ(box.GetRight(), 80);
     EXPECT_DOUBLE_EQ(box.GetBottom(), 50);
-    EXPECT_EQ(design.Undo.TopCaption(), QStringLiteral("Size"));
+    EXPECT_EQ(design.Undo.TopCaption(), GetText(QStringLiteral("IDS_UNDOSIZE")));
 
     // Turn it with the rotation handle to point straight down: 90 degrees.
     QApplication::processEvents();
@@ -128,7 +129,7 @@ TEST_F(TrackerWindowTest, DrawDragTurnAndUndo)
     Shot(QStringLiteral("feedback-during-turn.png"));
     Mouse(QEvent::MouseButtonRelease, centre + QPoint(3, handle.x() - centre.x()));
     EXPECT_DOUBLE_EQ(box.Angle(), 90);
-    EXPECT_EQ(design.Undo.TopCaption(), QStringLiteral("Angle"));
+    EXPECT_EQ(design.Undo.TopCaption(), GetText(QStringLiteral("IDS_UNDOANGLE")));
     QApplication::processEvents();
     Shot(QStringLiteral("turned.png"));
 

@@ -1,5 +1,6 @@
 #include "TestDesign.h"
 #include "core/fill/FillData.h"
+#include "core/localisation/Localizer.h"
 #include "figures/FigureGroup.h"
 #include "support/QtPrinters.h"
 
@@ -230,7 +231,7 @@ TEST_F(UndoTest, TrackingOpensAStepAtDragStart)
     SelectIds({ 0 });
     auto &box = static_cast<TRechteck &>(*design->List.Figure(0));
     box.BeginTrack();
-    EXPECT_EQ(design->Undo.TopCaption(), QStringLiteral("Size"));
+    EXPECT_EQ(design->Undo.TopCaption(), GetText(QStringLiteral("IDS_UNDOSIZE")));
     box.SetWidth(50);
     design->Undo.Undo();
     EXPECT_DOUBLE_EQ(box.Width(), 5);
