@@ -99,12 +99,13 @@ void TCustomTracker::DragCancel()
 void TCustomTracker::FinishDrag()
 {
     m_dragging = false;
-    // The drag object may be what called us; it is freed after it returns.
-    if (m_drag) {
+    // The drag object may be what called us: it is only finished here and
+    // freed with the next drag or with the tracker.
+    if (m_drag)
         m_drag->Finish();
-        m_drag.release()->deleteLater();
-    }
     m_feedback = nullptr;
+    // The handles may have moved away from where the drag started.
+    InvalidateRect(Bounds.adjusted(-10, -10, 10, 10));
     HideHandles();
     ShowHandles();
     Mode = -1;

@@ -338,6 +338,7 @@ void TFigureGroup::TrackFinished(TRectTracker &, const TTrackGeometry &g)
     ApplyTracked(g);
     InvalidateDeviceRect(SavedBounds);
     GeometryChanged();
+    UpdateTracker();
     Invalidate();
 }
 

@@ -153,6 +153,7 @@ void TLinie::TrackLine(const TLinePoints &points)
     SetHeight(std::fabs(double(points.Y1) - points.Y2));
     Falling = (points.X1 > points.X2) == (points.Y1 > points.Y2);
     GeometryChanged();
+    UpdateTracker();
     Invalidate();
 }
 

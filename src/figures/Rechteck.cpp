@@ -258,6 +258,7 @@ void TRechteck::TrackFinished(TRectTracker &, const TTrackGeometry &g)
     SetAngle(g.Angle);
     InvalidateDeviceRect(SavedBounds);
     GeometryChanged();
+    UpdateTracker();
     Invalidate();
 }
 

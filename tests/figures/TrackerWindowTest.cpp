@@ -1,6 +1,8 @@
 #include "TestDesign.h"
 #include "core/localisation/Localizer.h"
 #include "core/view/PYWindow.h"
+#include "figures/FigureGroup.h"
+#include "figures/LineTracker.h"
 #include "figures/Rechteck.h"
 #include "figures/RectTracker.h"
 #include "figures/TrackerCursor.h"
@@ -178,6 +180,63 @@ TEST_F(TrackerWindowTest, LosingTheGrabEndsTheDragWhereItWas)
     EXPECT_FALSE(tracker.Dragging());
     EXPECT_EQ(tracker.Mode, -1);
     EXPECT_DOUBLE_EQ(box.Height(), 30);
+}
+
+TEST_F(TrackerWindowTest, LineEndDragsSnapToTheGrid)
+{
+    auto created = std::make_unique<TLinie>(&design);
+    created->SetFromDeviceRect(px(20, 20).x(), px(20, 20).y(), px(60, 40).x(), px(60, 40).y());
+    TLinie &line = static_cast<TLinie &>(design.AddFigure(std::move(created)));
+    design.SelectFigure(line);
+    auto &tracker = static_cast<TLineTracker &>(*line.Tracker());
+    const QPoint end = tracker.PixelEnd(1);
+    EXPECT_EQ(end, px(60, 40));
+    Mouse(QEvent::MouseButtonPress, end);
+    ASSERT_EQ(tracker.Mode, 1);
+    Mouse(QEvent::MouseMove, end + (px(71, 51) - px(60, 40)));
+    Mouse(QEvent::MouseButtonRelease, end + (px(71, 51) - px(60, 40)));
+    EXPECT_TRUE(line.Falling);
+    EXPECT_DOUBLE_EQ(line.GetRight(), 70);
+    EXPECT_DOUBLE_EQ(line.GetBottom(), 50);
+    EXPECT_DOUBLE_EQ(line.GetLeft(), 20);
+    EXPECT_EQ(tracker.PixelEnd(1), px(70, 50));
+}
+
+TEST_F(TrackerWindowTest, FixedGroupTurnedByHandleEndsOnAQuarter)
+{
+    auto group = std::make_unique<TFigureGroup>(&design);
+    group->SetCenterX(60);
+    group->SetCenterY(40);
+    group->SetWidth(40);
+    group->SetHeight(20);
+    auto child = std::make_unique<TRechteck>(&design);
+    child->SetCenterX(50);
+    child->SetCenterY(40);
+    child->SetWidth(20);
+    child->SetHeight(20);
+    group->Children.Add(std::move(child));
+    group->FreeRotation = false;
+    TFigureGroup &added = static_cast<TFigureGroup &>(design.AddFigure(std::move(group)));
+    design.SelectFigure(added);
+    auto &tracker = static_cast<TRectTracker &>(*added.Tracker());
+    const QPoint handle = tracker.Handles().Rotated[8];
+    const QPoint centre = px(60, 40);
+    // 100 degrees at 40 px from the centre (15-degree steps give 105).
+    const QPoint target = centre + QPoint(-7, 40);
+    QApplication::processEvents();
+    Shot(QStringLiteral("group-at-rest.png"));
+    Mouse(QEvent::MouseButtonPress, handle);
+    Mouse(QEvent::MouseMove, target);
+    Shot(QStringLiteral("group-turn-feedback.png"));
+    // The children's turned outlines are drawn in blue beside their own.
+    EXPECT_GT(CountColour(shots[1], qRgb(0, 0, 0xFF)), CountColour(shots[0], qRgb(0, 0, 0xFF)) + 20);
+    Mouse(QEvent::MouseButtonRelease, target);
+    EXPECT_DOUBLE_EQ(added.Angle(), 90);
+    const TFigure &turned = *added.Children.Figure(0);
+    EXPECT_NEAR(turned.CenterX(), 60, 1e-9);
+    EXPECT_NEAR(turned.CenterY(), 30, 1e-9);
+    EXPECT_DOUBLE_EQ(turned.Angle(), 90);
+    EXPECT_FLOAT_EQ(tracker.Geometry().Angle, 90); // the handles follow the snapped angle
 }
 
 TEST_F(TrackerWindowTest, GroupEdgeHandlesAreInactive)
