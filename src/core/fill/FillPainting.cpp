@@ -1,0 +1,325 @@
+// Painting of TFillData: solid colours, gradients through the screen cache or
+// rendered for the printer, row-by-row printer output, and bitmap fills.
+#include "core/fill/CanvasGradientSurface.h"
+#include "core/fill/FillData.h"
+#include "core/fill/GradientRasterisers.h"
+#include "core/fill/RowByRowPrinting.h"
+#include "platform/Canvas.h"
+#include "platform/dib/DibOperations.h"
+#include "platform/dib/PackedDib.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int LinearCacheSide = 512;
+constexpr int OtherCacheSide = 256;
+constexpr int PrinterMaxSide = 1000;
+constexpr int RowByRowSide = 512;
+// Minimum band widths in pixels.
+constexpr int ScreenStep = 2;
+constexpr int PrinterStep = 1;
+
+bool isPrinter(const TCanvas &canvas)
+{
+    return canvas.deviceCaps().printer;
+}
+
+// The box of the points, right and bottom exclusive as the polygon fill
+// covers it.
+QRect pointBounds(std::span<const QPoint> points)
+{
+    if (points.empty())
+        return {};
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (const QPoint &p : points) {
+        left = std::min(left, p.x());
+        top = std::min(top, p.y());
+        right = std::max(right, p.x());
+        bottom = std::max(bottom, p.y());
+    }
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// Restricts drawing to a shape while it lives: the shape is intersected with
+// a clip the canvas already has, or becomes the clip; the previous state comes
+// back on destruction. Regions are in device coordinates.
+class ShapeClip
+{
+public:
+    ShapeClip(TCanvas &canvas, const Region &shape)
+        : m_canvas(canvas)
+        , m_hadClip(canvas.hasClipRegion())
+        , m_previous(canvas.clipRegion())
+    {
+        if (m_hadClip)
+            m_canvas.ExtSelectClipRgn(shape, TRegionCombine::And);
+        else
+            m_canvas.SelectClipRgn(shape);
+    }
+    ~ShapeClip()
+    {
+        if (m_hadClip)
+            m_canvas.SelectClipRgn(m_previous);
+        else
+            m_canvas.SelectClipRgn(nullptr);
+    }
+    ShapeClip(const ShapeClip &) = delete;
+    ShapeClip &operator=(const ShapeClip &) = delete;
+
+private:
+    TCanvas &m_canvas;
+    bool m_hadClip;
+    Region m_previous;
+};
+
+// A region built from drawing coordinates, moved to device coordinates.
+Region toDevice(const TCanvas &canvas, const Region &region)
+{
+    const QPoint origin = canvas.viewportOrigin();
+    return region.translated(origin.x(), origin.y());
+}
+
+// Printer transfer through the DIB layer: the picture becomes a 24-bit DIB
+// that is stretched onto the target. A picture that cannot be converted
+// beeps and leaves the area unpainted; printing goes on.
+bool transferStretched(TCanvas &canvas, const QImage &picture, const QRect &target)
+{
+    const PackedDib dib = PackedDib::fromImage(picture, 24);
+    if (dib.isNull()) {
+        QApplication::beep();
+        return false;
+    }
+    canvas.StretchDIBits(target, dib.toImage(), QRect(QPoint(0, 0), dib.size()));
+    return true;
+}
+
+// The picture repeated side by side and on top of each other into a block
+// at least |minWidth| wide and about 64 rows high, so that tiling a large box
+// takes few transfers however small the picture is.
+QImage tileBlock(const QImage &picture, int minWidth)
+{
+    const int across = std::max(1, (minWidth + picture.width() - 1) / picture.width());
+    const int down = std::max(1, 64 / picture.height());
+    QImage block(picture.width() * across, picture.height() * down, QImage::Format_RGB888);
+    const QImage source = picture.convertToFormat(QImage::Format_RGB888);
+    for (int ty = 0; ty < down; ++ty)
+        for (int y = 0; y < source.height(); ++y) {
+            const uchar *from = source.constScanLine(y);
+            uchar *to = block.scanLine(ty * source.height() + y);
+            for (int tx = 0; tx < across; ++tx)
+                std::copy_n(from, source.width() * 3, to + size_t(tx) * source.width() * 3);
+        }
+    return block;
+}
+
+} // namespace
+
+QSize TFillData::CacheSize(QSize box) const
+{
+    const int n
+        = (m_gradientTyp == gtLinear || m_gradientTyp == gtLinearDoppelt) ? LinearCacheSide : OtherCacheSide;
+    const int w = box.width();
+    const int h = box.height();
+    if (w <= 0 || h <= 0)
+        return {};
+    const QSize size = h < w ? QSize(n, FillMath::mulDiv(h, n, w)) : QSize(FillMath::mulDiv(w, n, h), n);
+    return size.expandedTo(QSize(1, 1));
+}
+
+QImage TFillData::RenderGradient(QSize size, int step)
+{
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB888);
+    image.fill(Qt::white);
+    TCanvas canvas(&image);
+    CanvasGradientSurface surface(canvas);
+    const QRect r(QPoint(0, 0), image.size());
+    switch (m_gradientTyp) {
+    case gtRadial:
+        DrawRadialGradient(surface, r, m_palette, m_abstandX, m_abstandY, m_randabstand, step);
+        break;
+    case gtKegel:
+        DrawConicalGradient(surface, r, m_palette, m_abstandX, m_abstandY, m_winkel);
+        break;
+    case gtRect:
+        DrawRectGradient(surface, r, m_palette, m_abstandX, m_abstandY, m_winkel, m_randabstand, step);
+        break;
+    case gtLinearDoppelt:
+        DrawDoubleLinearGradient(surface, r, m_palette, m_winkel, m_randabstand, step);
+        break;
+    case gtLinear:
+    default: // unknown kinds from files paint as linear
+        DrawLinearGradient(surface, r, m_palette, m_winkel, m_randabstand, step);
+        break;
+    }
+    return image;
+}
+
+void TFillData::paintSolid(TCanvas &canvas, const std::function<void()> &draw) const
+{
+    const TPen pen = canvas.Pen();
+    const TBrush brush = canvas.Brush();
+    canvas.Pen().setStyle(TPenStyle::Clear);
+    canvas.setBrush(TBrush(m_color));
+    draw();
+    canvas.setPen(pen);
+    canvas.setBrush(brush);
+}
+
+void TFillData::FillPolygon(TCanvas &canvas, std::span<const QPoint> points)
+{
+    if (m_kind == fkSolid) {
+        paintSolid(canvas, [&] { canvas.Polygon(points); });
+        return;
+    }
+    if (m_kind == fkGradient || m_kind == fkBitmap)
+        paintInShape(
+            canvas, toDevice(canvas, Region::polygon(points, TFillMode::Alternate)), pointBounds(points));
+}
+
+void TFillData::FillPolyPolygon(
+    TCanvas &canvas, std::span<const QPoint> points, std::span<const int> counts, const QRect &bounds)
+{
+    if (counts.empty())
+        return;
+    // Counts that ask for more points than given would read past the list.
+    qint64 total = 0;
+    for (int count : counts) {
+        if (count < 0)
+            return;
+        total += count;
+    }
+    if (total > qint64(points.size()))
+        return;
+    if (m_kind == fkSolid) {
+        paintSolid(canvas, [&] { canvas.PolyPolygon(points, counts); });
+        return;
+    }
+    if (m_kind == fkGradient || m_kind == fkBitmap)
+        paintInShape(
+            canvas, toDevice(canvas, Region::polyPolygon(points, counts, TFillMode::Alternate)), bounds);
+}
+
+void TFillData::FillRegion(TCanvas &canvas, const Region &region)
+{
+    if (m_kind == fkSolid) {
+        paintSolid(canvas, [&] { canvas.FillRgn(region, TBrush(m_color)); });
+        return;
+    }
+    const QPoint origin = canvas.viewportOrigin();
+    if (m_kind == fkGradient || m_kind == fkBitmap)
+        paintInShape(canvas, region, region.boundingRect().translated(-origin));
+}
+
+// |shape| in device coordinates, |box| in drawing coordinates.
+void TFillData::paintInShape(TCanvas &canvas, const Region &shape, const QRect &box)
+{
+    if (shape.isEmpty() || box.width() <= 0 || box.height() <= 0)
+        return;
+    if (m_kind == fkGradient && UseBMPScanlines() && isPrinter(canvas)) {
+        paintGradientRows(canvas, shape);
+        return;
+    }
+    ShapeClip clip(canvas, shape);
+    paintBox(canvas, box);
+}
+
+void TFillData::paintBox(TCanvas &canvas, const QRect &box)
+{
+    const bool printer = isPrinter(canvas);
+    if (m_kind == fkBitmap) {
+        paintBitmap(canvas, box, printer);
+        return;
+    }
+    if (!printer) {
+        const QSize size = CacheSize(box.size());
+        if (Dirty || m_bitmap.size() != size) {
+            m_bitmap = RenderGradient(size, ScreenStep);
+            Dirty = false;
+        }
+        canvas.StretchDIBits(box, m_bitmap);
+        return;
+    }
+    QSize size = box.size();
+    while (size.width() > PrinterMaxSide || size.height() > PrinterMaxSide)
+        size = QSize(size.width() * 3 / 4, size.height() * 3 / 4);
+    transferStretched(canvas, RenderGradient(size.expandedTo(QSize(1, 1)), PrinterStep), box);
+}
+
+void TFillData::paintGradientRows(TCanvas &canvas, const Region &shapeRegion)
+{
+    QImage picture = RenderGradient(QSize(RowByRowSide, RowByRowSide), PrinterStep);
+    const QRect box = shapeRegion.boundingRect();
+    Region shape = shapeRegion;
+    const bool hadClip = canvas.hasClipRegion();
+    const QPoint origin = canvas.viewportOrigin();
+    const Region previous = canvas.clipRegion();
+    if (hadClip) {
+        canvas.SelectClipRgn(nullptr);
+        shape = shape.combined(previous, TRegionCombine::And);
+    }
+    if (box.width() < picture.width() || box.height() < picture.height()) {
+        const QSize reduced(std::min(box.width(), picture.width()), std::min(box.height(), picture.height()));
+        picture = DibOperations::resampled(PackedDib::fromImage(picture, 24), reduced).toImage();
+    }
+    if (!picture.isNull()) {
+        const int lastX = picture.width() - 1;
+        const int lastY = picture.height() - 1;
+        for (const QRect &rect : shape.toQRegion()) {
+            const int x0 = FillMath::mulDiv(lastX, rect.left() - box.left(), box.width());
+            const int x1 = FillMath::mulDiv(lastX, rect.right() - box.left(), box.width());
+            const int y0 = FillMath::mulDiv(lastY, rect.top() - box.top(), box.height());
+            const int y1 = FillMath::mulDiv(lastY, rect.bottom() - box.top(), box.height());
+            // One band of rows at a time keeps what goes to the printer small.
+            const QImage band = picture.copy(0, y0, picture.width(), y1 - y0 + 1);
+            canvas.StretchDIBits(rect.translated(-origin), band, QRect(x0, 0, x1 - x0 + 1, y1 - y0 + 1));
+        }
+    }
+    if (hadClip)
+        canvas.SelectClipRgn(previous);
+}
+
+void TFillData::paintBitmap(TCanvas &canvas, const QRect &box, bool printer) const
+{
+    if (m_bitmap.isNull())
+        return;
+    if (m_bitmapMode == 0) {
+        if (printer)
+            transferStretched(canvas, m_bitmap, box);
+        else
+            canvas.StretchDIBits(box, m_bitmap);
+        return;
+    }
+    const QImage block = tileBlock(m_bitmap, box.width());
+    for (int y = box.top(); y < box.top() + box.height(); y += block.height()) {
+        const QRect target(box.left(), y, block.width(), block.height());
+        if (printer)
+            transferStretched(canvas, block, target);
+        else
+            canvas.StretchDIBits(target, block);
+    }
+}
+
+void TFillData::fillSide(TCanvas &canvas, std::span<const QPoint> points, bool dark) const
+{
+    const TPen pen = canvas.Pen();
+    const TBrush brush = canvas.Brush();
+    canvas.Pen().setStyle(TPenStyle::Clear);
+    canvas.setBrush(TBrush(SideShade(dark)));
+    canvas.Polygon(points);
+    canvas.setPen(pen);
+    canvas.setBrush(brush);
+}
+
+void TFillData::FillSideDark(TCanvas &canvas, std::span<const QPoint> points)
+{
+    fillSide(canvas, points, true);
+}
+
+void TFillData::FillSideLight(TCanvas &canvas, std::span<const QPoint> points)
+{
+    fillSide(canvas, points, false);
+}

@@ -1,0 +1,380 @@
+#include "core/fill/GradientPage.h"
+
+#include "core/fill/ColourPickDialog.h"
+#include "core/fill/GradientPreview.h"
+#include "core/fill/GradientStopBar.h"
+#include "core/fill/GradientStore.h"
+#include "core/localisation/Localizer.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+enum StopColour { StartStop, MiddleStop, EndStop };
+
+template<typename W> W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QSpinBox *spinBox(const char *name, int minimum, int maximum, QWidget *parent)
+{
+    auto *box = named(new QSpinBox(parent), name);
+    box->setRange(minimum, maximum);
+    return box;
+}
+
+QPushButton *button(const char *name, const QString &text, QWidget *parent)
+{
+    return named(new QPushButton(text, parent), name);
+}
+
+QLabel *label(const char *name, const QString &text, QWidget *parent)
+{
+    return named(new QLabel(text, parent), name);
+}
+
+QIcon swatch(TColor colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(toQColor(colour));
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, 15, 15);
+    return QIcon(pixmap);
+}
+
+// The gradient fields of |from| into |to|; kind, solid colour and bitmap stay.
+void copyGradient(const TFillData &from, TFillData &to)
+{
+    to.SetGradientTyp(from.GradientTyp());
+    to.SetAbstandX(from.AbstandX());
+    to.SetAbstandY(from.AbstandY());
+    to.SetWinkel(from.Winkel());
+    to.SetRandabstand(from.Randabstand());
+    to.SetPalette(from.Palette());
+}
+
+std::optional<QString> promptForName(QWidget *parent)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(GetText(QStringLiteral("IDS_GRADIENT1")));
+    dialog.setLabelText(GetText(QStringLiteral("IDS_GRADIENT2")));
+    dialog.setOkButtonText(GetText(QStringLiteral("IDS_mbOK")));
+    dialog.setCancelButtonText(GetText(QStringLiteral("IDS_mbCancel")));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+bool askYesNo(QWidget *parent, const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, GetText(QStringLiteral("IDS_mtConfimation")), question,
+        QMessageBox::Yes | QMessageBox::No, parent);
+    box.button(QMessageBox::Yes)->setText(GetText(QStringLiteral("IDS_mbYes")));
+    box.button(QMessageBox::No)->setText(GetText(QStringLiteral("IDS_mbNo")));
+    return box.exec() == QMessageBox::Yes;
+}
+
+void tell(QWidget *parent, const QString &message)
+{
+    QMessageBox box(
+        QMessageBox::Warning, GetText(QStringLiteral("IDS_mtWarning")), message, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(GetText(QStringLiteral("IDS_mbOK")));
+    box.exec();
+}
+
+} // namespace
+
+GradientPage::GradientPage(GradientStore &store, CustomColours &customColours, QWidget *parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_customColours(customColours)
+{
+    askName = [this] {
+        return promptForName(this);
+    };
+    confirm = [this](const QString &question) {
+        return askYesNo(this, question);
+    };
+    inform = [this](const QString &message) {
+        tell(this, message);
+    };
+    buildControls();
+    connectControls();
+    m_stopBar->setPalette(&m_work.Palette());
+    m_preview->setFill(&m_work);
+    refreshSavedList();
+    showFill();
+}
+
+void GradientPage::buildControls()
+{
+    m_kinds = named(new QListWidget(this), "lbTyp");
+    m_kinds->addItems({ QStringLiteral("Linear"), QStringLiteral("Radial"), QStringLiteral("Konisch"),
+        QStringLiteral("Quadratisch") });
+    m_kinds->setFixedHeight(m_kinds->sizeHintForRow(0) * 4 + 2 * m_kinds->frameWidth() + 4);
+    m_abstandX = spinBox("edAbstandX", -50, 50, this);
+    m_abstandY = spinBox("edAbstandY", -50, 50, this);
+    m_winkel = spinBox("edWinkel", 0, 359, this);
+    m_winkel->setWrapping(true);
+    m_streifen = spinBox("edStreifen", 2, 255, this);
+    m_stopBar = named(new GradientStopBar(this), "pbFarbverlauf");
+    m_startColour = button("BtnStartColor", QStringLiteral("Startfarbe"), this);
+    m_middleColour = button("BtnMiddleColor", QStringLiteral("Mittelfarbe"), this);
+    m_endColour = button("BtnEndColor", QStringLiteral("Endfarbe"), this);
+    auto *addStop = button("BtnAddColor", QStringLiteral("Farbe hinzufügen"), this);
+    m_deleteStop = button("BtnDeleteColor", QStringLiteral("Farbe löschen"), this);
+    m_saved = named(new QListWidget(this), "lbSaved");
+    auto *save = button("BtnSave", QStringLiteral("Speichern"), this);
+    m_deleteSaved = button("BtnDeleteSaved", QStringLiteral("Löschen"), this);
+    auto *reset = button("BtnReset", QStringLiteral("Zurücksetzen"), this);
+    auto *last = button("BtnLast", QStringLiteral("Letzter"), this);
+    m_preview = named(new GradientPreview(this), "pbPreview");
+
+    auto *offsets = named(new QGroupBox(QStringLiteral("Abstand zur Mitte"), this), "gbAbstand");
+    auto *offsetLayout = new QGridLayout(offsets);
+    offsetLayout->addWidget(label("lblHorizontal", QStringLiteral("Horizontal:"), offsets), 0, 0);
+    offsetLayout->addWidget(m_abstandX, 0, 1);
+    offsetLayout->addWidget(label("lblVertikal", QStringLiteral("Vertikal:"), offsets), 1, 0);
+    offsetLayout->addWidget(m_abstandY, 1, 1);
+
+    auto *settings = new QGridLayout;
+    settings->addWidget(label("lblTyp", QStringLiteral("Art:"), this), 0, 0, Qt::AlignTop);
+    settings->addWidget(m_kinds, 0, 1);
+    settings->addWidget(offsets, 1, 0, 1, 2);
+    settings->addWidget(label("lblWinkel", QStringLiteral("Winkel:"), this), 2, 0);
+    settings->addWidget(m_winkel, 2, 1);
+    settings->addWidget(label("lblStreifen", QStringLiteral("Streifenanzahl:"), this), 3, 0);
+    settings->addWidget(m_streifen, 3, 1);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_preview, 0, Qt::AlignTop);
+    top->addLayout(settings);
+
+    auto *colourButtons = new QHBoxLayout;
+    for (QPushButton *b : { m_startColour, m_middleColour, m_endColour })
+        colourButtons->addWidget(b);
+    auto *stopButtons = new QHBoxLayout;
+    stopButtons->addWidget(addStop);
+    stopButtons->addWidget(m_deleteStop);
+    stopButtons->addStretch();
+
+    auto *stops = named(new QGroupBox(QStringLiteral("Farben"), this), "gbFarben");
+    auto *stopLayout = new QVBoxLayout(stops);
+    stopLayout->addWidget(m_stopBar);
+    stopLayout->addLayout(colourButtons);
+    stopLayout->addLayout(stopButtons);
+
+    auto *savedButtons = new QVBoxLayout;
+    for (QPushButton *b : { save, m_deleteSaved, reset, last })
+        savedButtons->addWidget(b);
+    savedButtons->addStretch();
+    auto *saved = named(new QGroupBox(QStringLiteral("Gespeicherte Farbverläufe"), this), "gbSaved");
+    auto *savedLayout = new QHBoxLayout(saved);
+    savedLayout->addWidget(m_saved);
+    savedLayout->addLayout(savedButtons);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(stops);
+    layout->addWidget(saved);
+
+    connect(addStop, &QPushButton::clicked, this, &GradientPage::addStop);
+    connect(save, &QPushButton::clicked, this, &GradientPage::saveGradient);
+    connect(reset, &QPushButton::clicked, this, &GradientPage::resetGradient);
+    connect(last, &QPushButton::clicked, this, &GradientPage::loadLastGradient);
+}
+
+void GradientPage::connectControls()
+{
+    connect(m_kinds, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_updating || row < 0)
+            return;
+        m_work.SetGradientTyp(TGradienttyp(row));
+        fillChanged();
+    });
+    connect(m_abstandX, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!m_updating) {
+            m_work.SetAbstandX(v / 100.0f);
+            fillChanged();
+        }
+    });
+    connect(m_abstandY, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!m_updating) {
+            m_work.SetAbstandY(v / 100.0f);
+            fillChanged();
+        }
+    });
+    connect(m_winkel, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!m_updating) {
+            m_work.SetWinkel(float(v));
+            fillChanged();
+        }
+    });
+    connect(m_streifen, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!m_updating) {
+            m_work.Palette().SetCount(v);
+            fillChanged();
+        }
+    });
+    connect(m_stopBar, &GradientStopBar::stopsChanged, this, &GradientPage::fillChanged);
+    connect(m_stopBar, &GradientStopBar::selectionChanged, this, &GradientPage::showStopColours);
+    connect(m_preview, &GradientPreview::fillEdited, this, &GradientPage::showFill);
+    connect(m_startColour, &QPushButton::clicked, this, [this] { pickStopColour(StartStop); });
+    connect(m_middleColour, &QPushButton::clicked, this, [this] { pickStopColour(MiddleStop); });
+    connect(m_endColour, &QPushButton::clicked, this, [this] { pickStopColour(EndStop); });
+    connect(m_deleteStop, &QPushButton::clicked, this, &GradientPage::deleteStop);
+    connect(m_deleteSaved, &QPushButton::clicked, this, &GradientPage::deleteSavedGradient);
+    connect(m_saved, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem *item) { loadSavedGradient(item->text()); });
+    connect(m_saved, &QListWidget::currentRowChanged, this,
+        [this](int row) { m_deleteSaved->setEnabled(row >= 0); });
+}
+
+void GradientPage::setFill(const TFillData &fill)
+{
+    copyGradient(fill, m_work);
+    m_stopBar->setPalette(&m_work.Palette());
+    showFill();
+}
+
+void GradientPage::showFill()
+{
+    m_updating = true;
+    const int typ = m_work.GradientTyp();
+    m_kinds->setCurrentRow(typ <= gtRect ? typ : gtLinear);
+    m_abstandX->setValue(int(std::lround(m_work.AbstandX() * 100)));
+    m_abstandY->setValue(int(std::lround(m_work.AbstandY() * 100)));
+    m_winkel->setValue(int(std::lround(m_work.Winkel())) % 360);
+    m_streifen->setValue(m_work.Palette().Count());
+    m_updating = false;
+    enableControls();
+    showStopColours();
+    m_stopBar->update();
+    m_preview->refresh();
+}
+
+void GradientPage::enableControls()
+{
+    const TGradienttyp typ = m_work.GradientTyp();
+    m_winkel->setEnabled(typ == gtLinear || typ == gtKegel || typ == gtRect);
+    m_abstandX->setEnabled(typ != gtLinear);
+    m_abstandY->setEnabled(typ != gtLinear);
+}
+
+void GradientPage::showStopColours()
+{
+    const TGradientpalette &palette = m_work.Palette();
+    m_startColour->setIcon(swatch(palette.Entry(0)->Color()));
+    m_endColour->setIcon(swatch(palette.Entry(palette.EntryCount() - 1)->Color()));
+    const TGradientEntry *selected = m_stopBar->selectedEntry();
+    m_middleColour->setEnabled(selected != nullptr);
+    m_deleteStop->setEnabled(selected != nullptr);
+    m_middleColour->setIcon(selected ? swatch(selected->Color()) : QIcon());
+}
+
+void GradientPage::fillChanged()
+{
+    enableControls();
+    showStopColours();
+    m_stopBar->update();
+    m_preview->refresh();
+}
+
+void GradientPage::pickStopColour(int which)
+{
+    TGradientpalette &palette = m_work.Palette();
+    TGradientEntry *entry = which == StartStop ? palette.Entry(0)
+        : which == EndStop                     ? palette.Entry(palette.EntryCount() - 1)
+                                               : m_stopBar->selectedEntry();
+    if (!entry)
+        return;
+    ColourPickDialog dialog(entry->Color(), m_customColours, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    entry->SetColor(dialog.colour());
+    fillChanged();
+}
+
+void GradientPage::addStop()
+{
+    m_stopBar->addStopAt(50);
+}
+
+void GradientPage::deleteStop()
+{
+    m_stopBar->deleteSelected();
+}
+
+void GradientPage::refreshSavedList(const QString &select)
+{
+    m_saved->clear();
+    m_saved->addItems(m_store.Names());
+    const auto found = m_saved->findItems(select, Qt::MatchFixedString);
+    m_saved->setCurrentItem(found.isEmpty() ? nullptr : found.front());
+    m_deleteSaved->setEnabled(m_saved->currentRow() >= 0);
+}
+
+void GradientPage::saveGradient()
+{
+    for (;;) {
+        const std::optional<QString> answer = askName();
+        if (!answer)
+            return;
+        const QString name = answer->trimmed();
+        if (name.isEmpty()) {
+            inform(GetText(QStringLiteral("IDS_GRADIENT4")));
+            continue;
+        }
+        if (m_store.Contains(name) && !confirm(GetText(QStringLiteral("IDS_GRADIENT3"))))
+            return;
+        m_store.Save(name, m_work);
+        refreshSavedList(name);
+        return;
+    }
+}
+
+void GradientPage::deleteSavedGradient()
+{
+    const QListWidgetItem *item = m_saved->currentItem();
+    if (!item || !confirm(GetText(QStringLiteral("IDS_GRADIENT5"))))
+        return;
+    m_store.Erase(item->text());
+    refreshSavedList();
+}
+
+void GradientPage::resetGradient()
+{
+    const TFillData defaults;
+    copyGradient(defaults, m_work);
+    m_stopBar->setPalette(&m_work.Palette());
+    showFill();
+}
+
+void GradientPage::loadLastGradient()
+{
+    loadSavedGradient(GradientStore::LastGradient);
+}
+
+bool GradientPage::loadSavedGradient(const QString &name)
+{
+    if (!m_store.Load(name, m_work))
+        return false;
+    m_stopBar->setPalette(&m_work.Palette());
+    showFill();
+    return true;
+}

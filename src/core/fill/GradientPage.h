@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/fill/FillData.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class CustomColours;
+class GradientPreview;
+class GradientStopBar;
+class GradientStore;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+
+// The gradient page of the fill editor. It edits a working copy of a fill:
+// kind, centre offsets, angle, stripe count and the stops, with a preview,
+// and keeps the named gradients of a GradientStore.
+class GradientPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Neither is owned; both outlive the page.
+    GradientPage(GradientStore &store, CustomColours &customColours, QWidget *parent = nullptr);
+
+    // Starts from the gradient fields of |fill|.
+    void setFill(const TFillData &fill);
+    const TFillData &fill() const { return m_work; }
+
+    // What the page asks the user; replaceable for tests. askName answers the
+    // name typed, or nothing when cancelled; confirm answers yes or no.
+    std::function<std::optional<QString>()> askName;
+    std::function<bool(const QString &question)> confirm;
+    std::function<void(const QString &message)> inform;
+
+    void addStop();
+    void deleteStop();
+    void saveGradient();
+    void deleteSavedGradient();
+    void resetGradient();
+    void loadLastGradient();
+    bool loadSavedGradient(const QString &name);
+
+    GradientStopBar *stopBar() const { return m_stopBar; }
+    GradientPreview *preview() const { return m_preview; }
+    QListWidget *savedList() const { return m_saved; }
+    QListWidget *kindList() const { return m_kinds; }
+
+private:
+    void buildControls();
+    void connectControls();
+    void showFill();
+    void enableControls();
+    void fillChanged();
+    void refreshSavedList(const QString &select = QString());
+    void pickStopColour(int which);
+    void showStopColours();
+
+    GradientStore &m_store;
+    CustomColours &m_customColours;
+    TFillData m_work;
+    bool m_updating = false;
+
+    QListWidget *m_kinds = nullptr;
+    QSpinBox *m_abstandX = nullptr;
+    QSpinBox *m_abstandY = nullptr;
+    QSpinBox *m_winkel = nullptr;
+    QSpinBox *m_streifen = nullptr;
+    GradientStopBar *m_stopBar = nullptr;
+    QPushButton *m_startColour = nullptr;
+    QPushButton *m_middleColour = nullptr;
+    QPushButton *m_endColour = nullptr;
+    QPushButton *m_deleteStop = nullptr;
+    QListWidget *m_saved = nullptr;
+    QPushButton *m_deleteSaved = nullptr;
+    GradientPreview *m_preview = nullptr;
+};

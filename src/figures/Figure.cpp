@@ -1,0 +1,321 @@
+#include "figures/Figure.h"
+
+#include "core/Numeric.h"
+#include "core/canvas/MeasureCanvas.h"
+#include "core/canvas/RegionScaleCanvas.h"
+#include "core/localisation/Localizer.h"
+#include "core/stream/TypedValueReader.h"
+#include "core/stream/TypedValueWriter.h"
+#include "core/view/PYWindow.h"
+#include "figures/CustomTracker.h"
+#include "figures/FigureHost.h"
+#include "figures/SnapshotStream.h"
+#include "figures/TrackGeometry.h"
+
+#include <QSettings>
+
+bool GroupClipActive = false;
+
+TFigure::TFigure(FigureHost *document, quint8 kind)
+    : m_document(document)
+    , m_kind(kind)
+{
+    if (document) {
+        m_window = document->View();
+        m_canvas = m_window ? &m_window->Scaler() : nullptr;
+    }
+    GroupClipActive = false;
+}
+
+TFigure::~TFigure() = default;
+
+void TFigure::SetTracker(std::unique_ptr<TCustomTracker> tracker)
+{
+    m_tracker = std::move(tracker);
+}
+
+// --- geometry ------------------------------------------------------------
+
+void TFigure::SetCenterX(double value)
+{
+    m_centerX = value;
+    GeometryChanged();
+}
+
+void TFigure::SetCenterY(double value)
+{
+    m_centerY = value;
+    GeometryChanged();
+}
+
+void TFigure::SetHeight(double value)
+{
+    m_height = value > 0 ? value : 0;
+    GeometryChanged();
+}
+
+void TFigure::SetWidth(double value)
+{
+    m_width = value < 0 ? 0 : value;
+    GeometryChanged();
+}
+
+void TFigure::SetAngle(double value)
+{
+    m_angle = NormalizeAngle(value);
+    GeometryChanged();
+}
+
+void TFigure::BeginTrack()
+{
+    if (m_document) {
+        const bool rotating = m_tracker && m_tracker->Mode == TrackHandle::Rotation;
+        m_document->PushUndoProperty(
+            GetText(rotating ? QStringLiteral("IDS_UNDOANGLE") : QStringLiteral("IDS_UNDOSIZE")));
+    }
+    SavedX = float(m_centerX);
+    SavedY = float(m_centerY);
+    SavedWidth = float(m_width);
+    SavedHeight = float(m_height);
+    SavedAngle = float(m_angle);
+    SavedBounds = GetInvalidateRect();
+}
+
+QRect TFigure::GetDeviceBounds() const
+{
+    return m_canvas ? GetScaledBounds(*m_canvas) : QRect(0, 0, 0, 0);
+}
+
+QRect TFigure::GetInvalidateRect() const
+{
+    return GetDeviceBounds();
+}
+
+void TFigure::InvalidateDeviceRect(const QRect &r) const
+{
+    if (m_window && !r.isEmpty())
+        m_window->viewport()->update(r);
+}
+
+void TFigure::Invalidate()
+{
+    InvalidateDeviceRect(GetInvalidateRect().adjusted(-20, -20, 20, 20));
+}
+
+// --- selection -------------------------------------------------------------
+
+void TFigure::SetSelected(bool value)
+{
+    m_selected = value;
+    if (value)
+        UpdateTracker();
+}
+
+void TFigure::Select()
+{
+    m_selected = true;
+    UpdateTracker();
+    if (m_tracker)
+        m_tracker->SetVisible(true);
+}
+
+void TFigure::Deselect()
+{
+    m_selected = false;
+    if (m_tracker)
+        m_tracker->SetVisible(false);
+}
+
+void TFigure::PaintTracker()
+{
+    if (m_selected && m_tracker)
+        m_tracker->PaintHandles();
+}
+
+// --- persistence -------------------------------------------------------------
+
+void TFigure::SaveToFiler(TypedValueWriter &filer) const
+{
+    filer.WriteRaw(FigureTag::OfKind(m_kind));
+    WriteData(filer);
+}
+
+void TFigure::WriteData(TypedValueWriter &filer) const
+{
+    for (const double v : { m_centerX, m_centerY, m_width, m_height, Reserved1, Reserved2, m_angle })
+        filer.WriteDouble(v);
+}
+
+void TFigure::ReadData(TypedValueReader &filer)
+{
+    m_centerX = filer.ReadDouble();
+    m_centerY = filer.ReadDouble();
+    m_width = filer.ReadDouble();
+    m_height = filer.ReadDouble();
+    Reserved1 = filer.ReadDouble();
+    Reserved2 = filer.ReadDouble();
+    m_angle = filer.ReadDouble();
+    GeometryChanged();
+}
+
+void TFigure::WriteTemplateInfo(QSettings &ini, const QString &section) const
+{
+    ini.beginGroup(section);
+    ini.setValue(QStringLiteral("ClassName"), ClassName());
+    ini.setValue(QStringLiteral("CenterX"), RoundHundredths(m_centerX));
+    ini.setValue(QStringLiteral("CenterY"), RoundHundredths(m_centerY));
+    ini.setValue(QStringLiteral("Width"), RoundHundredths(m_width));
+    ini.setValue(QStringLiteral("Height"), RoundHundredths(m_height));
+    ini.endGroup();
+}
+
+void TFigure::WriteToStream(QIODevice &stream) const
+{
+    for (const double v : { m_centerX, m_centerY, m_width, m_height, Reserved1, Reserved2, m_angle })
+        StreamWriteDouble(stream, v);
+}
+
+void TFigure::ReadFromStream(QIODevice &stream)
+{
+    m_centerX = StreamReadDouble(stream);
+    m_centerY = StreamReadDouble(stream);
+    m_width = StreamReadDouble(stream);
+    m_height = StreamReadDouble(stream);
+    Reserved1 = StreamReadDouble(stream);
+    Reserved2 = StreamReadDouble(stream);
+    m_angle = StreamReadDouble(stream);
+    GeometryChanged();
+}
+
+// --- position dialog -----------------------------------------------------------
+
+void TFigure::ApplyPosition(const TPositionValues &values)
+{
+    const double limit = PositionLimit();
+    Deselect();
+    Invalidate();
+    SetCenterX(ClampValue(limit, values.CenterX, -limit));
+    SetCenterY(ClampValue(limit, values.CenterY, -limit));
+    SetWidth(ClampValue(limit, values.Width, -limit));
+    SetHeight(ClampValue(limit, values.Height, -limit));
+    if (AngleEditable())
+        SetAngle(NormalizeAngle(values.Angle));
+    GeometryChanged();
+    Invalidate();
+    Select();
+}
+
+// --- commands ---------------------------------------------------------------------
+
+void TFigure::MoveBy(double dx, double dy)
+{
+    Invalidate();
+    SetCenterX(m_centerX + dx);
+    SetCenterY(m_centerY + dy);
+    Invalidate();
+}
+
+void TFigure::RotateBy(double degrees)
+{
+    Invalidate();
+    SetAngle(m_angle + degrees);
+    Invalidate();
+}
+
+void TFigure::ResizeBy(double dw, double dh)
+{
+    Invalidate();
+    SetWidth(std::max(m_width + dw, 0.0));
+    SetHeight(std::max(m_height + dh, 0.0));
+    Invalidate();
+}
+
+void TFigure::Assign(const TFigure &source)
+{
+    SetCenterX(source.m_centerX);
+    SetCenterY(source.m_centerY);
+    SetWidth(source.m_width);
+    SetHeight(source.m_height);
+    Reserved1 = source.Reserved1;
+    Reserved2 = source.Reserved2;
+    SetAngle(source.m_angle);
+    GeometryChanged();
+}
+
+// --- visible extent ------------------------------------------------------------------
+
+double TFigure::VisibleWidth() const
+{
+    const TScaleCanvas &measure = MeasureCanvas();
+    const QRect r = GetScaledBounds(measure);
+    return double(measure.ModelX(float(r.left() + r.width()))) - measure.ModelX(float(r.left()));
+}
+
+double TFigure::VisibleHeight() const
+{
+    const TScaleCanvas &measure = MeasureCanvas();
+    const QRect r = GetScaledBounds(measure);
+    return double(measure.ModelY(float(r.top() + r.height()))) - measure.ModelY(float(r.top()));
+}
+
+// --- label clipping ----------------------------------------------------------------------
+
+void TFigure::SelectLabelClip(TScaleCanvas &canvas) const
+{
+    if (GroupClipActive || !m_document || !m_document->LabelClipActive() || !canvas.Canvas())
+        return;
+    const QPoint centre(canvas.DeviceX(float(m_centerX)), canvas.DeviceY(float(m_centerY)));
+    for (const Region &region : m_document->ScreenClipRegions()) {
+        if (region.contains(centre)) {
+            canvas.Canvas()->SelectClipRgn(region);
+            return;
+        }
+    }
+    canvas.Canvas()->SelectClipRgn(nullptr);
+}
+
+bool TFigure::PrepareLabelClip(TRegionScaleCanvas &canvas) const
+{
+    if (GroupClipActive || !m_document || !m_document->LabelClipActive())
+        return true;
+    const QPoint centre(canvas.DeviceX(float(m_centerX)), canvas.DeviceY(float(m_centerY)));
+    const Region *region = canvas.RegionContaining(centre);
+    if (!region)
+        return false;
+    if (canvas.Canvas())
+        canvas.Canvas()->SelectClipRgn(*region);
+    return true;
+}
+
+bool TFigure::PrepareRenderClip(TScaleCanvas &canvas) const
+{
+    if (auto *regionCanvas = dynamic_cast<TRegionScaleCanvas *>(&canvas))
+        return PrepareLabelClip(*regionCanvas);
+    return true;
+}
+
+void PrintFigure(TFigure &figure, TRegionScaleCanvas &canvas)
+{
+    if (!canvas.QuarterTurn) {
+        figure.Print(canvas);
+        return;
+    }
+    const double a = figure.CenterX();
+    const double b = figure.CenterY();
+    figure.SetCenterX(b);
+    figure.SetCenterY(-a);
+    figure.SetAngle(figure.Angle() - 90);
+    // Put back however drawing ends.
+    struct Restore
+    {
+        TFigure &f;
+        double a, b;
+        ~Restore()
+        {
+            f.SetCenterX(a);
+            f.SetCenterY(b);
+            f.SetAngle(f.Angle() + 90);
+        }
+    } restore { figure, a, b };
+    figure.Print(canvas);
+}

@@ -1,0 +1,224 @@
+#pragma once
+
+#include "figures/FigureKind.h"
+#include "platform/Color.h"
+
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+class FigureHost;
+class QIODevice;
+class QSettings;
+class TCustomScaler;
+class TCustomTracker;
+class TExportCanvas;
+class TFillData;
+class TPYWindow;
+class TRegionScaleCanvas;
+class TScaleCanvas;
+class TypedValueReader;
+class TypedValueWriter;
+
+// True while a group draws its children: they then leave the clip region the
+// group chose in place. Cleared by every figure constructor.
+extern bool GroupClipActive;
+
+// The values the position dialog shows and returns.
+struct TPositionValues
+{
+    double CenterX = 0;
+    double CenterY = 0;
+    double Width = 0;
+    double Height = 0;
+    double Angle = 0;
+};
+
+// Everything placed on a label: a box (centre and size in millimetres) turned
+// by an angle (degrees, clockwise, kept in [0, 360)) about its centre, its
+// selection state and its tracker. The design document, the design window,
+// the printer, the file format and undo treat every figure alike through the
+// virtual operations below. A property setter (pen, fill, font) answers
+// whether the figure supports the property.
+class TFigure
+{
+public:
+    virtual ~TFigure();
+    TFigure(const TFigure &) = delete;
+    TFigure &operator=(const TFigure &) = delete;
+
+    FigureHost *Document() const { return m_document; }
+    TPYWindow *Window() const { return m_window; }
+    // The view's screen scale canvas, or null without a view.
+    TScaleCanvas *Canvas() const { return m_canvas; }
+    TCustomTracker *Tracker() const { return m_tracker.get(); }
+    quint8 Kind() const { return m_kind; }
+    bool Selected() const { return m_selected; }
+
+    double CenterX() const { return m_centerX; }
+    double CenterY() const { return m_centerY; }
+    double Width() const { return m_width; }
+    double Height() const { return m_height; }
+    double Angle() const { return m_angle; }
+    double Reserved1 = 0;
+    double Reserved2 = 0;
+
+    // --- geometry ---------------------------------------------------------
+    virtual void CreateTracker() = 0;
+    virtual void UpdateTracker() { }
+    // Rebuilds derived data after any change of geometry.
+    virtual void GeometryChanged() = 0;
+    virtual void SetCenterX(double value);
+    virtual void SetCenterY(double value);
+    // A value not greater than 0 becomes 0.
+    virtual void SetHeight(double value);
+    // A negative value becomes 0.
+    virtual void SetWidth(double value);
+    // Normalised into [0, 360).
+    virtual void SetAngle(double value);
+    double GetLeft() const { return m_centerX - m_width / 2; }
+    double GetTop() const { return m_centerY - m_height / 2; }
+    double GetRight() const { return m_centerX + m_width / 2; }
+    double GetBottom() const { return m_centerY + m_height / 2; }
+    void SetLeft(double value) { SetCenterX(value + m_width / 2); }
+    void SetTop(double value) { SetCenterY(value + m_height / 2); }
+    void SetRight(double value) { SetCenterX(value - m_width / 2); }
+    void SetBottom(double value) { SetCenterY(value - m_height / 2); }
+
+    // Start of an interactive change: opens the undo step and saves the
+    // geometry (wired to the tracker's drag start).
+    virtual void BeginTrack();
+    virtual QRect GetDeviceBounds() const;
+    virtual QRect GetInvalidateRect() const;
+    // Sets the figure from a rectangle dragged with the mouse (pixels).
+    virtual void SetFromDeviceRect(int x1, int y1, int x2, int y2) = 0;
+    virtual void MoveByPixels(QPoint newPoint, QPoint oldPoint) = 0;
+    virtual void Invalidate();
+
+    // --- drawing ------------------------------------------------------------
+    // On the view's screen canvas.
+    virtual void Paint() = 0;
+    virtual void PaintExport(TExportCanvas &target) = 0;
+    virtual void Print(TRegionScaleCanvas &canvas) = 0;
+    virtual bool HitTest(QPoint p) = 0;
+    // With the canvas's current pen: drag feedback and outline previews.
+    virtual void DrawOutline(TScaleCanvas &canvas) { }
+    // On any scale canvas, culled against its clip rectangle; on a region
+    // canvas clipped to the label.
+    virtual void Render(TScaleCanvas &canvas) { }
+    // Bounds in device pixels on |scaler|, right and bottom exclusive.
+    virtual QRect GetScaledBounds(const TCustomScaler &scaler) const { return QRect(0, 0, 0, 0); }
+
+    // --- selection ------------------------------------------------------------
+    virtual void SetSelected(bool value);
+    virtual void Select();
+    virtual void Deselect();
+    virtual void PaintTracker();
+    virtual void Refresh() { Invalidate(); }
+
+    // --- persistence --------------------------------------------------------
+    // The class's tag, then WriteData.
+    virtual void SaveToFiler(TypedValueWriter &filer) const;
+    virtual void WriteData(TypedValueWriter &filer) const;
+    virtual void ReadData(TypedValueReader &filer);
+    // Class name and rounded box into |section| of a template INI file.
+    virtual void WriteTemplateInfo(QSettings &ini, const QString &section) const;
+    // Snapshots for undo and group drags: raw little-endian values.
+    virtual void WriteToStream(QIODevice &stream) const;
+    virtual void ReadFromStream(QIODevice &stream);
+    // The registered class name ("TRechteck"), for templates.
+    virtual QString ClassName() const { return QStringLiteral("TFigure"); }
+
+    // --- the position dialog --------------------------------------------------
+    // Shows "Element Position"; false when cancelled.
+    virtual bool EditPosition();
+    // Applies values the user confirmed in the position dialog.
+    virtual void ApplyPosition(const TPositionValues &values);
+    // The magnitude the entered values are clamped to: 1000, box figures 5000.
+    virtual double PositionLimit() const { return 1000; }
+    virtual bool AngleEditable() const { return true; }
+
+    // --- properties (true when the figure supports them) ----------------------
+    virtual bool SetPenColor(TColor color) { return false; }
+    virtual bool SetPenWidth(float widthMM) { return false; }
+    virtual bool SetPenStyle(int style) { return false; }
+    virtual bool SetFillColor(TColor color) { return false; }
+    virtual bool SetFillStyle(int style) { return false; }
+    virtual bool SetFontName(const QString &name) { return false; }
+    virtual bool SetFontSize(int points) { return false; }
+    virtual bool SetFontStyle(int styleSet) { return false; }
+    virtual bool SetFill(const TFillData &fill) { return false; }
+    virtual bool SetFontColor(TColor color) { return false; }
+    virtual bool SetTextAlign(int horizontal, int vertical) { return false; }
+
+    // --- commands -------------------------------------------------------------
+    virtual void MoveBy(double dx, double dy);
+    virtual void RotateBy(double degrees);
+    virtual void ResizeBy(double dw, double dh);
+    // A new figure of the same class for the same document, or null.
+    virtual std::unique_ptr<TFigure> Clone() const { return nullptr; }
+    virtual void Assign(const TFigure &source);
+
+    // --- visible extent (alignment tools) ---------------------------------------
+    // The drawn size in mm, measured on the shared measuring canvas.
+    double VisibleWidth() const;
+    double VisibleHeight() const;
+    double GetVisibleLeft() const { return m_centerX - VisibleWidth() / 2; }
+    double GetVisibleRight() const { return m_centerX + VisibleWidth() / 2; }
+    double GetVisibleTop() const { return m_centerY - VisibleHeight() / 2; }
+    double GetVisibleBottom() const { return m_centerY + VisibleHeight() / 2; }
+    void SetVisibleLeft(double value) { SetCenterX(value + VisibleWidth() / 2); }
+    void SetVisibleRight(double value) { SetCenterX(value - VisibleWidth() / 2); }
+    void SetVisibleTop(double value) { SetCenterY(value + VisibleHeight() / 2); }
+    void SetVisibleBottom(double value) { SetCenterY(value - VisibleHeight() / 2); }
+
+    // Geometry at the start of an interactive change.
+    float SavedX = 0;
+    float SavedY = 0;
+    float SavedWidth = 0;
+    float SavedHeight = 0;
+    float SavedAngle = 0;
+    QRect SavedBounds;
+
+protected:
+    TFigure(FigureHost *document, quint8 kind);
+
+    void SetTracker(std::unique_ptr<TCustomTracker> tracker);
+    // Invalidates r (pixels, edges as QRect holds them) on the view, no erase.
+    void InvalidateDeviceRect(const QRect &r) const;
+    // Label clipping on the screen: selects the label region holding the
+    // figure's centre as clip region of |canvas| (or removes clipping when
+    // none holds it). Nothing while a group draws or the option is off.
+    void SelectLabelClip(TScaleCanvas &canvas) const;
+    // Label clipping on the printer: false when the figure must not print
+    // (its centre is in no label); otherwise selects the containing label
+    // region, if any, as clip region.
+    bool PrepareLabelClip(TRegionScaleCanvas &canvas) const;
+    // The same for any scale canvas (Render): region canvases clip, others pass.
+    bool PrepareRenderClip(TScaleCanvas &canvas) const;
+
+    double m_centerX = 0;
+    double m_centerY = 0;
+    double m_width = 0;
+    double m_height = 0;
+    double m_angle = 0;
+
+private:
+    FigureHost *m_document = nullptr;
+    TPYWindow *m_window = nullptr;
+    TScaleCanvas *m_canvas = nullptr;
+    std::unique_ptr<TCustomTracker> m_tracker;
+    quint8 m_kind = fkFigure;
+    bool m_selected = false;
+};
+
+// Draws |figure| on the printer canvas; with QuarterTurn set the figure is
+// drawn turned by a quarter and put back afterwards, also when drawing fails.
+void PrintFigure(TFigure &figure, TRegionScaleCanvas &canvas);
+
+// A pixel rectangle from Windows-style edges: right and bottom exclusive.
+inline QRect RectFromEdges(int left, int top, int right, int bottom)
+{
+    return QRect(left, top, right - left, bottom - top);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "figures/Linie.h"
+
+#include <QPoint>
+
+#include <array>
+
+class TFillData;
+class TRectTracker;
+struct TTrackGeometry;
+
+// A figure's box on a device: the four turned corners and the first again,
+// and their bounding rectangle with right and bottom exclusive.
+struct TDevicePolygon
+{
+    std::array<QPoint, 5> Points {};
+    QRect Bounds;
+};
+
+// A turned rectangle with pen and fill; the base of every box-shaped figure.
+// The four inner text margins are used by the rich-text figures.
+class TRechteck : public TLinie
+{
+public:
+    explicit TRechteck(FigureHost *document);
+    ~TRechteck() override;
+
+    TFillData &Fill() const { return *m_fill; }
+    double TextMarginLeft = 1;
+    double TextMarginTop = 1;
+    double TextMarginRight = 1;
+    double TextMarginBottom = 1;
+
+    void CreateTracker() override;
+    void UpdateTracker() override;
+    void GeometryChanged() override;
+    void SetAngle(double value) override;
+    QRect GetScaledBounds(const TCustomScaler &scaler) const override;
+    QRect GetInvalidateRect() const override;
+    void Invalidate() override;
+    void SetFromDeviceRect(int x1, int y1, int x2, int y2) override;
+    bool HitTest(QPoint p) override;
+    void Paint() override;
+    void PaintExport(TExportCanvas &target) override;
+    void Print(TRegionScaleCanvas &canvas) override;
+    void Render(TScaleCanvas &canvas) override;
+    void DrawOutline(TScaleCanvas &canvas) override;
+    double PositionLimit() const override { return 5000; }
+
+    bool SetFillColor(TColor color) override;
+    bool SetFillStyle(int style) override;
+    bool SetFill(const TFillData &fill) override;
+
+    void WriteData(TypedValueWriter &filer) const override;
+    void ReadData(TypedValueReader &filer) override;
+    void WriteToStream(QIODevice &stream) const override;
+    void ReadFromStream(QIODevice &stream) override;
+    QString ClassName() const override { return QStringLiteral("TRechteck"); }
+    std::unique_ptr<TFigure> Clone() const override;
+    void Assign(const TFigure &source) override;
+
+    TDevicePolygon GetDevicePolygon(const TCustomScaler &scaler) const;
+    // The rectangle tracker's drag end: the figure takes the new geometry.
+    virtual void TrackFinished(TRectTracker &tracker, const TTrackGeometry &g);
+    // A drag step; true when the figure drew its own feedback.
+    virtual bool TrackMoving(TRectTracker &tracker, const TTrackGeometry &g);
+
+protected:
+    TRechteck(FigureHost *document, quint8 kind);
+
+    // Fill and outline through the polygon on |canvas|.
+    void DrawBox(TScaleCanvas &canvas, const TDevicePolygon &polygon) const;
+    // The tracker wired to this figure's drag events.
+    std::unique_ptr<TRectTracker> MakeRectTracker(unsigned handleOptions);
+
+private:
+    std::unique_ptr<TFillData> m_fill;
+};
+
+// The marker before a rectangle's fill record; older records hold a brush
+// colour in its place.
+constexpr qint32 kRectangleFillMarker = -100;

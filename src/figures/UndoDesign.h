@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+class TFigure;
+class TFigureList;
+
+// What undo needs of the design it belongs to: the figure list in z-order,
+// the selection, and ways to redraw. The design document implements it.
+class UndoDesign
+{
+public:
+    virtual ~UndoDesign() = default;
+
+    virtual TFigureList &Figures() = 0;
+    // The selected figures in the order they were selected.
+    virtual std::vector<TFigure *> Selection() const = 0;
+    virtual void ClearSelection() = 0;
+    virtual void SelectFigure(TFigure &figure) = 0;
+    // Shows the trackers of the selected figures.
+    virtual void ShowTrackers() = 0;
+    virtual void InvalidateView() = 0;
+    // The main window updates its command states (the Undo caption among them).
+    virtual void RefreshTools() = 0;
+};

@@ -1,0 +1,124 @@
+#include "core/fill/GradientStore.h"
+
+#include "core/fill/CustomColours.h"
+#include "core/fill/FillData.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr TColor Red = 0x0000FF;
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class GradientStoreTest : public TempDirTest
+{
+};
+
+TEST_F(GradientStoreTest, SavedGradientComesBackFromTheFile)
+{
+    TFillData fill;
+    fill.SetGradientTyp(gtRadial);
+    fill.SetAbstandX(0.25f);
+    fill.SetAbstandY(-0.5f);
+    fill.SetWinkel(300);
+    fill.Palette().AddEntry(40, Red);
+    fill.Palette().SetCount(99);
+    {
+        GradientStore store(path("Gradient.ini"));
+        ASSERT_TRUE(store.Save(QStringLiteral("Sonnenuntergang über Köln"), fill));
+        ASSERT_TRUE(store.Save(GradientStore::LastGradient, fill));
+    }
+    GradientStore reopened(path("Gradient.ini"));
+    EXPECT_EQ(reopened.Names(), QStringList { QStringLiteral("Sonnenuntergang über Köln") });
+
+    TFillData loaded;
+    ASSERT_TRUE(reopened.Load(QStringLiteral("Sonnenuntergang über Köln"), loaded));
+    EXPECT_EQ(loaded.GradientTyp(), gtRadial);
+    EXPECT_FLOAT_EQ(loaded.AbstandX(), 0.25f);
+    EXPECT_FLOAT_EQ(loaded.AbstandY(), -0.5f);
+    EXPECT_EQ(loaded.Winkel(), 300.0f);
+    EXPECT_EQ(loaded.Palette().Count(), 99);
+    ASSERT_EQ(loaded.Palette().EntryCount(), 3);
+    EXPECT_EQ(loaded.Palette().Entry(1)->Position(), 40);
+    EXPECT_EQ(loaded.Palette().Entry(1)->Color(), Red);
+    EXPECT_TRUE(reopened.Load(GradientStore::LastGradient, loaded));
+}
+
+TEST_F(GradientStoreTest, ReadsWindowsFilesAndItsDefaults)
+{
+    // As an older installation wrote it: Windows code page, '$' hex colours,
+    // keys missing.
+    writeFile(path("Gradient.ini"),
+        "[Gr\xFCn]\r\nTyp=3\r\nAbstandX=80\r\nWinkel=725\r\nPalNumColor=2\r\n"
+        "PalPos0=0\r\nPalColor0=$00FF00\r\nPalPos1=100\r\n\r\n"
+        "[Ohne Typ]\r\nWinkel=10\r\n\r\n[Kaputt]\r\nTyp=1\r\nPalNumColor=2000000000\r\n");
+    GradientStore store(path("Gradient.ini"));
+    EXPECT_EQ(store.Names(),
+        (QStringList { QStringLiteral("Grün"), QStringLiteral("Ohne Typ"), QStringLiteral("Kaputt") }));
+
+    TFillData fill;
+    ASSERT_TRUE(store.Load(QStringLiteral("Grün"), fill));
+    EXPECT_EQ(fill.GradientTyp(), gtRect);
+    EXPECT_FLOAT_EQ(fill.AbstandX(), 0.5f); // clamped to 50 %
+    EXPECT_EQ(fill.Winkel(), 5.0f);
+    EXPECT_EQ(fill.Palette().Count(), 255); // "Streifen" default
+    ASSERT_EQ(fill.Palette().EntryCount(), 2);
+    EXPECT_EQ(fill.Palette().Entry(0)->Color(), 0x00FF00u);
+    EXPECT_EQ(fill.Palette().Entry(1)->Color(), 0xFFFFFFu); // "PalColor1" default
+
+    // Without "Typ" nothing is loaded.
+    TFillData untouched;
+    untouched.SetWinkel(33);
+    EXPECT_FALSE(store.Load(QStringLiteral("Ohne Typ"), untouched));
+    EXPECT_EQ(untouched.Winkel(), 33.0f);
+
+    // An absurd stop count is bounded by the section, not looped through.
+    TFillData damaged;
+    ASSERT_TRUE(store.Load(QStringLiteral("Kaputt"), damaged));
+    EXPECT_EQ(damaged.Palette().EntryCount(), 2);
+}
+
+TEST_F(GradientStoreTest, SavingReplacesAndErasingRemoves)
+{
+    GradientStore store(path("Gradient.ini"));
+    TFillData fill;
+    fill.Palette().AddEntry(20, Red);
+    fill.Palette().AddEntry(70, Red);
+    store.Save(QStringLiteral("A"), fill);
+    TFillData plain;
+    store.Save(QStringLiteral("A"), plain); // fewer stops: no stale keys remain
+    TFillData loaded;
+    ASSERT_TRUE(store.Load(QStringLiteral("A"), loaded));
+    EXPECT_EQ(loaded.Palette().EntryCount(), 2);
+
+    EXPECT_TRUE(store.Erase(QStringLiteral("A")));
+    EXPECT_FALSE(GradientStore(path("Gradient.ini")).Contains(QStringLiteral("A")));
+}
+
+TEST_F(GradientStoreTest, CustomColoursKeepTheNewest32)
+{
+    writeFile(path("custcolo.dat"), QByteArray("\x01\x02\x03\x00\xFF\x00\x00\x00\x07", 9));
+    CustomColours colours(path("custcolo.dat"));
+    EXPECT_EQ(colours.Colours(), (QList<TColor> { 0x030201, 0x0000FF }));
+
+    for (TColor c = 100; c < 140; ++c)
+        colours.Add(c);
+    colours.Add(0x0000FF);
+    ASSERT_TRUE(colours.Save());
+    CustomColours reread(path("custcolo.dat"));
+    ASSERT_EQ(reread.Colours().size(), 32);
+    EXPECT_EQ(reread.Colours().front(), 0x0000FFu);
+    EXPECT_EQ(reread.Colours().at(1), 139u);
+    EXPECT_EQ(QFile(path("custcolo.dat")).size(), 32 * 4);
+}
