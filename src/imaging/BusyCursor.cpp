@@ -1,12 +1,13 @@
 #include "imaging/BusyCursor.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 BusyCursor::BusyCursor()
     : m_active(qGuiApp != nullptr)
 {
     if (m_active)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
 BusyCursor::~BusyCursor()

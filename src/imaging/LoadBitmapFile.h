@@ -11,8 +11,8 @@
 // 2 x screen height) keeping their aspect ratio. ".bmt" and ".bml" files are
 // plain BMP files. A file that cannot be read gives the crossed placeholder,
 // never an error.
-QImage LoadBitmapFile(const QString &fileName, QSize screenSize,
-                      const PictureDecoder &decoder = PictureDecoder());
+QImage LoadBitmapFile(
+    const QString &fileName, QSize screenSize, const PictureDecoder &decoder = PictureDecoder());
 
 // The same for the primary screen's size in device pixels.
 QImage LoadBitmapFile(const QString &fileName);

@@ -12,8 +12,7 @@ public:
     TNZDib() = default;
     explicit TNZDib(PackedDib dib)
         : m_dib(std::move(dib))
-    {
-    }
+    { }
 
     bool IsEmpty() const { return m_dib.isNull(); }
     const PackedDib &DIB() const { return m_dib; }

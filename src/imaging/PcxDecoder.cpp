@@ -71,8 +71,7 @@ public:
         : m_p(begin)
         , m_end(end)
         , m_runLength(runLength)
-    {
-    }
+    { }
 
     // Fills |n| bytes; false when the data ended first (the rest is zero).
     bool read(uchar *out, qsizetype n)
@@ -127,7 +126,7 @@ QList<QRgb> headerPalette(const PcxHeader &h, int entries)
     // Many writers leave the header palette of two-colour files empty; such
     // a file means black and white.
     if (entries == 2 && table[0] == table[1])
-        table = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+        table = { qRgb(0, 0, 0), qRgb(255, 255, 255) };
     return table;
 }
 

@@ -1,6 +1,7 @@
 #include "imaging/PictureDecoder.h"
 
 #include "imaging/PcxDecoder.h"
+#include "imaging/TgaDecoder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 namespace {
 
 const QByteArray PcxSuffix = QByteArrayLiteral("pcx");
+// Targa has no signature; these are the names its files go by.
+const QList<QByteArray> TargaSuffixes { "tga", "tpic", "icb", "vda", "vst" };
 
 PackedDib toDib(const QImage &image)
 {
@@ -46,8 +49,7 @@ QByteArray readBounded(QIODevice &device, qint64 limit)
 
 PictureDecoder::PictureDecoder(PictureLimits limits)
     : m_limits(limits)
-{
-}
+{ }
 
 PackedDib PictureDecoder::decodeFile(const QString &fileName) const
 {
@@ -59,22 +61,36 @@ PackedDib PictureDecoder::decodeFile(const QString &fileName) const
 
 PackedDib PictureDecoder::decode(QIODevice &device, const QByteArray &suffix) const
 {
-    const bool namedPcx = suffix.toLower() == PcxSuffix;
+    QByteArray lower = suffix.toLower();
+    if (TargaSuffixes.contains(lower)) {
+        const qint64 start = device.pos();
+        const PackedDib dib = decodeInMemory(device, TgaDecoder::decode);
+        if (!dib.isNull() || !device.seek(start))
+            return dib;
+        lower.clear(); // some other picture under a Targa name: the content decides
+    }
+    const bool namedPcx = lower == PcxSuffix;
     const bool looksPcx = PcxDecoder::canDecode(device.peek(PcxDecoder::HeaderSize));
     if (namedPcx && looksPcx)
-        return decodePcx(device);
+        return decodeInMemory(device, PcxDecoder::decode);
     const qint64 start = device.pos();
-    PackedDib dib = decodeWithQt(device, namedPcx ? QByteArray() : suffix);
-    // A PCX under another name: Qt has no reader for it and has only peeked.
+    const QByteArray hint = namedPcx ? QByteArray() : lower;
+    PackedDib dib = decodeWithQt(device, hint);
+    // Qt gives up when the named format's reader fails; the file may be
+    // another kind of picture under a wrong name.
+    if (dib.isNull() && !hint.isEmpty() && device.seek(start))
+        dib = decodeWithQt(device, {});
+    // A PCX under another name: Qt has no reader for it.
     if (dib.isNull() && looksPcx && device.seek(start))
-        dib = decodePcx(device);
+        dib = decodeInMemory(device, PcxDecoder::decode);
     return dib;
 }
 
 PackedDib PictureDecoder::decodeWithQt(QIODevice &device, const QByteArray &suffix) const
 {
     QImageReader::setAllocationLimit(allocationLimitMiB(m_limits.maxPixels));
-    QImageReader reader(&device, suffix.toLower());
+    QImageReader reader(&device, suffix);
+    reader.setDecideFormatFromContent(suffix.isEmpty());
     reader.setAutoTransform(true);
     const QSize claimed = reader.size();
     if (claimed.isValid() && qint64(claimed.width()) * claimed.height() > m_limits.maxPixels)
@@ -85,12 +101,12 @@ PackedDib PictureDecoder::decodeWithQt(QIODevice &device, const QByteArray &suff
     return toDib(image);
 }
 
-PackedDib PictureDecoder::decodePcx(QIODevice &device) const
+PackedDib PictureDecoder::decodeInMemory(QIODevice &device, WholeFileDecoder decoder) const
 {
     const QByteArray bytes = readBounded(device, m_limits.maxFileBytes);
     if (bytes.isNull())
         return {};
-    return toDib(PcxDecoder::decode(bytes, m_limits.maxPixels));
+    return toDib(decoder(bytes, m_limits.maxPixels));
 }
 
 QStringList PictureDecoder::supportedSuffixes()
@@ -99,6 +115,8 @@ QStringList PictureDecoder::supportedSuffixes()
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         suffixes.append(QString::fromLatin1(format).toLower());
     suffixes.append(QString::fromLatin1(PcxSuffix));
+    for (const QByteArray &suffix : TargaSuffixes)
+        suffixes.append(QString::fromLatin1(suffix));
     suffixes.removeDuplicates();
     suffixes.sort();
     return suffixes;

@@ -3,6 +3,8 @@
 #include "platform/dib/PackedDib.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
 #include <QStringList>
 
 class QIODevice;
@@ -14,12 +16,13 @@ struct PictureLimits
     // 100 megapixels: a photograph of the largest common camera fits, and its
     // 32-bit decode stays well below half a gigabyte.
     qint64 maxPixels = 100'000'000;
-    // Pictures read whole into memory (PCX) may not be larger than this.
+    // Pictures read whole into memory (PCX, Targa) may not be larger than this.
     qint64 maxFileBytes = qint64(512) << 20;
 };
 
 // Decodes picture files into packed DIBs: BMP, JPEG, PNG, GIF, TIFF, WebP,
-// TGA, PBM/PGM/PPM and whatever else Qt's image plugins read, plus PCX.
+// TGA, PBM/PGM/PPM and whatever else Qt's image plugins read; PCX and Targa
+// through readers of our own.
 // Indexed pictures stay indexed (1, 4 or 8 bits); everything else becomes a
 // 24-bit DIB with transparency laid onto white. Multi-page files give their
 // first page; camera orientation tags are applied.
@@ -43,7 +46,9 @@ public:
 
 private:
     PackedDib decodeWithQt(QIODevice &device, const QByteArray &suffix) const;
-    PackedDib decodePcx(QIODevice &device) const;
+    using WholeFileDecoder = QImage (*)(QByteArrayView file, qint64 maxPixels);
+    // For the readers of our own, which take the whole file at once.
+    PackedDib decodeInMemory(QIODevice &device, WholeFileDecoder decoder) const;
 
     PictureLimits m_limits;
 };

@@ -188,6 +188,11 @@ int TKVCompoundFile::allocateSector()
     const qsizetype limit = std::min<qsizetype>(m_fat.Count(), MaxSectors);
     for (qsizetype i = std::max<qsizetype>(m_firstMaybeFree, kFirstDataSector); i < limit; ++i) {
         if (m_fat[i] == FreeLink) {
+            // Every sector in use has been written, so the lowest free one
+            // lies inside the file or right after it; anything else is a
+            // damaged table that would grow the file by a hole.
+            if (i > sectorsInFile())
+                throw CompoundFileError::damaged();
             m_fat.SetItem(i, EndOfChain);
             m_firstMaybeFree = i + 1;
             return int(i);
@@ -209,6 +214,8 @@ void TKVCompoundFile::appendLinkTableSector()
     const int sector = int(m_fat.Count());
     if (sector + 1 >= MaxSectors)
         throw CompoundFileError::full();
+    if (sector > sectorsInFile())
+        throw CompoundFileError::damaged();
     writeSector(sector, QByteArray(SectorSize, char(0xFF)));
     m_fat.SetCapacity(m_fat.Count() + LinksPerSector);
     for (int k = 0; k < LinksPerSector; ++k)

@@ -421,6 +421,7 @@ TEST_F(CompoundFile, DamagedLinksAreRefusedWithoutHangingOrChangingTheFile)
         { "chain runs into a free sector", withLink(4, 900) },
         { "chain runs into the link table", withLink(4, 1) },
         { "chain ends early", withLink(4, 0xFFFE) },
+        { "sector past the end in use", withLink(6, 0xFFFE) },
         { "link table loops", withLink(1, 1) },
         { "link table points past the end", withLink(1, 40) },
         { "root size beyond the file", withRootSize(1 << 30) },
@@ -435,7 +436,7 @@ TEST_F(CompoundFile, DamagedLinksAreRefusedWithoutHangingOrChangingTheFile)
             QByteArray content;
             QDateTime time;
             container.GetSubfile(QStringLiteral("x"), content, time);
-            container.PutSubfile(QStringLiteral("x"), pattern(9000), QDateTime::currentDateTime());
+            container.PutSubfile(QStringLiteral("y"), pattern(9000), QDateTime::currentDateTime());
             container.Close();
             ADD_FAILURE() << name << ": accepted";
         } catch (const CompoundFileError &) {

@@ -54,8 +54,10 @@ QSize fittedInto(QSize size, QSize box)
     if (box.isEmpty())
         return {};
     const double ratio = std::max(double(size.width()) / box.width(), double(size.height()) / box.height());
-    const auto side = [ratio](int v) { return std::max(1, int(std::lrint(v / ratio))); };
-    return {side(size.width()), side(size.height())};
+    const auto side = [ratio](int v) {
+        return std::max(1, int(std::lrint(v / ratio)));
+    };
+    return { side(size.width()), side(size.height()) };
 }
 
 } // namespace DibOperations

@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -32,7 +33,9 @@ QImage flattenedRgb32(const QImage &image)
         auto *out = reinterpret_cast<QRgb *>(rgb.scanLine(y));
         for (int x = 0; x < argb.width(); ++x) {
             const int a = qAlpha(in[x]);
-            const auto over = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+            const auto over = [a](int c) {
+                return (c * a + 255 * (255 - a) + 127) / 255;
+            };
             out[x] = qRgb(over(qRed(in[x])), over(qGreen(in[x])), over(qBlue(in[x])));
         }
     }
@@ -42,7 +45,9 @@ QImage flattenedRgb32(const QImage &image)
 QRgb flattenedEntry(QRgb c)
 {
     const int a = qAlpha(c);
-    const auto over = [a](int v) { return (v * a + 255 * (255 - a) + 127) / 255; };
+    const auto over = [a](int v) {
+        return (v * a + 255 * (255 - a) + 127) / 255;
+    };
     return qRgb(over(qRed(c)), over(qGreen(c)), over(qBlue(c)));
 }
 
@@ -50,11 +55,10 @@ QRgb flattenedEntry(QRgb c)
 // picture has to become a 4-bit DIB.
 const QList<QRgb> &vgaColors()
 {
-    static const QList<QRgb> table{
-        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
-        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
-        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
-        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+    static const QList<QRgb> table { qRgb(0, 0, 0), qRgb(128, 0, 0), qRgb(0, 128, 0), qRgb(128, 128, 0),
+        qRgb(0, 0, 128), qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192), qRgb(128, 128, 128),
+        qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0), qRgb(0, 0, 255), qRgb(255, 0, 255),
+        qRgb(0, 255, 255), qRgb(255, 255, 255) };
     return table;
 }
 
@@ -72,7 +76,20 @@ QImage greyToIndexed(const QImage &grey)
     return indexed;
 }
 
-// An 8-bit indexed image whose colour table has at most 2^bits entries.
+// The number of colour-table entries an indexed image uses: one more than
+// its highest index.
+int usedEntries(const QImage &indexed8)
+{
+    int highest = 0;
+    for (int y = 0; y < indexed8.height(); ++y) {
+        const uchar *line = indexed8.constScanLine(y);
+        highest = std::max<int>(highest, *std::max_element(line, line + indexed8.width()));
+    }
+    return highest + 1;
+}
+
+// An 8-bit indexed image whose colour table has at most 2^bits entries. An
+// indexed image keeps its table when the indices it uses fit.
 QImage toIndexed(const QImage &image, int bits)
 {
     const int maxColors = indexedEntries(bits);
@@ -80,8 +97,12 @@ QImage toIndexed(const QImage &image, int bits)
     const bool indexed = format == QImage::Format_Mono || format == QImage::Format_MonoLSB
         || format == QImage::Format_Indexed8;
     QImage result;
-    if (indexed && image.colorCount() <= maxColors && image.colorCount() > 0) {
+    if (indexed && image.colorCount() > 0
+        && (image.colorCount() <= maxColors
+            || usedEntries(image.convertToFormat(QImage::Format_Indexed8)) <= maxColors)) {
         result = image.convertToFormat(QImage::Format_Indexed8);
+        if (result.colorCount() > maxColors)
+            result.setColorTable(result.colorTable().mid(0, maxColors));
     } else if (format == QImage::Format_Grayscale8 && bits == 8) {
         result = greyToIndexed(image);
     } else {
@@ -313,7 +334,7 @@ PackedDib PackedDib::fromImage(const QImage &image, int bitCount)
 
 BitmapInfoHeader PackedDib::header() const
 {
-    return isNull() ? BitmapInfoHeader{} : *BitmapInfoHeader::read(m_block);
+    return isNull() ? BitmapInfoHeader {} : *BitmapInfoHeader::read(m_block);
 }
 
 int PackedDib::width() const
@@ -373,9 +394,10 @@ QImage PackedDib::toImage() const
     const BitmapInfoHeader h = header();
     const int bits = h.biBitCount;
     const int w = h.biWidth;
-    QImage image(w, h.biHeight, bits == 1 ? QImage::Format_Mono
-                                : bits <= 8 ? QImage::Format_Indexed8
-                                            : QImage::Format_RGB32);
+    QImage image(w, h.biHeight,
+        bits == 1       ? QImage::Format_Mono
+            : bits <= 8 ? QImage::Format_Indexed8
+                        : QImage::Format_RGB32);
     if (image.isNull())
         return image;
     if (bits <= 8) {

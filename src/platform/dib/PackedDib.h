@@ -79,7 +79,7 @@ public:
     BitmapInfoHeader header() const;
     int width() const;
     int height() const;
-    QSize size() const { return {width(), height()}; }
+    QSize size() const { return { width(), height() }; }
     int bitCount() const;
 
     // The colour table as opaque colours; empty for 16, 24 and 32 bits.
@@ -106,8 +106,7 @@ public:
 private:
     explicit PackedDib(QByteArray block)
         : m_block(std::move(block))
-    {
-    }
+    { }
 
     QByteArray m_block;
 };

@@ -111,7 +111,10 @@ TEST(RawStream, RefusesTruncatedInputAndImpossibleLengths)
             [](QIODevice &s) {
                 StreamReadSingle(s);
             } },
-        { "string cut short", QByteArray("\x05\x00\x00\x00ab", 6),
+        { "string cut short",
+            QByteArray("\x05\x00\x00\x00"
+                       "ab",
+                6),
             [](QIODevice &s) {
                 StreamReadString(s);
             } },
