@@ -73,3 +73,19 @@ QString PlatformTexts::translate(const char *context, const char *sourceText, co
         text.chop(1);
     return text;
 }
+
+QString MessageBoxCaption(QMessageBox::Icon icon)
+{
+    switch (icon) {
+    case QMessageBox::Warning:
+        return GetText(QStringLiteral("IDS_mtWarning"));
+    case QMessageBox::Critical:
+        return GetText(QStringLiteral("IDS_mtError"));
+    case QMessageBox::Question:
+        return GetText(QStringLiteral("IDS_mtConfimation"));
+    case QMessageBox::Information:
+    case QMessageBox::NoIcon:
+        break;
+    }
+    return GetText(QStringLiteral("IDS_mtInformation"));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QTranslator>
 
 // Qt's own texts that show up in the program's windows, answered from the
@@ -21,3 +22,8 @@ public:
         int n = -1) const override;
     bool isEmpty() const override { return false; }
 };
+
+// The caption of a message box of the given kind in the current language
+// (IDS_mtWarning, IDS_mtError, IDS_mtInformation, IDS_mtConfimation); Qt
+// leaves message-box captions to the caller.
+QString MessageBoxCaption(QMessageBox::Icon icon);

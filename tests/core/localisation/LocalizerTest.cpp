@@ -1,6 +1,7 @@
 #include "core/localisation/Localizer.h"
 
 #include "core/localisation/LocalizerForm.h"
+#include "core/localisation/PlatformTexts.h"
 #include "platform/LocalizedError.h"
 #include "platform/Settings.h"
 #include "support/ImageProbe.h"
@@ -279,6 +280,8 @@ TEST_F(LocalizerTest, PlatformTextsFollowTheLanguage)
     QMessageBox french;
     french.setStandardButtons(QMessageBox::No);
     EXPECT_EQ(french.button(QMessageBox::No)->text(), QStringLiteral("&Non"));
+    EXPECT_EQ(MessageBoxCaption(QMessageBox::Warning), QStringLiteral("Avertissement"));
+    EXPECT_EQ(MessageBoxCaption(QMessageBox::Question), QStringLiteral("Confirmation"));
 }
 
 TEST_F(LocalizerTest, StyleGlyphsAreSixteenPixelPictures)
