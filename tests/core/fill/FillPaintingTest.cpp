@@ -95,9 +95,9 @@ TEST(FillPainting, AnglesAndCentresThroughPolygonAndRegion)
     const int cell = 110;
     QImage sheet = ImageProbe::blank(cell * 4 * 2, cell * 5);
     {
-        TCanvas canvas(&sheet);
         for (int k = 0; k < 5; ++k) {
             for (int a = 0; a < 4; ++a) {
+                TCanvas canvas(&sheet);
                 TFillData fill;
                 fill.Palette().AddEntry(50, Red);
                 if (a < 3)
@@ -134,6 +134,41 @@ TEST(FillPainting, AnglesAndCentresThroughPolygonAndRegion)
     EXPECT_TRUE(isWhite(sheet, 4 * cell + 5, 95));
     EXPECT_TRUE(isWhite(sheet, 4 * cell + 5, 14));
     EXPECT_TRUE(isWhite(sheet, 4 * cell + 105, 50));
+}
+
+// True when a canvas clips again after a clip was used and removed. The
+// device context on Qt 6.4 did not: after QPainter::setClipping(false) a
+// later setClipRegion() leaves the painter unclipped.
+bool canvasClipsAfterRemovingAClip()
+{
+    QImage image = ImageProbe::blank(20, 10);
+    {
+        TCanvas canvas(&image);
+        QImage black(2, 2, QImage::Format_RGB888);
+        black.fill(Qt::black);
+        const std::vector<QPoint> triangle {{0, 0}, {10, 0}, {0, 10}};
+        canvas.SelectClipRgn(Region::polygon(triangle));
+        canvas.StretchDIBits(QRect(0, 0, 20, 10), black);
+        canvas.SelectClipRgn(nullptr);
+        canvas.SelectClipRgn(Region::polygon(triangle));
+        canvas.StretchDIBits(QRect(0, 0, 20, 10), black);
+    }
+    return !ImageProbe::isInked(image, 15, 5);
+}
+
+TEST(FillPainting, FillsOnOneCanvasKeepTheirOwnShapes)
+{
+    if (!canvasClipsAfterRemovingAClip())
+        GTEST_SKIP() << "the device context ignores a clip selected after SelectClipRgn(nullptr)";
+    QImage image = ImageProbe::blank(200, 100);
+    TCanvas canvas(&image);
+    TFillData fill;
+    gradient(fill, gtRadial);
+    fill.FillPolygon(canvas, circle({ 50, 50 }, 40));
+    fill.FillPolygon(canvas, circle({ 150, 50 }, 40));
+    for (int x : { 12, 112 })
+        EXPECT_TRUE(isWhite(image, x, 12)) << x;
+    EXPECT_FALSE(isWhite(image, 150, 50));
 }
 
 TEST(FillPainting, ScreenCacheIsRebuiltOnlyWhenNeeded)
