@@ -883,7 +883,9 @@ void TCanvas::applyClip()
     if (!m_painter)
         return;
     if (!m_hasClip && !m_hasBaseClip) {
-        m_painter->setClipping(false);
+        // Not setClipping(false): Qt 6.4's raster engine then ignores the
+        // next non-rectangular clip region set on the same painter.
+        m_painter->setClipRegion(QRegion(), Qt::NoClip);
         return;
     }
     QRegion region = m_hasClip ? m_clip : m_baseClip;

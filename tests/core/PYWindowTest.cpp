@@ -248,7 +248,7 @@ TEST_F(PYWindowTest, PaintsThroughTheOffscreenImage)
     ASSERT_NE(view.Scaler().Canvas(), nullptr);
     EXPECT_GT(view.Scaler().TextWidth(QStringLiteral("W")), 0.0f);
 
-    if (const QByteArray dir = qgetenv("RONDISC_SNAPSHOT_DIR"); !dir.isEmpty())
+    if (const QByteArray dir = qgetenv("RONDISC_PICTURE_DIR"); !dir.isEmpty())
         view.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("pywindow-a4.png")));
 }
 
@@ -332,7 +332,7 @@ TEST_F(PYWindowTest, ShowProgressCopiesAboutTwiceASecond)
 }
 
 // Figures drawn through the view's canvas land where the mapping says, at any
-// zoom. With RONDISC_SNAPSHOT_DIR set the window is saved there for a look.
+// zoom. With RONDISC_PICTURE_DIR set the window is saved there for a look.
 TEST_F(PYWindowTest, FiguresLandWhereTheMappingSays)
 {
     QObject::disconnect(&view, &TPYWindow::OnPaint, nullptr, nullptr);
@@ -357,7 +357,7 @@ TEST_F(PYWindowTest, FiguresLandWhereTheMappingSays)
         view.ZoomAt(105, 148.5f, zoom);
         const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const TScaleCanvas &s = view.Scaler();
-        if (const QByteArray dir = qgetenv("RONDISC_SNAPSHOT_DIR"); !dir.isEmpty())
+        if (const QByteArray dir = qgetenv("RONDISC_PICTURE_DIR"); !dir.isEmpty())
             view.grab().save(
                 QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("figures-%1.png").arg(zoom)));
         const QPoint ellipseCentre(s.DeviceX(60), s.DeviceY(60));

@@ -85,10 +85,10 @@ QImage renderSheet(const TEtikett &stock)
     return s.finish();
 }
 
-// Pictures for looking at: written when RONDISC_STOCK_PICTURES names a folder.
+// Pictures for looking at: written when RONDISC_PICTURE_DIR names a folder.
 void keep(const QImage &image, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("RONDISC_STOCK_PICTURES");
+    const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);

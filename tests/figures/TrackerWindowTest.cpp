@@ -70,7 +70,7 @@ protected:
     void Shot(const QString &name)
     {
         const QImage picture = viewport()->grab().toImage();
-        const QByteArray dir = qgetenv("RONDISC_SCREENSHOT_DIR");
+        const QByteArray dir = qgetenv("RONDISC_PICTURE_DIR");
         if (!dir.isEmpty())
             picture.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
         shots.push_back(picture);
@@ -267,7 +267,7 @@ TEST(TrackerCursors, EveryIdHasItsOwnPicture)
         QPainter(&sheet).drawImage(32 * i, 0, picture);
     }
     EXPECT_EQ(TrackerCursor(0).shape(), Qt::ArrowCursor);
-    const QByteArray dir = qgetenv("RONDISC_SCREENSHOT_DIR");
+    const QByteArray dir = qgetenv("RONDISC_PICTURE_DIR");
     if (!dir.isEmpty())
         sheet.scaled(sheet.size() * 3).save(QDir(QString::fromLocal8Bit(dir)).filePath("cursors.png"));
 }

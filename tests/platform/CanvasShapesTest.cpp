@@ -250,6 +250,20 @@ TEST_F(CanvasShapes, ClipRegionLimitsDrawing)
     EXPECT_FALSE(ImageProbe::isInked(out, 35, 34));
 }
 
+TEST_F(CanvasShapes, ClipSelectedAgainAfterRemovalStillClips)
+{
+    // Selecting, removing and selecting a shaped clip again is what every
+    // second fill and every second printed label does.
+    const std::array<QPoint, 3> triangle = { QPoint(0, 0), QPoint(40, 0), QPoint(0, 40) };
+    canvas->SelectClipRgn(Region::polygon(triangle));
+    canvas->SelectClipRgn(nullptr);
+    canvas->SelectClipRgn(Region::polygon(triangle));
+    canvas->FillRect(QRect(0, 0, 40, 40), TBrush(clBlack));
+    const QImage &out = finished();
+    EXPECT_TRUE(ImageProbe::isInked(out, 5, 5));
+    EXPECT_FALSE(ImageProbe::isInked(out, 35, 35));
+}
+
 TEST_F(CanvasShapes, InvertRegionTwiceRestores)
 {
     canvas->FillRect(QRect(0, 0, 10, 10), TBrush(makeColor(0, 128, 255)));

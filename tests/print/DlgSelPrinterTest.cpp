@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, PrinterChooserLanguage,
         LanguageCase { 7, "Nyomtató kiválasztása", "&Tulajdonságok...", "Nyomtatás PDF-fájlba" }));
 
 // Renders the dialog, with two queues of a test CUPS server where one can be
-// started; with RONDISC_SCREENSHOT_DIR set the picture is kept there for a
+// started; with RONDISC_PICTURE_DIR set the picture is kept there for a
 // person to look at.
 TEST(PrinterChooserPicture, RendersListAndButtons)
 {
@@ -77,7 +77,7 @@ TEST(PrinterChooserPicture, RendersListAndButtons)
     ASSERT_FALSE(shot.isNull());
     EXPECT_GE(shot.width(), 300);
     EXPECT_GT(ImageProbe::inkedCount(shot), 1000);
-    const QString folder = qEnvironmentVariable("RONDISC_SCREENSHOT_DIR");
+    const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
     if (!folder.isEmpty()) {
         EXPECT_TRUE(shot.save(QDir(folder).filePath(QStringLiteral("DlgSelPrinter.png"))));
     }

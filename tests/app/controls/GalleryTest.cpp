@@ -1,4 +1,4 @@
-// Pictures of the controls, for looking at them: set RONDISC_GALLERY_DIR to
+// Pictures of the controls, for looking at them: set RONDISC_PICTURE_DIR to
 // a folder and the test writes one PNG per control there. Each picture must
 // show something in any case.
 #include "app/controls/AlignmentGroup.h"
@@ -33,7 +33,7 @@ void keep(QWidget &widget, const QString &name)
     const QImage picture = widget.grab().toImage();
     ASSERT_FALSE(picture.isNull()) << name.toStdString();
     EXPECT_GT(ImageProbe::inkedCount(picture), 0) << name.toStdString();
-    const QString folder = qEnvironmentVariable("RONDISC_GALLERY_DIR");
+    const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
     if (!folder.isEmpty() && QDir().mkpath(folder)) {
         EXPECT_TRUE(picture.save(folder + u'/' + name + QLatin1String(".png")));
     }

@@ -158,8 +158,7 @@ bool canvasClipsAfterRemovingAClip()
 
 TEST(FillPainting, FillsOnOneCanvasKeepTheirOwnShapes)
 {
-    if (!canvasClipsAfterRemovingAClip())
-        GTEST_SKIP() << "the device context ignores a clip selected after SelectClipRgn(nullptr)";
+    ASSERT_TRUE(canvasClipsAfterRemovingAClip()) << "a clip selected after SelectClipRgn(nullptr) is ignored";
     QImage image = ImageProbe::blank(200, 100);
     TCanvas canvas(&image);
     TFillData fill;
@@ -168,7 +167,14 @@ TEST(FillPainting, FillsOnOneCanvasKeepTheirOwnShapes)
     fill.FillPolygon(canvas, circle({ 150, 50 }, 40));
     for (int x : { 12, 112 })
         EXPECT_TRUE(isWhite(image, x, 12)) << x;
-    EXPECT_FALSE(isWhite(image, 150, 50));
+    EXPECT_FALSE(isWhite(image, 150 + 30, 50)) << "the second fill was painted";
+    // Both circles come out alike: the second one's clip is its own shape.
+    int differing = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x)
+            differing += image.pixel(x, y) != image.pixel(x + 100, y) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(FillPainting, ScreenCacheIsRebuiltOnlyWhenNeeded)
