@@ -60,20 +60,8 @@ FillDialog::FillDialog(unsigned pages, const TFillData &fill, const Files &files
     m_noFill = new QPushButton(QStringLiteral("ohne Füllfarbe"), this);
     m_noFill->setObjectName(QStringLiteral("BtnNoFill"));
     m_noFill->setVisible(pages & ShowNoFill);
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("BtnOK"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("BtnCancel"));
     connect(m_noFill, &QPushButton::clicked, this, &FillDialog::chooseNoFill);
-    connect(ok, &QPushButton::clicked, this, &FillDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_noFill);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout *buttons = createOkCancelRow(m_noFill);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addLayout(buttons);

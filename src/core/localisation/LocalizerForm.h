@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class QHBoxLayout;
+
 // The base of every dialog: a QDialog translated as a form (see
 // TranslatableForm). The section of its texts is the derived class's name.
 class TLocalizerForm : public QDialog, public TranslatableForm
@@ -12,4 +14,11 @@ class TLocalizerForm : public QDialog, public TranslatableForm
 
 public:
     explicit TLocalizerForm(QWidget *parent = nullptr, const QString &sectionName = QString());
+
+protected:
+    // The usual closing row: |leading| (if any) on the left, then "OK"
+    // (BtnOK, the default button, accepts) and "Abbrechen" (BtnCancel,
+    // rejects) on the right. The texts are the designed German ones that the
+    // form translation replaces.
+    QHBoxLayout *createOkCancelRow(QWidget *leading = nullptr);
 };
