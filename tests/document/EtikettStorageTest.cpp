@@ -5,6 +5,7 @@
 #include "document/Etikett.h"
 #include "document/UserStock.h"
 #include "platform/Settings.h"
+#include "support/LocaleScope.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
@@ -15,20 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class LocaleScope
-{
-public:
-    explicit LocaleScope(QLocale::Language language)
-        : m_saved(QLocale())
-    {
-        QLocale::setDefault(QLocale(language, QLocale::AnyTerritory));
-    }
-    ~LocaleScope() { QLocale::setDefault(m_saved); }
-
-private:
-    QLocale m_saved;
-};
 
 QByteArray written(const TEtikett &stock)
 {

@@ -1,5 +1,6 @@
 #include "document/Etikett.h"
 
+#include "support/LocaleScope.h"
 #include "support/QtPrinters.h"
 
 #include <QLocale>
@@ -7,21 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs a test body under a given default locale and restores the previous one.
-class LocaleScope
-{
-public:
-    explicit LocaleScope(QLocale::Language language)
-        : m_saved(QLocale())
-    {
-        QLocale::setDefault(QLocale(language, QLocale::AnyTerritory));
-    }
-    ~LocaleScope() { QLocale::setDefault(m_saved); }
-
-private:
-    QLocale m_saved;
-};
 
 TEtikett stockWithId(const QString &id)
 {

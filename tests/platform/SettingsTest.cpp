@@ -1,5 +1,6 @@
 #include "platform/Settings.h"
 
+#include "support/LocaleScope.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
@@ -10,17 +11,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Switches the user's locale for one test.
-class LocaleScope
-{
-public:
-    explicit LocaleScope(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(m_previous); }
-
-private:
-    QLocale m_previous;
-};
 
 QByteArray fileBytes(const QString &path)
 {

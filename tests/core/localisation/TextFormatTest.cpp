@@ -1,5 +1,6 @@
 #include "core/localisation/TextFormat.h"
 
+#include "support/LocaleScope.h"
 #include "support/QtPrinters.h"
 
 #include <QLocale>
@@ -10,7 +11,7 @@ namespace {
 
 TEST(TextFormat, FormatsTheSpecifiersOfTheLanguageTexts)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     struct Case
     {
         const char *pattern;
@@ -35,7 +36,6 @@ TEST(TextFormat, FormatsTheSpecifiersOfTheLanguageTexts)
         ASSERT_TRUE(result.has_value()) << c.pattern;
         EXPECT_EQ(*result, QString::fromUtf8(c.expected)) << c.pattern;
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(TextFormat, RefusesArgumentsThatDoNotFit)
