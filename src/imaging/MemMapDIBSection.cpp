@@ -1,7 +1,9 @@
 #include "imaging/MemMapDIBSection.h"
 
+#include "core/localisation/Localizer.h"
 #include "platform/Canvas.h"
 #include "platform/LocalizedError.h"
+#include "platform/MulDiv.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -20,33 +22,18 @@ constexpr qint64 SurfaceBytes = qint64(BytesPerRow) * TMemMapDIBSection::Side;
 // it is instead of copying the part into a compact picture first.
 constexpr double WholeSurfaceShare = 0.95;
 
-// Text of IDS_DIBERROR until the page surface can ask the localiser.
-const char *const DibErrorText = "Die Druckbitmap konnte nicht angelegt werden.";
-
-// a * b / c rounded to the nearest integer, halves away from zero.
-int mulDiv(int a, int b, int c)
-{
-    if (c == 0)
-        return -1;
-    const qint64 product = qint64(a) * b;
-    const qint64 half = std::abs(qint64(c)) / 2;
-    const bool negative = (product < 0) != (c < 0);
-    const qint64 magnitude = (std::abs(product) + half) / std::abs(qint64(c));
-    return int(negative ? -magnitude : magnitude);
-}
-
 // Clips the span [lo, hi) of a destination to [0, limit) and moves the
 // matching source span (start, extent) in proportion.
 void clipSpan(int &lo, int &hi, int limit, int &sourceStart, int &sourceExtent)
 {
     if (lo < 0) {
-        const int kept = mulDiv(sourceExtent, hi, hi - lo);
+        const int kept = MulDiv(sourceExtent, hi, hi - lo);
         sourceStart += sourceExtent - kept;
         sourceExtent = kept;
         lo = 0;
     }
     if (hi > limit) {
-        sourceExtent = mulDiv(sourceExtent, limit - lo, hi - lo);
+        sourceExtent = MulDiv(sourceExtent, limit - lo, hi - lo);
         hi = limit;
     }
 }
@@ -66,10 +53,10 @@ TMemMapDIBSection::TMemMapDIBSection()
     m_header.biSizeImage = quint32(SurfaceBytes);
     m_image = QImage(m_bits, Side, Side, BytesPerRow, QImage::Format_BGR888);
     if (m_image.isNull())
-        throw LocalizedError(QString::fromUtf8(DibErrorText));
+        throw LocalizedError(GetText(QStringLiteral("IDS_DIBERROR")));
     m_canvas = std::make_unique<TCanvas>(&m_image);
     if (!m_canvas->isActive())
-        throw LocalizedError(QString::fromUtf8(DibErrorText));
+        throw LocalizedError(GetText(QStringLiteral("IDS_DIBERROR")));
 }
 
 TMemMapDIBSection::~TMemMapDIBSection()

@@ -6,6 +6,7 @@
 #include "core/fill/RowByRowPrinting.h"
 #include "platform/Canvas.h"
 #include "platform/dib/DibOperations.h"
+#include "platform/MulDiv.h"
 #include "platform/dib/PackedDib.h"
 
 #include <QApplication>
@@ -126,7 +127,7 @@ QSize TFillData::CacheSize(QSize box) const
     const int h = box.height();
     if (w <= 0 || h <= 0)
         return {};
-    const QSize size = h < w ? QSize(n, FillMath::mulDiv(h, n, w)) : QSize(FillMath::mulDiv(w, n, h), n);
+    const QSize size = h < w ? QSize(n, MulDiv(h, n, w)) : QSize(MulDiv(w, n, h), n);
     return size.expandedTo(QSize(1, 1));
 }
 
@@ -269,10 +270,10 @@ void TFillData::paintGradientRows(TCanvas &canvas, const Region &shapeRegion)
         const int lastX = picture.width() - 1;
         const int lastY = picture.height() - 1;
         for (const QRect &rect : shape.toQRegion()) {
-            const int x0 = FillMath::mulDiv(lastX, rect.left() - box.left(), box.width());
-            const int x1 = FillMath::mulDiv(lastX, rect.right() - box.left(), box.width());
-            const int y0 = FillMath::mulDiv(lastY, rect.top() - box.top(), box.height());
-            const int y1 = FillMath::mulDiv(lastY, rect.bottom() - box.top(), box.height());
+            const int x0 = MulDiv(lastX, rect.left() - box.left(), box.width());
+            const int x1 = MulDiv(lastX, rect.right() - box.left(), box.width());
+            const int y0 = MulDiv(lastY, rect.top() - box.top(), box.height());
+            const int y1 = MulDiv(lastY, rect.bottom() - box.top(), box.height());
             // One band of rows at a time keeps what goes to the printer small.
             const QImage band = picture.copy(0, y0, picture.width(), y1 - y0 + 1);
             canvas.StretchDIBits(rect.translated(-origin), band, QRect(x0, 0, x1 - x0 + 1, y1 - y0 + 1));

@@ -40,10 +40,3 @@ constexpr TColor rgb(int r, int g, int b)
 
 } // namespace FillColor
 
-namespace FillMath {
-
-// Windows MulDiv: a * b / c rounded to nearest, halves away from zero, computed
-// in 64 bits; -1 when c is 0.
-int mulDiv(int a, int b, int c);
-
-} // namespace FillMath

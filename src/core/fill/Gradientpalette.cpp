@@ -1,5 +1,7 @@
 #include "core/fill/Gradientpalette.h"
 
+#include "platform/MulDiv.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -131,7 +133,7 @@ TColor TGradientpalette::GetColor(int index) const
     if (m_count <= 1)
         return table[0];
     index = std::clamp(index, 0, m_count - 1);
-    return table[size_t(std::clamp(FillMath::mulDiv(TableSize - 1, index, m_count - 1), 0, TableSize - 1))];
+    return table[size_t(std::clamp(MulDiv(TableSize - 1, index, m_count - 1), 0, TableSize - 1))];
 }
 
 TColor TGradientpalette::ColorAtPercent(double percent) const
@@ -152,7 +154,7 @@ void TGradientpalette::rebuild() const
         // Positions outside 0..100 (possible in loaded files) would index
         // outside the table; they count as the nearest end.
         auto indexOf = [&](const TGradientEntry &e) {
-            return FillMath::mulDiv(span, std::clamp(e.Position(), 0, 100), 100) + a;
+            return MulDiv(span, std::clamp(e.Position(), 0, 100), 100) + a;
         };
         for (size_t i = 0; i + 1 < m_entries.size(); ++i) {
             const TGradientEntry &first = *m_entries[i];
