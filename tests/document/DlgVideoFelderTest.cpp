@@ -57,8 +57,14 @@ protected:
 template<typename Dialog, typename Action> void whenShown(Action action)
 {
     QTimer::singleShot(0, [action] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialog = qobject_cast<Dialog *>(modal);
+        if (!dialog) {
+            ADD_FAILURE() << "the expected dialog is not shown";
+            if (modal)
+                modal->close(); // never leave the test waiting on a modal loop
+            return;
+        }
         action(*dialog);
     });
 }
@@ -114,6 +120,11 @@ TEST_F(DlgVideoFelderTest, RenameKeepsIdAndValue)
     EXPECT_EQ(dialog->SelectedIndex(), 1);
     EXPECT_EQ(dialog->WorkingList().GetName("100002"), "Titel");
     EXPECT_EQ(dialog->WorkingList().GetValue("100002"), "b");
+
+    answer = "Zweit";
+    emit dialog->lstFelder->itemDoubleClicked(dialog->lstFelder->item(1));
+    EXPECT_EQ(asked.last(), "Feld umbenennen:Titel");
+    EXPECT_EQ(shownNames(), QStringList({ "A", "Zweit", "C" }));
 }
 
 TEST_F(DlgVideoFelderTest, DeleteRemovesTheSelectedFieldOnlyWhenConfirmed)
