@@ -52,7 +52,7 @@ void LabelSequence::Run(LabelSink &sink) const
     if (m_positions < 1 || m_setup.DesignCount < 1)
         return;
     if (m_setup.KeepTogether)
-        RunTogether(sink, TotalCount(), m_setup.BySheets);
+        RunTogether(sink);
     else if (m_setup.BySheets)
         RunAlternatingSheets(sink);
     else
@@ -61,13 +61,14 @@ void LabelSequence::Run(LabelSink &sink) const
 
 // Filling sheets checks for an abort after each design, counting labels before
 // each label.
-void LabelSequence::RunTogether(LabelSink &sink, int perDesign, bool abortPerDesign) const
+void LabelSequence::RunTogether(LabelSink &sink) const
 {
     const int total = TotalCount();
+    const bool abortPerDesign = m_setup.BySheets;
     int sheet = 1;
     int position = 0;
     for (int design = 0; design < m_setup.DesignCount; ++design) {
-        for (int j = 1; j <= perDesign; ++j) {
+        for (int j = 1; j <= total; ++j) {
             if (!abortPerDesign && sink.Aborted())
                 return;
             position = NextPosition(sheet, position);

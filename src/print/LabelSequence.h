@@ -63,7 +63,7 @@ public:
 
 private:
     bool IsPresent(int position) const;
-    void RunTogether(LabelSink &sink, int perDesign, bool abortPerDesign) const;
+    void RunTogether(LabelSink &sink) const;
     void RunAlternatingSheets(LabelSink &sink) const;
     void RunAlternatingCount(LabelSink &sink) const;
 
