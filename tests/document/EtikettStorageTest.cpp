@@ -76,6 +76,15 @@ public:
     {
         return single(w).single(h).single(0).single(0).single(0).single(0);
     }
+    // A whole "<EtiVersion2>" block: portrait, no flags, an A4 sheet.
+    BlockBuilder &currentBlock(
+        const QByteArray &name, const QByteArray &id, float w, float h, int columns, int rows)
+    {
+        string("<EtiVersion2>").string(name).string(id).sizes(w, h);
+        integer(columns).integer(rows).integer(0);
+        boolean(false).boolean(false).boolean(false);
+        return single(210).single(297);
+    }
     QByteArray bytes() const { return m_bytes; }
 
 private:
@@ -221,20 +230,8 @@ TEST(EtikettBlock, LayoutOfTheCurrentBlock)
 {
     TEtikett stock;
     const QByteArray bytes = written(stock);
-    const QByteArray start = BlockBuilder()
-                                 .string("<EtiVersion2>")
-                                 .string("Standard")
-                                 .string("DIN A4 Seite@@@Eckradius=0")
-                                 .sizes(210, 297)
-                                 .integer(1)
-                                 .integer(1)
-                                 .integer(0)
-                                 .boolean(false)
-                                 .boolean(false)
-                                 .boolean(false)
-                                 .single(210)
-                                 .single(297)
-                                 .bytes();
+    const QByteArray start
+        = BlockBuilder().currentBlock("Standard", "DIN A4 Seite@@@Eckradius=0", 210, 297, 1, 1).bytes();
     EXPECT_EQ(bytes, start);
 }
 
@@ -255,20 +252,7 @@ TEST(EtikettBlock, ExtrasGiveTheCornerRadiusOrZero)
         { "X@@@Eckradius=1@@@Y", "X", 0.0f },
     };
     for (const Case &c : cases) {
-        const QByteArray block = BlockBuilder()
-                                     .string("<EtiVersion2>")
-                                     .string("N")
-                                     .string(c.id)
-                                     .sizes(50, 30)
-                                     .integer(2)
-                                     .integer(3)
-                                     .integer(0)
-                                     .boolean(false)
-                                     .boolean(false)
-                                     .boolean(false)
-                                     .single(210)
-                                     .single(297)
-                                     .bytes();
+        const QByteArray block = BlockBuilder().currentBlock("N", c.id, 50, 30, 2, 3).bytes();
         const TEtikett stock = readBack(block);
         EXPECT_EQ(stock.StockId(), c.stockId) << c.id.toStdString();
         EXPECT_EQ(stock.CornerRadius(), c.radius) << c.id.toStdString();
@@ -307,18 +291,7 @@ TEST(EtikettBlock, OlderBlockWithTheThreeRingIdTurned)
 TEST(EtikettBlock, CompactVariantReadsTwoByteIntegers)
 {
     const QByteArray block = BlockBuilder(TypedEncoding::Compact)
-                                 .string("<EtiVersion2>")
-                                 .string("Small")
-                                 .string("S@@@Eckradius=0")
-                                 .sizes(10, 0.5f)
-                                 .integer(1)
-                                 .integer(300)
-                                 .integer(0)
-                                 .boolean(false)
-                                 .boolean(false)
-                                 .boolean(false)
-                                 .single(210)
-                                 .single(297)
+                                 .currentBlock("Small", "S@@@Eckradius=0", 10, 0.5f, 1, 300)
                                  .bytes();
     ASSERT_TRUE(block.contains(QByteArray::fromHex("022c01"))); // Integer 300
     const TEtikett stock = readBack(block, TypedEncoding::Compact);
@@ -331,20 +304,7 @@ TEST(EtikettBlock, DamagedBlocksAreRefused)
     const QByteArray good = written(TEtikett());
     EXPECT_THROW(readBack(good.left(good.size() - 3)), StreamError);
 
-    const QByteArray noColumns = BlockBuilder()
-                                     .string("<EtiVersion2>")
-                                     .string("N")
-                                     .string("X")
-                                     .sizes(50, 30)
-                                     .integer(0)
-                                     .integer(3)
-                                     .integer(0)
-                                     .boolean(false)
-                                     .boolean(false)
-                                     .boolean(false)
-                                     .single(210)
-                                     .single(297)
-                                     .bytes();
+    const QByteArray noColumns = BlockBuilder().currentBlock("N", "X", 50, 30, 0, 3).bytes();
     EXPECT_THROW(readBack(noColumns), StreamError);
     EXPECT_THROW(readBack(olderBlock("X").replace(
                      QByteArray::fromHex("0201000000"), QByteArray::fromHex("02a0860100"))),
