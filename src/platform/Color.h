@@ -10,6 +10,7 @@ using TColor = std::uint32_t;
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clSilver = 0xC0C0C0;
 
 constexpr TColor makeColor(int red, int green, int blue)
 {

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <functional>
+
 // The scale canvas of print jobs: besides the mapping it carries the device
 // regions of the label outlines the figures are clipped to, and whether the
 // sheet is printed turned by a quarter (figures then turn themselves).
@@ -15,6 +17,11 @@ public:
 
     QList<Region> RegionList;
     bool QuarterTurn = false;
+    // Asked between figures: true once the print job was cancelled, so a
+    // long page stops early. Unset on canvases that cannot be cancelled.
+    std::function<bool()> AbortCheck;
+
+    bool Aborted() const { return AbortCheck && AbortCheck(); }
 
     void ClearRegions() { RegionList.clear(); }
     // The first region holding the device pixel, or null when none does.
