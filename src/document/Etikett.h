@@ -171,6 +171,8 @@ private:
     // The guide configured for drawing: generic when the stock has no guide
     // of its own, turned and mirrored as the stock is.
     TWasserzeichen PreparedGuide() const;
+    // Splits the stored id into StockId and the extras (corner radius).
+    void TakeIdExtras(const QString &id);
     void ReadOlderBlock(TypedValueReader &reader, const QString &name);
     const GuideProgram *Program() const { return m_guide.Program(); }
     QPointF MirroredOnSheet(QPointF p) const;

@@ -183,10 +183,7 @@ void TEtikett::ReadFrom(TypedValueReader &reader)
         ReadOlderBlock(reader, first);
     } else {
         m_name = reader.ReadString();
-        const QString id = reader.ReadString();
-        const qsizetype extras = id.indexOf(ExtrasSeparator);
-        m_stockId = extras < 0 ? id : id.left(extras);
-        m_cornerRadius = extras < 0 ? 0.0f : radiusFromExtras(id.mid(extras + ExtrasSeparator.size()));
+        TakeIdExtras(reader.ReadString());
         for (float *v : { &m_labelWidth, &m_labelHeight, &m_marginLeft, &m_marginTop, &m_gapX, &m_gapY })
             *v = reader.ReadSingle();
         m_columns = reader.ReadInteger();
@@ -203,13 +200,23 @@ void TEtikett::ReadFrom(TypedValueReader &reader)
         throw StreamError(GetText(QStringLiteral("IDS_INVALIDFILE")));
 }
 
+void TEtikett::TakeIdExtras(const QString &id)
+{
+    const qsizetype extras = id.indexOf(ExtrasSeparator);
+    m_stockId = extras < 0 ? id : id.left(extras);
+    m_cornerRadius = extras < 0 ? 0.0f : radiusFromExtras(id.mid(extras + ExtrasSeparator.size()));
+}
+
 // Blocks of older files: no marker, no sheet size, no flags; the three-ring
 // and inlay stocks had ids of their own, "|S" marking the turned sheet or
 // the back side.
 void TEtikett::ReadOlderBlock(TypedValueReader &reader, const QString &name)
 {
     m_name = name;
-    QString id = reader.ReadString();
+    // The extras are written after every id, so an older block that carries
+    // them must lose them here, or each save would append them once more.
+    TakeIdExtras(reader.ReadString());
+    QString id = m_stockId;
     for (float *v : { &m_labelWidth, &m_labelHeight, &m_marginLeft, &m_marginTop, &m_gapX, &m_gapY })
         *v = reader.ReadSingle();
     m_columns = reader.ReadInteger();
@@ -218,7 +225,6 @@ void TEtikett::ReadOlderBlock(TypedValueReader &reader, const QString &name)
     m_storedOption = reader.ReadBoolean();
     m_backSide = false;
     m_turned = false;
-    m_cornerRadius = 0;
     m_sheetHeight = 297;
     m_sheetWidth = 210;
 

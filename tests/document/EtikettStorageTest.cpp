@@ -283,6 +283,11 @@ TEST(EtikettBlock, OlderBlockWithTheThreeRingIdTurned)
     EXPECT_TRUE(inlay.BackSide());
     EXPECT_FALSE(inlay.Turned());
 
+    // Extras in an older block are taken apart, so saving writes them once.
+    const TEtikett rounded = readBack(olderBlock("Round@@@Eckradius=3"));
+    EXPECT_EQ(rounded.StockId(), "Round");
+    EXPECT_EQ(rounded.CornerRadius(), 3.0f);
+
     const TEtikett other = readBack(olderBlock("Something|S"));
     EXPECT_EQ(other.StockId(), "Something");
     EXPECT_FALSE(other.Turned());
