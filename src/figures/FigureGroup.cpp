@@ -301,7 +301,8 @@ void TFigureGroup::Assign(const TFigure &source)
     FreeRotation = group->FreeRotation;
     SecondFlag = group->SecondFlag;
     for (int i = 0; i < group->Children.Count(); ++i) {
-        if (std::unique_ptr<TFigure> child = group->Children.Figure(i)->Clone())
+        // The copies belong to the group's own design, which may be another.
+        if (std::unique_ptr<TFigure> child = group->Children.Figure(i)->CloneFor(Document()))
             Children.Add(std::move(child), group->Children.Text(i));
     }
 }

@@ -56,6 +56,7 @@ public:
     std::unique_ptr<TFigure> Clone() const override;
     void Assign(const TFigure &source) override;
     bool AngleEditable() const override { return FreeRotation; }
+    bool TurnsFreely() const override { return FreeRotation; }
 
     void BeginTrack() override;
     void TrackFinished(TRectTracker &tracker, const TTrackGeometry &g) override;
