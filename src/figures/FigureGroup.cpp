@@ -283,6 +283,16 @@ void TFigureGroup::ReadFromStream(QIODevice &stream)
         child->ReadFromStream(stream);
 }
 
+void TFigureGroup::MoveByPixels(QPoint newPoint, QPoint oldPoint)
+{
+    if (!Canvas())
+        return;
+    Invalidate();
+    SetCenterX(CenterX() + Canvas()->ModelLength(float(newPoint.x() - oldPoint.x())));
+    SetCenterY(CenterY() + Canvas()->ModelLength(float(newPoint.y() - oldPoint.y())));
+    Invalidate();
+}
+
 std::unique_ptr<TFigure> TFigureGroup::Clone() const
 {
     auto copy = std::make_unique<TFigureGroup>(Document());

@@ -31,6 +31,8 @@ public:
     void SetHeight(double value) override;
     void SetAngle(double value) override;
     void ResizeBy(double dw, double dh) override { }
+    // Through the centre setters, which carry the children along.
+    void MoveByPixels(QPoint newPoint, QPoint oldPoint) override;
 
     bool SetPenColor(TColor color) override;
     bool SetPenWidth(float widthMM) override;
