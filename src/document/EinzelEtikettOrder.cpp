@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -72,13 +73,12 @@ std::vector<int> TEinzelEtikett::SelectedIndices() const
 
 void TEinzelEtikett::RenumberSelection()
 {
-    for (int index : SelectedIndices()) {
-        TFigure *figure = m_figures.Figure(index);
-        for (SelectionEntry &entry : m_selection) {
-            if (entry.figure == figure)
-                entry.text = QString::number(index + kEntryTextBase);
-        }
-    }
+    std::unordered_map<const TFigure *, int> places;
+    places.reserve(m_selection.size());
+    for (int index : SelectedIndices())
+        places.emplace(m_figures.Figure(index), index);
+    for (SelectionEntry &entry : m_selection)
+        entry.text = QString::number(places.at(entry.figure) + kEntryTextBase);
 }
 
 // --- stacking order -----------------------------------------------------------------
