@@ -20,6 +20,13 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             result.dumpTexts = true;
             continue;
         }
+        if (BatchPrintOptions::IsOption(arg)) {
+            if (!result.print.Take(arguments, i, result.error)) {
+                result.action = Action::Error;
+                return result;
+            }
+            continue;
+        }
         if (arg.startsWith(QLatin1String("--"))) {
             result.action = Action::Error;
             result.error = QStringLiteral("unknown option %1 (see --help)").arg(arg);
@@ -27,6 +34,12 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         }
         if (result.fileToOpen.isEmpty())
             result.fileToOpen = arg;
+    }
+    if (result.print.anyGiven) {
+        if (!result.fileToOpen.isEmpty())
+            result.error = QStringLiteral("unexpected argument %1 (see --help)").arg(result.fileToOpen);
+        const bool valid = result.error.isEmpty() && result.print.Validate(result.error);
+        result.action = valid ? Action::Print : Action::Error;
     }
     return result;
 }
@@ -44,7 +57,8 @@ QString CommandLine::helpText()
         "  -v, --version    show the version and exit\n"
         "  /RESWRITE        write every translatable text to a file when the program ends\n"
         "\n"
-        "FILE.rdk           a design file to open at start-up\n");
+        "FILE.rdk           a design file to open at start-up\n")
+        + QLatin1Char('\n') + BatchPrintOptions::HelpText();
 }
 
 QString CommandLine::versionText()

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "app/BatchPrint.h"
+
 #include <QStringList>
 
 // What the command line asks of the program. Parsed before any window exists
 // so that --help and --version answer without a display.
 struct CommandLine
 {
-    enum class Action { Run, ShowHelp, ShowVersion, Error };
+    enum class Action { Run, ShowHelp, ShowVersion, Error, Print };
 
     Action action = Action::Run;
     QString fileToOpen;    // a design file to open at start-up
     bool dumpTexts = false; // "/RESWRITE": write every translatable text at exit
     QString error;          // message for Action::Error
+    BatchPrintOptions print; // Action::Print: "--print FILE.rdk" and its options
 
     static CommandLine parse(const QStringList &arguments);
     static QString helpText();
