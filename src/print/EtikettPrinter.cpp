@@ -44,6 +44,25 @@ std::unique_ptr<TPYRgn> PieceRecord(const PrintPiece &piece, double grow)
     return record;
 }
 
+// Sets the printer's copy count for one job and puts the former one back.
+class CopyCountScope
+{
+public:
+    CopyCountScope(PrinterDevice &device, int copies)
+        : m_device(device)
+        , m_kept(device.copyCount())
+    {
+        m_device.setCopyCount(copies);
+    }
+    ~CopyCountScope() { m_device.setCopyCount(m_kept); }
+    CopyCountScope(const CopyCountScope &) = delete;
+    CopyCountScope &operator=(const CopyCountScope &) = delete;
+
+private:
+    PrinterDevice &m_device;
+    int m_kept;
+};
+
 } // namespace
 
 // Begins the print document and the progress display, and ends both however
@@ -173,11 +192,13 @@ void TEtikettPrinter::PlaceLabel(int position)
     // there is no neighbour.
     const QRectF cell = stock.PrintCell(position).translated(-origin);
     const TRegionScaleCanvas &c = *m_printCanvas;
-    if (m_deviceCanvas) {
-        m_deviceCanvas->SelectClipRgn(
-            Region::rectangle(c.DeviceX(float(cell.left())), c.DeviceY(float(cell.top())),
-                c.DeviceX(float(cell.right())) + 1, c.DeviceY(float(cell.bottom())) + 1));
-    }
+    const Region region = Region::rectangle(c.DeviceX(float(cell.left())), c.DeviceY(float(cell.top())),
+        c.DeviceX(float(cell.right())) + 1, c.DeviceY(float(cell.bottom())) + 1);
+    if (m_deviceCanvas)
+        m_deviceCanvas->SelectClipRgn(region);
+    // With "Mark off labels" on, figures keep to the outline holding their
+    // reference point; on a sheet of labels that outline is the cell.
+    m_printCanvas->RegionList = { region };
     if (m_turned) {
         // Quarter-turned figures are laid from the label's lower-left corner.
         m_labelY += m_labelHeight;
@@ -422,8 +443,8 @@ PrintOutcome TEtikettPrinter::PrintSheetCopies(const SingleLabelPrintChoice &cho
     const int copies = std::max(choice.copies, 1);
     const bool driverCopies = m_printer.MaxCopies() > 1;
     PrinterDevice &device = m_printer.Device();
-    const int keptCopies = device.copyCount();
-    device.setCopyCount(driverCopies ? copies : 1);
+    // The copy count belongs to this job, not to the next one.
+    const CopyCountScope copyCount(device, driverCopies ? copies : 1);
     device.setOrientation(QPageLayout::Portrait);
     const int pages = driverCopies ? 1 : copies;
 
@@ -446,8 +467,6 @@ PrintOutcome TEtikettPrinter::PrintSheetCopies(const SingleLabelPrintChoice &cho
         }
     }
     m_job.reset();
-    // The copy count belongs to this job, not to the next one.
-    device.setCopyCount(keptCopies);
     ResetSearchTables();
     return outcome;
 }

@@ -218,6 +218,35 @@ TEST_F(PrintFixture, SingleColumnCellReachesIntoTheBorder)
     EXPECT_NEAR(ink.bottom() + 1, px(180), 2) << "half the gap below it";
 }
 
+// A landscape design lies turned counter-clockwise on its cell: its top
+// edge runs up the cell's left edge.
+TEST_F(PrintFixture, LandscapeDesignIsTurnedOntoItsCell)
+{
+    TEtikett stock = GridStock(2, 5, 90, 50, 10, 15, 10, 5);
+    stock.SetLandscape(1);
+    LabelDocument document(stock);
+    ASSERT_FLOAT_EQ(document.DesignWidth(), 50);
+    TEinzelEtikett &design = *document.AddDesign();
+    design.AddFigure(BlackBox(design, 5, 10, 10, 20), false); // 10 wide, 20 high, centre (10, 20)
+    FixedPrintChoices choices;
+    choices.labels = ByCount(1, MaskWithout({}));
+    ASSERT_EQ(PrintToPdf(document, choices, QStringLiteral("turned.pdf")), PrintOutcome::Printed);
+
+    constexpr int dpi = 200;
+    const QRect ink = ImageProbe::inkedBounds(Page(QStringLiteral("turned.pdf"), dpi));
+    const auto px = [](double mm) {
+        return mm / 25.4 * dpi;
+    };
+    // Centre (10, 20) of the design goes to (20, -10) from the cell's
+    // lower-left corner (10, 65): (30, 55) on the sheet, 20 wide, 10 high.
+    EXPECT_NEAR(ink.left(), px(20), 2) << ::testing::PrintToString(ink);
+    EXPECT_NEAR(ink.right() + 1, px(40), 2) << ::testing::PrintToString(ink);
+    EXPECT_NEAR(ink.top(), px(50), 2) << ::testing::PrintToString(ink);
+    EXPECT_NEAR(ink.bottom() + 1, px(60), 2) << ::testing::PrintToString(ink);
+    EXPECT_DOUBLE_EQ(design.FigureAt(0)->CenterX(), 10) << "the figure is put back";
+    EXPECT_DOUBLE_EQ(design.FigureAt(0)->Angle(), 0);
+}
+
 // OffsetX 1.5 and OffsetY -2 move the print 1.5 mm right and 2 mm up.
 TEST_F(PrintFixture, CalibrationMovesThePrint)
 {
