@@ -4,6 +4,7 @@
 #include "core/localisation/Localizer.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
+#include "io/EtikettFiler.h"
 #include "platform/LocalizedError.h"
 #include "platform/printing/PrinterCatalog.h"
 #include "print/EtikettPrinter.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QPageSize>
 #include <QSizeF>
+#include <QTextStream>
 
 #include <algorithm>
 
@@ -273,4 +275,20 @@ bool BatchPrint::PrintOneLabel(LabelDocument &document, TPrinterSupport &printer
     FixedPrintChoices choices;
     choices.singleLabel = choice;
     return Execute(document, choices, printer, error);
+}
+
+int BatchPrint::Run(TPrinterSupport &printer, QTextStream &errors) const
+{
+    QString error;
+    try {
+        TEtikettFiler filer;
+        const std::unique_ptr<LabelDocument> document = filer.LoadDocument(m_options.file);
+        if (Print(*document, printer, error))
+            return 0;
+    } catch (const LocalizedError &failure) {
+        error = failure.text();
+    }
+    errors << "rondisc: " << error << '\n';
+    errors.flush();
+    return 1;
 }

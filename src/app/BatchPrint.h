@@ -7,6 +7,7 @@
 #include <optional>
 
 class LabelDocument;
+class QTextStream;
 class TPrinterSupport;
 
 // What "rondisc --print FILE.rdk ..." asks for: the answers the print dialogs
@@ -49,6 +50,9 @@ public:
     // Prints |document| on |printer| (which it selects first); false and a
     // message in the user's language when nothing or not all was printed.
     bool Print(LabelDocument &document, TPrinterSupport &printer, QString &error) const;
+    // Loads the options' design file and prints it: the exit code, 0 when
+    // everything was printed; messages go to |errors|.
+    int Run(TPrinterSupport &printer, QTextStream &errors) const;
 
 private:
     bool SelectPrinter(const LabelDocument &document, TPrinterSupport &printer, QString &error) const;

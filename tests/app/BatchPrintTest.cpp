@@ -7,11 +7,14 @@
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
 #include "figures/Rechteck.h"
+#include "io/EtikettFiler.h"
 #include "platform/Settings.h"
 #include "print/PrinterSupport.h"
 #include "support/ImageProbe.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
+
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,7 @@ TEST(BatchPrintOptions, RejectsWhatCannotBePrinted)
         "--print a.rdk --collect --alternate",
         "--print a.rdk --count 2 --count 3",
         "--print a.rdk b.rdk",
+        "--print a.rdk --export b.rdk -o x.png",
     };
     for (const char *line : lines) {
         const CommandLine parsed = Parse(QString::fromLatin1(line));
@@ -151,6 +155,30 @@ TEST_F(BatchPrintTest, PrintsTheChosenLabelsIntoAPdf)
     EXPECT_TRUE(ImageProbe::rasterisePdf(pdf, 20, 3).isNull());
     const QImage page = ImageProbe::rasterisePdf(pdf, 20);
     EXPECT_NEAR(page.width(), 210 / 25.4 * 20, 1) << "the page is the stock's sheet";
+}
+
+TEST_F(BatchPrintTest, RunsOnADesignFile)
+{
+    MakeSheetDocument(1);
+    const QString file = path(QStringLiteral("sheet.rdk"));
+    TEtikettFiler().SaveDocument(document, file);
+    const QString pdf = path(QStringLiteral("run.pdf"));
+    const auto run = [&](const QString &line, QString &errors) {
+        const CommandLine parsed = Parse(line);
+        EXPECT_EQ(parsed.action, CommandLine::Action::Print) << parsed.error.toStdString();
+        QTextStream stream(&errors);
+        return BatchPrint(parsed.print).Run(support, stream);
+    };
+    QString errors;
+    EXPECT_EQ(run(QStringLiteral("--print %1 --pdf %2 --count 4 --missing 1,2,5").arg(file, pdf), errors), 0)
+        << errors.toStdString();
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(InkedPositions(pdf), (QList<int> { 3, 4, 6, 7 }));
+
+    EXPECT_EQ(
+        run(QStringLiteral("--print %1 --pdf %2").arg(path(QStringLiteral("none.rdk")), pdf), errors), 1);
+    EXPECT_TRUE(errors.startsWith(QLatin1String("rondisc: "))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QLatin1String("none.rdk"))) << errors.toStdString();
 }
 
 TEST_F(BatchPrintTest, ReportsWhatItCannotPrint)
