@@ -453,11 +453,11 @@ PrintOutcome TEtikettPrinter::PrintSheetCopies(const SingleLabelPrintChoice &cho
         const DocumentScope scope(*this);
         ShowProgress(MsgPage, { 1 });
         if (BeginDocument()) {
-            PlaceLabel(1);
-            m_sheet = 1;
             m_totalCount = pages;
             for (int page = 1; page <= pages && !Aborted(); ++page) {
+                // The whole sheet is label 1; its clip is set on every page.
                 m_sheet = page;
+                PlaceLabel(1);
                 drawSheet();
                 ShowProgress(MsgPage, { page });
                 if (page < pages)

@@ -282,7 +282,13 @@ TEST_F(PrintFixture, PdfWriterRepeatsThePageForCopies)
     LabelDocument document;
     TEinzelEtikett &design = *document.AddDesign();
     std::vector<SeenLabel> seen;
-    design.AddFigure(std::make_unique<RecordingBox>(&design, seen), false);
+    auto box = std::make_unique<RecordingBox>(&design, seen);
+    box->SetWidth(20);
+    box->SetHeight(20);
+    box->SetCenterX(50);
+    box->SetCenterY(50);
+    box->SetFillColor(clBlack);
+    design.AddFigure(std::move(box), false);
     FixedPrintChoices choices;
     choices.singleLabel = SingleLabelPrintChoice { 3, false, false };
     ASSERT_EQ(support.MaxCopies(), 1);
@@ -296,7 +302,7 @@ TEST_F(PrintFixture, PdfWriterRepeatsThePageForCopies)
         EXPECT_TRUE(choices.ProgressTexts().contains(
             FormatText(QStringLiteral("IDS_DLGDRUCKABBRECHENMSG1"), { page })));
     }
-    EXPECT_FALSE(Page(QStringLiteral("copies.pdf"), 20, 3).isNull());
+    EXPECT_GT(ImageProbe::inkedCount(Page(QStringLiteral("copies.pdf"), 20, 3)), 0);
     EXPECT_TRUE(Page(QStringLiteral("copies.pdf"), 20, 4).isNull());
 }
 
