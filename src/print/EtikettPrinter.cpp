@@ -391,10 +391,7 @@ PrintOutcome TEtikettPrinter::PrintClipShapes()
             pieces.push_back(outlines.Items(i).Clone());
     }
     // Clip outlines keep their own growth in both styles.
-    PieceList bitmapPieces;
-    for (const auto &piece : pieces)
-        bitmapPieces.push_back(piece->Clone());
-    return PrintPieces(pieces, bitmapPieces);
+    return PrintPieces(pieces, pieces);
 }
 
 PrintOutcome TEtikettPrinter::PrintBuiltInPieces()
