@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QLabel>
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 
 // Creates a child widget with the object name its texts are translated by
@@ -19,4 +21,12 @@ template<typename Widget> Widget *NamedControl(QWidget *parent, const char *name
     auto *widget = new Widget(parent);
     widget->setObjectName(QLatin1String(name));
     return widget;
+}
+
+// Lines a note up with the text of the check box it explains.
+inline void IndentLikeCheckBoxText(QLabel *note)
+{
+    const QStyle *style = note->style();
+    note->setIndent(
+        style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing));
 }

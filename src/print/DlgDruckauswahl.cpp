@@ -89,6 +89,7 @@ QWidget *TDlgDruckauswahl::createPrinterPage()
     cbScanlines = NamedWidget<QCheckBox>(page, "cbScanlines", QStringLiteral("Bitmaps &zeilenweise drucken"));
     auto *lblScanlines
         = NamedWidget<QLabel>(page, "lblScanlinesHinweis", QStringLiteral("(bei Druckproblemen verwenden)"));
+    IndentLikeCheckBoxText(lblScanlines);
 
     auto *gbPosition = NamedWidget<QGroupBox>(page, "gbDruckposition", QStringLiteral("Druckposition"));
     auto *lblHorizontal = NamedWidget<QLabel>(gbPosition, "lblHorizontal", QStringLiteral("Horizontal:"));

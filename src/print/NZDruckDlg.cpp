@@ -57,6 +57,7 @@ QWidget *TNZDruckDlg::createPrinterGroup()
         = NamedWidget<QCheckBox>(group, "cbScanlines", QStringLiteral("Bitmaps &zeilenweise drucken"));
     auto *lblHinweis
         = NamedWidget<QLabel>(group, "lblScanlinesHinweis", QStringLiteral("(bei Druckproblemen verwenden)"));
+    IndentLikeCheckBoxText(lblHinweis);
     for (const QWidget *runtime : { static_cast<QWidget *>(cbDrucker), static_cast<QWidget *>(lblTypWert),
              static_cast<QWidget *>(lblOrtWert), static_cast<QWidget *>(lblKommentarWert) })
         Localizer().ExcludeFromDump(sectionName(), runtime->objectName());
