@@ -127,6 +127,8 @@ TDlgDruckPosition2::TDlgDruckPosition2(
     auto *right = arrowButton(this, "BtnRechts", Qt::RightArrow);
     auto *up = arrowButton(this, "BtnOben", Qt::UpArrow);
     auto *down = arrowButton(this, "BtnUnten", Qt::DownArrow);
+    for (const QToolButton *arrow : { left, right, up, down })
+        Localizer().ExcludeFromDump(sectionName(), arrow->objectName());
     auto *arrows = new QGridLayout;
     arrows->addWidget(up, 0, 1, Qt::AlignHCenter);
     arrows->addWidget(left, 1, 0, Qt::AlignVCenter);
@@ -176,9 +178,13 @@ void TDlgDruckPosition2::AfterTranslate()
     showCalibration();
 }
 
+// The test page goes through a copy of the current printer, so that what the
+// user picks in the print dialog for it leaves the program's printer alone.
 bool TDlgDruckPosition2::TestPrint()
 {
-    PrinterDevice &device = m_printerSupport.Device();
+    const PrinterDevice &current = m_printerSupport.Device();
+    PrinterDevice device(current.printerName());
+    device.restore(current.state());
     if (!m_runPrintDialog(device.printer(), this))
         return false;
     device.useUnprintableMargins();

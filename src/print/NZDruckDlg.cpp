@@ -35,7 +35,17 @@ TNZDruckDlg::TNZDruckDlg(TPrinterSupport &printerSupport, QWidget *parent)
     layout->addLayout(createOkCancelRow());
     layout->setSizeConstraint(QLayout::SetFixedSize);
     fillPrinterList();
+    excludeRuntimeTexts();
     TNZDruckDlg::showPrinter();
+}
+
+// Printer names and what the printer says of itself are no texts to
+// translate. Derived dialogs call this again for their own section.
+void TNZDruckDlg::excludeRuntimeTexts()
+{
+    for (const QWidget *runtime : { static_cast<QWidget *>(cbDrucker), static_cast<QWidget *>(lblTypWert),
+             static_cast<QWidget *>(lblOrtWert), static_cast<QWidget *>(lblKommentarWert) })
+        Localizer().ExcludeFromDump(sectionName(), runtime->objectName());
 }
 
 QWidget *TNZDruckDlg::createPrinterGroup()
@@ -58,9 +68,6 @@ QWidget *TNZDruckDlg::createPrinterGroup()
     auto *lblHinweis
         = NamedWidget<QLabel>(group, "lblScanlinesHinweis", QStringLiteral("(bei Druckproblemen verwenden)"));
     IndentLikeCheckBoxText(lblHinweis);
-    for (const QWidget *runtime : { static_cast<QWidget *>(cbDrucker), static_cast<QWidget *>(lblTypWert),
-             static_cast<QWidget *>(lblOrtWert), static_cast<QWidget *>(lblKommentarWert) })
-        Localizer().ExcludeFromDump(sectionName(), runtime->objectName());
 
     auto *grid = new QGridLayout(group);
     grid->addWidget(lblName, 0, 0);

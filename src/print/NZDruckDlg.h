@@ -41,6 +41,7 @@ protected:
     // Writes what OK keeps.
     virtual void storeChoices();
     void storeScanlines();
+    void excludeRuntimeTexts();
 
     TPrinterSupport &printerSupport() const { return m_printerSupport; }
     // The grid below the printer group, for controls of derived dialogs.

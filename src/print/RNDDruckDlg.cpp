@@ -31,6 +31,7 @@ TRNDDruckDlg::TRNDDruckDlg(TPrinterSupport &printerSupport, QWidget *parent, Ink
     column->addWidget(rbTintenstrahl);
     column->addWidget(rbLaser);
     optionsLayout()->addWidget(group, 1, 0, 1, 2);
+    excludeRuntimeTexts();
     showStyle();
 }
 

@@ -223,7 +223,8 @@ TEST_F(PrintDialogs, CalibrationTestPrintShiftsTheSheetOutline)
     int dialogsShown = 0;
     TDlgDruckPosition2 dialog(twoByFiveStock(), printer, nullptr, [&](QPrinter &target, QWidget *) {
         ++dialogsShown;
-        EXPECT_EQ(&target, &printer.Device().printer());
+        EXPECT_EQ(target.outputFileName(), path(QStringLiteral("dialog.pdf")));
+        target.setCopyCount(2); // a choice for the test page only
         return true;
     });
     dialog.Move(10, 6);
@@ -235,6 +236,7 @@ TEST_F(PrintDialogs, CalibrationTestPrintShiftsTheSheetOutline)
     EXPECT_NEAR(moved.left() - plain.left(), 5 * dpi / 25.4, 1.5);
     EXPECT_NEAR(moved.top() - plain.top(), 3 * dpi / 25.4, 1.5);
     EXPECT_EQ(TDruckPositionData(settings).OffsetX, 0);
+    EXPECT_EQ(printer.Device().copyCount(), 1);
 }
 
 TEST_F(PrintDialogs, PrintStyleQuestionIsAskedOnceAndKept)
