@@ -28,7 +28,9 @@ DialogPrintChoices::~DialogPrintChoices() = default;
 
 TDlgDruckauswahl &DialogPrintChoices::PrepareWizard(const LabelDocument &document)
 {
-    if (!m_wizard)
+    if (m_wizard)
+        m_wizard->Restart();
+    else
         m_wizard.reset(std::make_unique<TDlgDruckauswahl>(m_printerSupport, m_parent));
     QStringList names;
     for (int index = 0; index < document.DesignCount(); ++index)

@@ -228,6 +228,16 @@ void TDlgDruckauswahl::SetStock(const TEtikett &stock)
         stock.GapX(), stock.GapY(), stock.Columns(), stock.Rows() });
 }
 
+void TDlgDruckauswahl::Restart()
+{
+    {
+        const QSignalBlocker blocker(cbDrucker);
+        cbDrucker->setCurrentIndex(cbDrucker->findData(m_printerSupport.DeviceName()));
+    }
+    showPrinter();
+    goToPage(PrinterPage);
+}
+
 int TDlgDruckauswahl::CurrentPage() const
 {
     return m_pages->currentIndex();

@@ -38,6 +38,10 @@ public:
     // The stock of the sheet preview and of the calibration dialog.
     void SetStock(const TEtikett &stock);
 
+    // Back to the printer page, showing the program's current printer and
+    // calibration, which may have changed since the wizard was last open.
+    void Restart();
+
     int CurrentPage() const;
     void Next();
     void Back();

@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -162,6 +163,10 @@ TEST_F(PrintDialogs, WizardAnswersAndStoresRowByRowOnPrint)
     click(wizard, "rbSeitenAnzahl");
     EXPECT_FALSE(child<QWidget>(wizard, "edDesignAnzahl")->isEnabled());
     EXPECT_TRUE(child<QWidget>(wizard, "edSeitenAnzahl")->isEnabled());
+    // Typing into an entry chooses its option.
+    QTest::keyClick(child<QWidget>(wizard, "edDesignAnzahl"), Qt::Key_3);
+    EXPECT_TRUE(child<QRadioButton>(wizard, "rbDesignAnzahl")->isChecked());
+    click(wizard, "rbSeitenAnzahl");
     click(wizard, "cbSammeln");
     for (int page = 0; page < 3; ++page)
         wizard.Next();
@@ -323,6 +328,20 @@ TEST_F(PrintDialogs, WizardIsFilledFromTheDocument)
     EXPECT_EQ(wizard.designList()->item(1)->text(), QStringLiteral("Back"));
     EXPECT_EQ(wizard.Choice().designs, (std::vector<int> { 0, 1 }));
     EXPECT_EQ(wizard.sheetPreview()->Geometry().Count(), 10);
+
+    // Opened again for a one-design document: from the first page, the
+    // missing labels kept.
+    wizard.Next();
+    wizard.Next();
+    wizard.Next();
+    QTest::mouseClick(
+        wizard.sheetPreview(), Qt::LeftButton, {}, wizard.sheetPreview()->Geometry().Cell(2).center());
+    LabelDocument single(twoByFiveStock());
+    single.AddDesign(QStringLiteral("Only"));
+    EXPECT_EQ(&choices.PrepareWizard(single), &wizard);
+    EXPECT_EQ(wizard.CurrentPage(), TDlgDruckauswahl::PrinterPage);
+    EXPECT_EQ(wizard.designList()->count(), 1);
+    EXPECT_FALSE(wizard.sheetPreview()->Mask().IsPresent(2));
 }
 
 namespace {
