@@ -110,8 +110,24 @@ TDlgDruckPosition2::TDlgDruckPosition2(
 {
     m_stock.SetLandscape(0);
     setWindowTitle(QStringLiteral("Druckposition"));
+    auto *BtnTestdruck = NamedWidget<QPushButton>(this, "BtnTestdruck", QStringLiteral("&Testdruck..."));
+    connect(BtnTestdruck, &QPushButton::clicked, this, &TDlgDruckPosition2::TestPrint);
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(createOffsetTexts(), 1);
+    top->addLayout(createArrowPad());
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(createOkCancelRow(BtnTestdruck));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    showCalibration();
+}
+
+QLayout *TDlgDruckPosition2::createOffsetTexts()
+{
     auto *gbX = NamedWidget<QGroupBox>(this, "gbHorizontal", QStringLiteral("Versatz horizontal"));
     auto *gbY = NamedWidget<QGroupBox>(this, "gbVertikal", QStringLiteral("Versatz vertikal"));
+    gbX->setMinimumWidth(180);
     lblOffsetX = NamedControl<QLabel>(gbX, "lblOffsetX");
     lblOffsetY = NamedControl<QLabel>(gbY, "lblOffsetY");
     Localizer().ExcludeFromDump(sectionName(), lblOffsetX->objectName());
@@ -122,41 +138,39 @@ TDlgDruckPosition2::TDlgDruckPosition2(
         QStringLiteral("Mit den Pfeilen verschieben Sie den Ausdruck in Schritten von 0,5 mm."));
     lblHinweis->setWordWrap(true);
 
-    m_preview = new CalibrationPreview(m_stock, m_calibration, this);
-    auto *left = arrowButton(this, "BtnLinks", Qt::LeftArrow);
-    auto *right = arrowButton(this, "BtnRechts", Qt::RightArrow);
-    auto *up = arrowButton(this, "BtnOben", Qt::UpArrow);
-    auto *down = arrowButton(this, "BtnUnten", Qt::DownArrow);
-    for (const QToolButton *arrow : { left, right, up, down })
-        Localizer().ExcludeFromDump(sectionName(), arrow->objectName());
-    auto *arrows = new QGridLayout;
-    arrows->addWidget(up, 0, 1, Qt::AlignHCenter);
-    arrows->addWidget(left, 1, 0, Qt::AlignVCenter);
-    arrows->addWidget(m_preview, 1, 1);
-    arrows->addWidget(right, 1, 2, Qt::AlignVCenter);
-    arrows->addWidget(down, 2, 1, Qt::AlignHCenter);
-    connect(left, &QToolButton::clicked, this, [this] { Move(-1, 0); });
-    connect(right, &QToolButton::clicked, this, [this] { Move(1, 0); });
-    connect(up, &QToolButton::clicked, this, [this] { Move(0, -1); });
-    connect(down, &QToolButton::clicked, this, [this] { Move(0, 1); });
-
-    auto *BtnTestdruck = NamedWidget<QPushButton>(this, "BtnTestdruck", QStringLiteral("&Testdruck..."));
-    connect(BtnTestdruck, &QPushButton::clicked, this, &TDlgDruckPosition2::TestPrint);
-
     auto *texts = new QVBoxLayout;
     texts->addWidget(gbX);
     texts->addWidget(gbY);
     texts->addWidget(lblHinweis);
     texts->addStretch(1);
-    auto *top = new QHBoxLayout;
-    top->addLayout(texts, 1);
-    top->addLayout(arrows);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(createOkCancelRow(BtnTestdruck));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    gbX->setMinimumWidth(180);
-    showCalibration();
+    return texts;
+}
+
+// The preview with an arrow button on each side.
+QLayout *TDlgDruckPosition2::createArrowPad()
+{
+    m_preview = new CalibrationPreview(m_stock, m_calibration, this);
+    struct Arrow
+    {
+        const char *name;
+        Qt::ArrowType type;
+        int row, column, stepsX, stepsY;
+    };
+    const Arrow arrows[] = {
+        { "BtnOben", Qt::UpArrow, 0, 1, 0, -1 },
+        { "BtnLinks", Qt::LeftArrow, 1, 0, -1, 0 },
+        { "BtnRechts", Qt::RightArrow, 1, 2, 1, 0 },
+        { "BtnUnten", Qt::DownArrow, 2, 1, 0, 1 },
+    };
+    auto *pad = new QGridLayout;
+    pad->addWidget(m_preview, 1, 1);
+    for (const Arrow &arrow : arrows) {
+        QToolButton *button = arrowButton(this, arrow.name, arrow.type);
+        Localizer().ExcludeFromDump(sectionName(), button->objectName());
+        pad->addWidget(button, arrow.row, arrow.column, Qt::AlignCenter);
+        connect(button, &QToolButton::clicked, this, [this, arrow] { Move(arrow.stepsX, arrow.stepsY); });
+    }
+    return pad;
 }
 
 void TDlgDruckPosition2::Move(int stepsX, int stepsY)

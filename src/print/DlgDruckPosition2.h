@@ -7,6 +7,7 @@
 #include <functional>
 
 class QLabel;
+class QLayout;
 class QPrinter;
 class QPushButton;
 class TPrinterSupport;
@@ -41,6 +42,8 @@ public:
     void AfterTranslate() override;
 
 private:
+    QLayout *createOffsetTexts();
+    QLayout *createArrowPad();
     void showCalibration();
 
     TEtikett m_stock;
