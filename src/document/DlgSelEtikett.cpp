@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -109,6 +110,7 @@ TDlgSelEtikett::TDlgSelEtikett(QWidget *parent, TNZRegIniFile &settings, const S
     setWindowTitle(QStringLiteral("Vorlage auswählen"));
     buildControls();
     fillList();
+    resize(sizeHint().expandedTo(QSize(0, 340)));
     const int remembered = m_settings.ReadInteger(SettingsSection, RememberedKey, 0);
     selectEntry(m_stocks.IsValidIndex(remembered) ? remembered : 0);
 }
@@ -119,7 +121,10 @@ void TDlgSelEtikett::buildControls()
     lbEtikett->setObjectName(QStringLiteral("lbEtikett"));
     lbEtikett->setItemDelegate(new StockRowDelegate(lbEtikett));
     lbEtikett->setUniformItemSizes(true);
-    lbEtikett->setMinimumWidth(360);
+    // The last quarter of a row must hold the widest size, "210.0 x 297.0mm".
+    const int sizeWidth = lbEtikett->fontMetrics().horizontalAdvance(QStringLiteral("000.0 x 000.0mm"));
+    lbEtikett->setMinimumWidth(4 * (sizeWidth + 2 * TextInset)
+        + lbEtikett->verticalScrollBar()->sizeHint().width() + 2 * lbEtikett->frameWidth());
     // The entries are stock captions and user texts, not texts of this form.
     Localizer().ExcludeFromDump(sectionName(), lbEtikett->objectName());
     lblEtikett = new QLabel(QStringLiteral("&Vorlagen:"), this);
@@ -174,7 +179,6 @@ void TDlgSelEtikett::buildControls()
     grid->addLayout(userButtons, 2, 0, 1, 2);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(0, 1);
-    resize(560, 340);
 
     connect(lbEtikett, &QListWidget::currentRowChanged, this, &TDlgSelEtikett::applySelection);
     connect(lbEtikett, &QListWidget::itemDoubleClicked, this, &TDlgSelEtikett::accept);
@@ -199,6 +203,9 @@ void TDlgSelEtikett::fillList()
 void TDlgSelEtikett::showEntry(int index)
 {
     QListWidgetItem *item = lbEtikett->item(index);
+    // A translation may come before the rows are filled.
+    if (!item)
+        return;
     const TEtikett &stock = m_stocks.Stock(index);
     item->setText(stock.Name());
     item->setData(SizeRole, sizeText(stock));
