@@ -42,7 +42,7 @@ TDlgDefEtikett::TDlgDefEtikett(QWidget *parent)
     : TLocalizerForm(parent)
     , m_messageBox([this](const QString &text) {
         QMessageBox box(
-            QMessageBox::Warning, MessageBoxCaption(QMessageBox::Warning), text, QMessageBox::Ok, this);
+            QMessageBox::Critical, MessageBoxCaption(QMessageBox::Critical), text, QMessageBox::Ok, this);
         box.exec();
     })
 {

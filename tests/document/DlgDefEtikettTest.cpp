@@ -93,6 +93,13 @@ TEST_F(DlgDefEtikettTest, NumberFieldsRefuseWrongCharactersAndWrongEntries)
     dialog.edNX->clear();
     QTest::keyClicks(dialog.edNX, "2.5");
     EXPECT_EQ(dialog.edNX->text(), "25");
+    {
+        const LocaleScope german(QLocale::German);
+        dialog.edX->clear();
+        QTest::keyClicks(dialog.edX, "70.,5");
+        EXPECT_EQ(dialog.edX->text(), "70,5");
+        EXPECT_EQ(dialog.edX->Value(), 70.5);
+    }
 
     enter({ 70, 50, 0, 0, 0, 0, 3, 5, "A" });
     dialog.edAY->setText("297.5");

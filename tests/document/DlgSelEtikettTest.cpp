@@ -1,6 +1,7 @@
 #include "document/DlgSelEtikett.h"
 
 #include "core/localisation/Localizer.h"
+#include "document/DlgDefEtikett.h"
 #include "document/StockCatalogue.h"
 #include "document/StockPreview.h"
 #include "platform/Settings.h"
@@ -8,10 +9,13 @@
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,22 @@ protected:
     QStringList questions;
 };
 
+// Runs |action| on the modal dialog of type Dialog as soon as it shows.
+template<typename Dialog, typename Action> void whenShown(Action action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialog = qobject_cast<Dialog *>(modal);
+        if (!dialog) {
+            ADD_FAILURE() << "the expected dialog is not shown";
+            if (modal)
+                modal->close(); // never leave the test waiting on a modal loop
+            return;
+        }
+        action(*dialog);
+    });
+}
+
 int languageIndex(const char *code)
 {
     for (int i = 0; i < TLocalizer::LanguageCount; ++i) {
@@ -101,12 +121,19 @@ TEST_F(DlgSelEtikettTest, OpensOnTheRememberedEntryAndOkRemembersTheChoice)
 TEST_F(DlgSelEtikettTest, OpenButtonIsShownOnlyWhenOfferedAndEndsWithTwenty)
 {
     auto dialog = open();
+    dialog->lbEtikett->setCurrentRow(2);
+    emit dialog->lbEtikett->itemDoubleClicked(dialog->lbEtikett->item(2)); // acts as OK
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(remembered(), 2);
+
+    dialog = open();
     dialog->SetOpenOffered(true);
     EXPECT_TRUE(dialog->BtnOeffnen->isVisibleTo(dialog.get()));
+    dialog->lbEtikett->setCurrentRow(5);
     dialog->BtnOeffnen->click();
     EXPECT_EQ(dialog->result(), TDlgSelEtikett::OpenResult);
     EXPECT_TRUE(dialog->OpenRequested());
-    EXPECT_EQ(remembered(), -1);
+    EXPECT_EQ(remembered(), 2);
 }
 
 TEST_F(DlgSelEtikettTest, SelectionSetsPortraitAndTheButtonsOfItsKind)
@@ -245,4 +272,44 @@ TEST(StockPreview, TheSheetSpansTheBoxAndIsCentred)
     EXPECT_EQ(ink.left(), 0);
     EXPECT_EQ(ink.right(), StockPreview::BoxSize - 1);
     EXPECT_NEAR(ink.top() + ink.bottom(), StockPreview::BoxSize - 1, 1);
+}
+
+TEST_F(DlgSelEtikettTest, ChooseAnswersACopyOfTheStockOrTheWishToOpen)
+{
+    const SettingsInstallation installed(*settings);
+    const int a4 = catalogueIndex("DIN A4 Seite");
+    TEtikett document = TEtikett::FromCatalogue(StockCatalogue::builtIn().rows()[a4]);
+    document.SetLandscape(1);
+    whenShown<TDlgSelEtikett>([a4](TDlgSelEtikett &shown) {
+        EXPECT_EQ(shown.SelectedIndex(), a4);
+        EXPECT_TRUE(shown.rbQuerformat->isChecked());
+        EXPECT_FALSE(shown.BtnOeffnen->isVisible());
+        shown.BtnOK->click();
+    });
+    StockChoice choice = TDlgSelEtikett::Choose(nullptr, &document, false);
+    EXPECT_EQ(choice.outcome, StockChoice::Outcome::Chosen);
+    EXPECT_TRUE(choice.stock.SameLayout(document));
+    EXPECT_EQ(choice.stock.Landscape(), 1);
+
+    whenShown<TDlgSelEtikett>([](TDlgSelEtikett &shown) { shown.BtnOeffnen->click(); });
+    EXPECT_EQ(TDlgSelEtikett::Choose(nullptr, nullptr, true).outcome, StockChoice::Outcome::OpenRequested);
+    whenShown<TDlgSelEtikett>([](TDlgSelEtikett &shown) { shown.BtnAbbrechen->click(); });
+    EXPECT_EQ(TDlgSelEtikett::Choose(nullptr, nullptr, true).outcome, StockChoice::Outcome::Cancelled);
+}
+
+TEST(DlgDefEtikettAsk, AnswersTheDefinitionOnOkAndNothingOnCancel)
+{
+    const UserStockDefinition start { 70, 50, 0, 0, 0, 0, 3, 5, "Alt" };
+    whenShown<TDlgDefEtikett>([](TDlgDefEtikett &shown) {
+        EXPECT_EQ(shown.edBezeichnung->text(), "Alt");
+        shown.edBezeichnung->setText("Neu");
+        shown.BtnOK->click();
+    });
+    const std::optional<UserStockDefinition> answered = TDlgDefEtikett::Ask(nullptr, start);
+    ASSERT_TRUE(answered.has_value());
+    EXPECT_EQ(answered->name, "Neu");
+    EXPECT_EQ(answered->columns, 3);
+
+    whenShown<TDlgDefEtikett>([](TDlgDefEtikett &shown) { shown.BtnCancel->click(); });
+    EXPECT_FALSE(TDlgDefEtikett::Ask(nullptr, start).has_value());
 }
