@@ -69,7 +69,14 @@ void TDlgDefEtikett::buildControls()
     edBezeichnung->setObjectName(QStringLiteral("edBezeichnung"));
     // The caption is the user's text, not one of the program's.
     Localizer().ExcludeFromDump(sectionName(), edBezeichnung->objectName(), QStringLiteral("Text"));
+    arrangeControls();
+    chainFields();
+}
 
+// The distances beside their marks on the picture; the counts and the
+// caption below it.
+void TDlgDefEtikett::arrangeControls()
+{
     Schematic = new StockSchematic(this);
     Schematic->setObjectName(QStringLiteral("Schematic"));
     Schematic->SetField(StockSchematic::MarginLeft, edRX);
@@ -104,8 +111,12 @@ void TDlgDefEtikett::buildControls()
     layout->setSizeConstraint(QLayout::SetFixedSize);
     BtnOK = findChild<QPushButton *>(QStringLiteral("BtnOK"));
     BtnCancel = findChild<QPushButton *>(QStringLiteral("BtnCancel"));
+}
 
-    // Enter walks through the fields in this order, ending on OK.
+// Tab and Enter walk through the fields in the order of the table of
+// values, ending on OK.
+void TDlgDefEtikett::chainFields()
+{
     QWidget *previous = nullptr;
     for (NumberField *field : numberFields()) {
         watchField(field);

@@ -61,6 +61,8 @@ protected:
 
 private:
     void buildControls();
+    void arrangeControls();
+    void chainFields();
     QList<NumberField *> numberFields() const;
     void watchField(NumberField *field);
     void reportLeftField();

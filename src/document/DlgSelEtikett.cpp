@@ -117,6 +117,32 @@ TDlgSelEtikett::TDlgSelEtikett(QWidget *parent, TNZRegIniFile &settings, const S
 
 void TDlgSelEtikett::buildControls()
 {
+    createList();
+    createOrientation();
+    BtnOeffnen = makeButton(this, "BtnOeffnen", QStringLiteral("&Öffnen..."));
+    BtnOeffnen->hide();
+    BtnOK = makeButton(this, "BtnOK", QStringLiteral("OK"));
+    BtnOK->setDefault(true);
+    BtnAbbrechen = makeButton(this, "BtnAbbrechen", QStringLiteral("Abbrechen"));
+    cmdNeu = makeButton(this, "cmdNeu", QStringLiteral("&Neu..."));
+    cmdAendern = makeButton(this, "cmdAendern", QStringLiteral("&Ändern..."));
+    cmdLoeschen = makeButton(this, "cmdLoeschen", QStringLiteral("&Löschen"));
+    cmdAendern->setEnabled(false);
+    cmdLoeschen->setEnabled(false);
+    pbVorschau = new StockPreview(this);
+    pbVorschau->setObjectName(QStringLiteral("pbVorschau"));
+    arrangeControls();
+
+    connect(BtnOK, &QPushButton::clicked, this, &TDlgSelEtikett::accept);
+    connect(BtnAbbrechen, &QPushButton::clicked, this, &TDlgSelEtikett::reject);
+    connect(BtnOeffnen, &QPushButton::clicked, this, [this] { done(OpenResult); });
+    connect(cmdNeu, &QPushButton::clicked, this, &TDlgSelEtikett::newStock);
+    connect(cmdAendern, &QPushButton::clicked, this, &TDlgSelEtikett::modifyStock);
+    connect(cmdLoeschen, &QPushButton::clicked, this, &TDlgSelEtikett::deleteStock);
+}
+
+void TDlgSelEtikett::createList()
+{
     lbEtikett = new QListWidget(this);
     lbEtikett->setObjectName(QStringLiteral("lbEtikett"));
     lbEtikett->setItemDelegate(new StockRowDelegate(lbEtikett));
@@ -131,9 +157,12 @@ void TDlgSelEtikett::buildControls()
     lblEtikett->setObjectName(QStringLiteral("lblEtikett"));
     lblEtikett->setBuddy(lbEtikett);
 
-    pbVorschau = new StockPreview(this);
-    pbVorschau->setObjectName(QStringLiteral("pbVorschau"));
+    connect(lbEtikett, &QListWidget::currentRowChanged, this, &TDlgSelEtikett::applySelection);
+    connect(lbEtikett, &QListWidget::itemDoubleClicked, this, &TDlgSelEtikett::accept);
+}
 
+void TDlgSelEtikett::createOrientation()
+{
     rgAusrichtung = new QGroupBox(QStringLiteral("Ausrichtung"), this);
     rgAusrichtung->setObjectName(QStringLiteral("rgAusrichtung"));
     rbHochformat = new QRadioButton(QStringLiteral("&Hochformat"), rgAusrichtung);
@@ -147,48 +176,32 @@ void TDlgSelEtikett::buildControls()
     radios->addWidget(rbHochformat);
     radios->addWidget(rbQuerformat);
 
-    BtnOeffnen = makeButton(this, "BtnOeffnen", QStringLiteral("&Öffnen..."));
-    BtnOeffnen->hide();
-    BtnOK = makeButton(this, "BtnOK", QStringLiteral("OK"));
-    BtnOK->setDefault(true);
-    BtnAbbrechen = makeButton(this, "BtnAbbrechen", QStringLiteral("Abbrechen"));
-    cmdNeu = makeButton(this, "cmdNeu", QStringLiteral("&Neu..."));
-    cmdAendern = makeButton(this, "cmdAendern", QStringLiteral("&Ändern..."));
-    cmdLoeschen = makeButton(this, "cmdLoeschen", QStringLiteral("&Löschen"));
-    cmdAendern->setEnabled(false);
-    cmdLoeschen->setEnabled(false);
+    connect(m_orientation, &QButtonGroup::idClicked, this, &TDlgSelEtikett::orientationClicked);
+}
 
+// The list on the left; preview and orientation on the right; the buttons
+// for the user's stocks and the closing buttons in one row below.
+void TDlgSelEtikett::arrangeControls()
+{
     auto *side = new QVBoxLayout;
     side->addWidget(pbVorschau);
     side->addWidget(rgAusrichtung);
     side->addStretch();
 
-    auto *userButtons = new QHBoxLayout;
-    userButtons->addWidget(cmdNeu);
-    userButtons->addWidget(cmdAendern);
-    userButtons->addWidget(cmdLoeschen);
-    userButtons->addStretch();
-    userButtons->addWidget(BtnOeffnen);
-    userButtons->addWidget(BtnOK);
-    userButtons->addWidget(BtnAbbrechen);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button : { cmdNeu, cmdAendern, cmdLoeschen })
+        buttons->addWidget(button);
+    buttons->addStretch();
+    for (QPushButton *button : { BtnOeffnen, BtnOK, BtnAbbrechen })
+        buttons->addWidget(button);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(lblEtikett, 0, 0);
     grid->addWidget(lbEtikett, 1, 0);
     grid->addLayout(side, 1, 1);
-    grid->addLayout(userButtons, 2, 0, 1, 2);
+    grid->addLayout(buttons, 2, 0, 1, 2);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(0, 1);
-
-    connect(lbEtikett, &QListWidget::currentRowChanged, this, &TDlgSelEtikett::applySelection);
-    connect(lbEtikett, &QListWidget::itemDoubleClicked, this, &TDlgSelEtikett::accept);
-    connect(m_orientation, &QButtonGroup::idClicked, this, &TDlgSelEtikett::orientationClicked);
-    connect(BtnOK, &QPushButton::clicked, this, &TDlgSelEtikett::accept);
-    connect(BtnAbbrechen, &QPushButton::clicked, this, &TDlgSelEtikett::reject);
-    connect(BtnOeffnen, &QPushButton::clicked, this, [this] { done(OpenResult); });
-    connect(cmdNeu, &QPushButton::clicked, this, &TDlgSelEtikett::newStock);
-    connect(cmdAendern, &QPushButton::clicked, this, &TDlgSelEtikett::modifyStock);
-    connect(cmdLoeschen, &QPushButton::clicked, this, &TDlgSelEtikett::deleteStock);
 }
 
 void TDlgSelEtikett::fillList()

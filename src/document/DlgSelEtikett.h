@@ -102,6 +102,9 @@ public:
 
 private:
     void buildControls();
+    void createList();
+    void createOrientation();
+    void arrangeControls();
     void fillList();
     void showEntry(int index);
     void selectEntry(int index);
