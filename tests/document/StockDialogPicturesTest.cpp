@@ -5,6 +5,7 @@
 #include "document/DlgDefEtikett.h"
 #include "document/DlgSelEtikett.h"
 #include "platform/Settings.h"
+#include "support/LocaleScope.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -45,11 +46,13 @@ TEST_F(StockDialogPictures, GermanAndEnglish)
     own.SetMarginTop(8.5f);
     own.SetColumns(3);
     own.SetRows(5);
-    own.StoreDefinition(settings, QStringLiteral("Vorlagen"), QStringLiteral("101"));
 
     TLocalizer localizer;
     const LocalizerInstallation installed(localizer);
     for (const char *code : { "deu", "eng" }) {
+        const LocaleScope locale(qstrcmp(code, "deu") == 0 ? QLocale::German : QLocale::English);
+        // Settings numbers follow the user's locale.
+        own.StoreDefinition(settings, QStringLiteral("Vorlagen"), QStringLiteral("101"));
         for (int i = 0; i < TLocalizer::LanguageCount; ++i) {
             if (qstrcmp(TLocalizer::Languages[size_t(i)].code, code) == 0)
                 localizer.SwitchLanguage(i);
