@@ -16,15 +16,16 @@
 #include <memory>
 
 class LabelDocument;
+class QAction;
 class QMenu;
 class QPushButton;
 class TEinzelEtikett;
+class TFigure;
 class TKVLineal;
 class TPMTTabSet;
 class TPYWindow;
 class TScaleCanvas;
 class ZoomBar;
-class DesignDrag;
 
 // The window of one open document (TChild in the language tables): the
 // design view between two rulers, the design tabs with their New and Delete
@@ -178,9 +179,21 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
-    friend class DesignDrag;
+    // The left button's drag, from press to release (device pixels).
+    struct DragState
+    {
+        bool active = false;
+        int mode = DragNone;
+        QPoint start;
+        QPoint current;
+        bool thresholdPassed = false;
+        Qt::KeyboardModifiers modifiers;
+    };
 
     void BuildControls();
+    void StockChanged();
+    void OpenTabMenu(int index, const QPoint &globalPosition);
+    QString DefaultSaveFileName(const QString &start, const QString &filter);
     void BuildContextMenus();
     void InstallDocument(std::unique_ptr<LabelDocument> document);
     void RebuildTabs();
@@ -206,16 +219,27 @@ private:
     void ReleaseCreate(QPoint p, Qt::KeyboardModifiers modifiers);
     void ReleaseZoom(QPoint p, Qt::KeyboardModifiers modifiers);
     QRect CreationBox(QPoint current, Qt::KeyboardModifiers modifiers) const;
-    QPoint MoveOffset(QPoint current, Qt::KeyboardModifiers modifiers) const;
+    QPointF MoveOffset(QPoint current, Qt::KeyboardModifiers modifiers) const;
     void CreateFigure(const QRect &box, QPoint start, QPoint end);
     void UpdateCursor(Qt::KeyboardModifiers modifiers);
     void OpenContextMenu(QPoint viewportPoint, bool fromKey);
     bool HandleKey(QKeyEvent &event);
+    bool HandleArrowKey(int key, Qt::KeyboardModifiers modifiers);
+    void UpdatePopupItems();
 
     void RunWithRefresh(const std::function<void()> &action);
     void InitCommands();
+    void InitZoomCommands();
+    void InitDesignCommands();
+    void InitSelectionCommands();
+    void WithDesign(const std::function<void(TEinzelEtikett &)> &action);
+    bool ChangeSelection(const QString &caption, const std::function<bool(TFigure &)> &change);
+    void CentreSelectionOn(QPointF centre);
+    void MoveSelectionToRing(int ring);
+    bool MarkOffVisible() const;
     void ToggleViewFlag(bool back);
-    void ChangeStock();
+    // Writes the document through the design file writer; false after the
+    // user was told why not.
     bool WriteDocument(const QString &path);
     void MarkModified();
     void UpdateCaption();
@@ -234,6 +258,13 @@ private:
     QList<StockZoomButton> m_zoomBoxes;
     QMenu *m_popup = nullptr;
     QMenu *m_tabMenu = nullptr;
+    QMenu *m_ringCopyMenu = nullptr;
+    QMenu *m_ringMoveMenu = nullptr;
+    QMenu *m_zoomMenu = nullptr;
+    QAction *m_tabMenuRename = nullptr;
+    QAction *m_tabMenuLeft = nullptr;
+    QAction *m_tabMenuRight = nullptr;
+    bool m_updatingTabs = false;
 
     QString m_fileName;
     bool m_named = false;
@@ -248,8 +279,9 @@ private:
     double m_gapBottom = 0;
     QList<Region> m_labelRegions;
     bool m_closing = false;
+    int m_cursorKey = -1;
     bool m_closeAsked = false;
 
-    std::unique_ptr<DesignDrag> m_drag;
+    DragState m_drag;
     std::map<QString, std::function<void()>> m_commands;
 };
