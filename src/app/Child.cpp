@@ -66,6 +66,9 @@ TChild::TChild(MasterFrame &frame, QWidget *parent)
     AskText = [this](const QString &title, const QString &prompt, const QString &value, bool *ok) {
         return QInputDialog::getText(this, title, prompt, QLineEdit::Normal, value, ok);
     };
+    // The window title is the file name and the tabs are the design names.
+    Localizer().ExcludeFromDump(sectionName(), componentName(), QStringLiteral("Caption"));
+    Localizer().ExcludeFromDump(sectionName(), QStringLiteral("EtiTab"), QStringLiteral("Tabs"));
     m_gridColour = TColor(Settings().ReadInteger(kGeneralSection, QStringLiteral("Gitterfarbe"), 15790320));
     BuildControls();
     BuildContextMenus();

@@ -3,6 +3,7 @@
 #include "app/controls/PMTTabSet.h"
 #include "core/fill/FillData.h"
 #include "core/localisation/Localizer.h"
+#include "core/localisation/MyMemIniFile.h"
 #include "core/view/PYWindow.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
@@ -10,8 +11,10 @@
 #include "figures/Rechteck.h"
 #include "figures/TrackSteps.h"
 #include "support/QtPrinters.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -337,6 +340,38 @@ TEST_F(ChildTest, CloseQueryCancelKeepsTheWindow)
     answer = QMessageBox::No;
     EXPECT_TRUE(sub->close());
     EXPECT_FALSE(window->Modified());
+}
+
+// What the window says as designed is the German table, so that switching
+// back to German leaves nothing of another language behind.
+class ChildTexts : public TempDirTest
+{
+};
+
+TEST_F(ChildTexts, DesignedTextsAreTheGermanTable)
+{
+    const QString dumpFile = path(QStringLiteral("rondisc.txt"));
+    {
+        TLocalizer localizer(true, dumpFile);
+        const LocalizerInstallation installed(localizer);
+        FakeMaster master;
+        const TChild window(master);
+    }
+    TMyMemIniFile dump;
+    ASSERT_TRUE(dump.LoadFromFile(dumpFile));
+    TMyMemIniFile german;
+    QFile resource(QStringLiteral(":/lang/deu.lng"));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(german.LoadFromStream(resource));
+    const QString section = QStringLiteral("TChild");
+    QStringList designed = dump.ReadSection(section);
+    QStringList table = german.ReadSection(section);
+    designed.sort();
+    table.sort();
+    EXPECT_EQ(designed, table);
+    for (const QString &key : designed)
+        EXPECT_EQ(dump.ReadString(section, key, {}), german.ReadString(section, key, {}))
+            << key.toStdString();
 }
 
 } // namespace
