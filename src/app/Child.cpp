@@ -4,17 +4,14 @@
 #include "app/controls/PMTTabSet.h"
 #include "app/controls/ZoomBar.h"
 #include "core/localisation/Localizer.h"
-#include "core/stream/TypedValueReader.h"
-#include "core/stream/TypedValueWriter.h"
 #include "core/view/PYWindow.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
+#include "document/ModalDesignDialogs.h"
 #include "figures/Figure.h"
-#include "figures/FigureRegistry.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -38,19 +35,6 @@ int DefaultQuestion(QWidget *parent, const QString &text, int buttons)
         parent, QApplication::applicationDisplayName(), text, QMessageBox::StandardButtons(buttons));
 }
 
-// A copy of |figure| that belongs to |target|: written and read back, so that
-// the copy knows its new design as its host.
-std::unique_ptr<TFigure> CopyInto(const TFigure &figure, TEinzelEtikett &target)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    TypedValueWriter writer(buffer);
-    figure.SaveToFiler(writer);
-    buffer.seek(0);
-    TypedValueReader reader(buffer);
-    return ReadFigure(reader, &target);
-}
-
 } // namespace
 
 TChild::TChild(MasterFrame &frame, QWidget *parent)
@@ -70,6 +54,7 @@ TChild::TChild(MasterFrame &frame, QWidget *parent)
     Localizer().ExcludeFromDump(sectionName(), componentName(), QStringLiteral("Caption"));
     Localizer().ExcludeFromDump(sectionName(), QStringLiteral("EtiTab"), QStringLiteral("Tabs"));
     m_gridColour = TColor(Settings().ReadInteger(kGeneralSection, QStringLiteral("Gitterfarbe"), 15790320));
+    m_dialogs = std::make_unique<ModalDesignDialogs>(this);
     BuildControls();
     BuildContextMenus();
     InitCommands();
@@ -292,14 +277,8 @@ void TChild::NewDesign()
     TEinzelEtikett *added = m_document->AddDesign();
     if (!added)
         return;
-    if (copy) {
-        added->SetUndoSuppressed(true);
-        for (const TFigure *figure : previous->FigureList().Figures()) {
-            if (std::unique_ptr<TFigure> duplicate = CopyInto(*figure, *added))
-                added->FigureList().Add(std::move(duplicate));
-        }
-        added->SetUndoSuppressed(false);
-    }
+    if (copy)
+        added->CopyFiguresFrom(*previous);
     if (m_document->DesignCount() > 1)
         MarkModified();
     RebuildTabs();

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 
+class DesignDialogs;
 class LabelDocument;
 class QAction;
 class QMenu;
@@ -148,6 +149,10 @@ public:
     void MoveDesignTab(int delta);
     void SelectDesign(int index);
 
+    // The dialogs the design's commands ask through (modal dialogs over the
+    // window unless replaced, as tests do).
+    void SetDesignDialogs(std::unique_ptr<DesignDialogs> dialogs);
+
     // Hooks tests and the main window replace: questions and inputs.
     std::function<int(const QString &text, int buttons)> AskQuestion;
     std::function<QString(const QString &title, const QString &prompt, const QString &value, bool *ok)>
@@ -233,9 +238,6 @@ private:
     void InitDesignCommands();
     void InitSelectionCommands();
     void WithDesign(const std::function<void(TEinzelEtikett &)> &action);
-    bool ChangeSelection(const QString &caption, const std::function<bool(TFigure &)> &change);
-    void CentreSelectionOn(QPointF centre);
-    void MoveSelectionToRing(int ring);
     bool MarkOffVisible() const;
     void ToggleViewFlag(bool back);
     // Writes the document through the design file writer; false after the
@@ -283,5 +285,6 @@ private:
     bool m_closeAsked = false;
 
     DragState m_drag;
+    std::unique_ptr<DesignDialogs> m_dialogs;
     std::map<QString, std::function<void()>> m_commands;
 };

@@ -198,12 +198,8 @@ void TChild::ReleaseSelect(QPoint p)
     TEinzelEtikett &design = *ActiveDesign();
     if (m_drag.mode == DragMove && m_drag.thresholdPassed) {
         const QPointF offset = MoveOffset(p, m_drag.modifiers);
-        if (!offset.isNull()) {
-            design.PushUndoProperty(GetText(QStringLiteral("IDS_UNDOPOSITION")));
-            for (TFigure *figure : design.Selection())
-                figure->MoveBy(offset.x(), offset.y());
-            MarkModified();
-        }
+        if (!offset.isNull())
+            design.MoveSelection(offset.x(), offset.y());
     } else if (m_drag.mode == DragRubberBand) {
         design.SelectInRect(QRect(m_drag.start, p).normalized());
     }
@@ -312,7 +308,8 @@ bool TChild::MouseDoubleClick(QMouseEvent &event)
     TEinzelEtikett *design = ActiveDesign();
     if (event.button() != Qt::LeftButton || !design || design->SelectionCount() != 1)
         return true;
-    RunCommand(QStringLiteral("mnuFormatEigenschaften"));
+    RunCommand(design->HasEditableText() ? QStringLiteral("mnuFormatText")
+                                         : QStringLiteral("mnuFormatEigenschaften"));
     return true;
 }
 
@@ -444,41 +441,11 @@ bool TChild::HandleKey(QKeyEvent &event)
 // Arrows move by a grid step; with Ctrl they turn, with Shift they size.
 bool TChild::HandleArrowKey(int key, Qt::KeyboardModifiers mods)
 {
-    const bool up = key == Qt::Key_Up, down = key == Qt::Key_Down;
-    const bool left = key == Qt::Key_Left, right = key == Qt::Key_Right;
-    if (!(up || down || left || right))
+    if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right)
         return false;
-    TEinzelEtikett *design = ActiveDesign();
-    if (!design || design->SelectionCount() == 0)
-        return true;
-    const double step = GridStep();
-    QString caption = GetText(QStringLiteral("IDS_UNDOPOSITION"));
-    std::function<void(TFigure &)> change;
-    if (mods & Qt::ControlModifier) {
-        caption = GetText(QStringLiteral("IDS_UNDOANGLE"));
-        const double degrees = up ? -AngleStep() : down ? AngleStep() : left ? -15.0 : 15.0;
-        change = [degrees](TFigure &figure) {
-            figure.RotateBy(degrees);
-        };
-    } else if (mods & Qt::ShiftModifier) {
-        caption = GetText(QStringLiteral("IDS_UNDOSIZE"));
-        const double dw = left ? -step : right ? step : 0;
-        const double dh = up ? step : down ? -step : 0;
-        change = [dw, dh](TFigure &figure) {
-            figure.ResizeBy(dw, dh);
-        };
-    } else {
-        const double dx = left ? -step : right ? step : 0;
-        const double dy = up ? -step : down ? step : 0;
-        change = [dx, dy](TFigure &figure) {
-            figure.MoveBy(dx, dy);
-        };
+    if (TEinzelEtikett *design = ActiveDesign(); design && design->KeyboardCommand(key, mods)) {
+        Repaint();
+        m_frame.RequestRefresh();
     }
-    design->PushUndoProperty(caption);
-    for (TFigure *figure : design->Selection())
-        change(*figure);
-    MarkModified();
-    Repaint();
-    m_frame.RequestRefresh();
     return true;
 }

@@ -267,6 +267,7 @@ TEST_F(ChildTest, RubberBandSelectsWhatLiesInside)
     send(QEvent::MouseButtonPress, pixel(45, 15), Qt::ShiftModifier);
     send(QEvent::MouseButtonRelease, pixel(45, 15), Qt::ShiftModifier);
     EXPECT_EQ(design().SelectionCount(), 2);
+    EXPECT_TRUE(child.StateOf(QStringLiteral("mnuGruppieren")).enabled);
     EXPECT_FALSE(child.StateOf(QStringLiteral("mnu90Clockwise")).enabled);
     EXPECT_FALSE(child.StateOf(QStringLiteral("mnuFormatGroesse")).enabled);
 }
