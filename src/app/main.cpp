@@ -1,3 +1,4 @@
+#include "app/BatchExport.h"
 #include "app/CommandLine.h"
 #include "app/DesktopIntegration.h"
 #include "app/MainWindow.h"
@@ -7,6 +8,7 @@
 #include "print/PrinterSupport.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -28,9 +30,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "rondisc: %s\n", qPrintable(commandLine.error));
         return 2;
     case CommandLine::Action::Run:
+    case CommandLine::Action::Export:
         break;
     }
 
+    // A batch export draws off screen and needs no display.
+    const bool exporting = commandLine.action == CommandLine::Action::Export;
+    if (exporting && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvalind"));
     QCoreApplication::setApplicationName(QStringLiteral("Rondisc"));
@@ -50,6 +57,11 @@ int main(int argc, char **argv)
     TLocalizer localizer(commandLine.dumpTexts);
     const LocalizerInstallation localizerInstalled(localizer);
     localizer.ChooseStartLanguage(settings);
+
+    if (exporting) {
+        QTextStream errors(stderr);
+        return BatchExport::Run(commandLine.exportRequest, errors);
+    }
 
     // The printer the whole program prints on, shared by the print dialogs.
     TPrinterSupport printerSupport;
