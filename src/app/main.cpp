@@ -31,12 +31,14 @@ int main(int argc, char **argv)
         return 2;
     case CommandLine::Action::Run:
     case CommandLine::Action::Export:
+    case CommandLine::Action::Print:
         break;
     }
 
-    // A batch export draws off screen and needs no display.
+    // A batch export or print draws off screen and needs no display.
     const bool exporting = commandLine.action == CommandLine::Action::Export;
-    if (exporting && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    const bool printing = commandLine.action == CommandLine::Action::Print;
+    if ((exporting || printing) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvalind"));
@@ -66,6 +68,11 @@ int main(int argc, char **argv)
     // The printer the whole program prints on, shared by the print dialogs.
     TPrinterSupport printerSupport;
     const PrinterSupportInstallation printerSupportInstalled(printerSupport);
+
+    if (printing) {
+        QTextStream errors(stderr);
+        return BatchPrint(commandLine.print).Run(printerSupport, errors);
+    }
 
     MainWindow window(settings);
     // Any failure (a read-only data folder) only costs the file association.
