@@ -9,7 +9,10 @@
 #include "document/LabelDocument.h"
 #include "document/ModalDesignDialogs.h"
 #include "figures/Figure.h"
+#include "io/SystemClipboard.h"
 #include "platform/Settings.h"
+#include "print/DialogPrintChoices.h"
+#include "print/DlgDruckAbbrechen.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -16,6 +16,8 @@
 #include <memory>
 
 class DesignDialogs;
+class DialogPrintChoices;
+class SystemClipboard;
 class LabelDocument;
 class QAction;
 class QMenu;
@@ -124,6 +126,12 @@ public:
     // Recomputes the four gaps from the current printer's page.
     void UpdatePrinterGaps();
 
+    // The stock becomes |stock| unless it has fewer positions than the
+    // document has designs (the user is told); false then.
+    bool ChangeStock(const TEtikett &stock);
+    // Prints the document through the print dialogs.
+    void Print();
+
     // Save and Save as; false when the document was not written.
     bool Save();
     bool SaveAs();
@@ -159,6 +167,8 @@ public:
         AskText;
     std::function<QString(const QString &title, const QString &directory, const QString &filter)>
         AskSaveFileName;
+    // Error messages; a message box unless replaced.
+    std::function<void(const QString &text)> ReportError;
 
     // --- DocumentView ----------------------------------------------------------
     TPYWindow *View() const override;
@@ -240,6 +250,11 @@ private:
     void WithDesign(const std::function<void(TEinzelEtikett &)> &action);
     bool MarkOffVisible() const;
     void ToggleViewFlag(bool back);
+    void InitFileCommands();
+    void ShowError(const QString &text);
+    SystemClipboard &Clipboard();
+    bool CanPaste() const;
+    void ZoomToDesignAndFigures();
     // Writes the document through the design file writer; false after the
     // user was told why not.
     bool WriteDocument(const QString &path);
@@ -286,5 +301,7 @@ private:
 
     DragState m_drag;
     std::unique_ptr<DesignDialogs> m_dialogs;
+    std::unique_ptr<SystemClipboard> m_clipboard;
+    std::unique_ptr<DialogPrintChoices> m_printChoices;
     std::map<QString, std::function<void()>> m_commands;
 };

@@ -105,6 +105,7 @@ void TChild::InitCommands()
     InitZoomCommands();
     InitDesignCommands();
     InitSelectionCommands();
+    InitFileCommands();
 }
 
 void TChild::InitZoomCommands()
@@ -387,6 +388,8 @@ CommandState TChild::StateOf(const QString &name) const
         state.enabled = m_document->CurrentIndex() < m_document->DesignCount() - 1;
     else if (name.startsWith(QLatin1String("mnuRing")))
         state.enabled = selected > 0 && !stock.RingCentres().isEmpty();
+    else if (is({ "mnuEinfuegen" }))
+        state.enabled = CanPaste();
     else if (is({ "mnuDuplizieren" }))
         state.enabled = selected > 0;
     if (is({ "mnuZentrierenOben", "mnuZentrierenMitte", "mnuZentrierenUnten", "mnuRingV1", "mnuRingV2",

@@ -10,6 +10,7 @@
 #include "figures/Figure.h"
 #include "figures/Rechteck.h"
 #include "figures/TrackSteps.h"
+#include "io/EtikettFiler.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -345,6 +347,72 @@ TEST_F(ChildTest, CloseQueryCancelKeepsTheWindow)
 
 // What the window says as designed is the German table, so that switching
 // back to German leaves nothing of another language behind.
+TEST_F(ChildTest, SaveAsWritesTheDocumentThatOpenShowsAgain)
+{
+    const QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("test.rdk"));
+    QString askedStart;
+    child.AskSaveFileName = [&](const QString &title, const QString &start, const QString &) {
+        EXPECT_EQ(title, QStringLiteral("Save file"));
+        askedStart = start;
+        return file;
+    };
+    child.SetTool(TChild::ToolRectangle);
+    drag(pixel(10, 10), pixel(40, 30));
+    ASSERT_TRUE(child.Modified());
+    EXPECT_FALSE(child.Named());
+
+    EXPECT_TRUE(child.RunCommand(QStringLiteral("mnuSpeichern")));
+    EXPECT_TRUE(child.Named());
+    EXPECT_EQ(child.FileName(), file);
+    EXPECT_FALSE(child.Modified());
+    EXPECT_EQ(master.recent, QStringList { file });
+    EXPECT_TRUE(child.windowTitle().startsWith(QStringLiteral("test.rdk")));
+
+    TChild reopened(master);
+    reopened.ApplyLoadedDocument(TEtikettFiler().LoadDocument(file));
+    ASSERT_EQ(reopened.ActiveDesign()->FigureCount(), 1);
+    EXPECT_NEAR(reopened.ActiveDesign()->FigureAt(0)->Width(), 30, 1e-3);
+    EXPECT_FALSE(reopened.Modified());
+
+    // A save as cancelled during the close query keeps the window.
+    child.SetActiveDesignName(QStringLiteral("x"));
+    child.SetNamed(false);
+    child.AskSaveFileName = [](const QString &, const QString &, const QString &) {
+        return QString();
+    };
+    answer = QMessageBox::Yes;
+    EXPECT_FALSE(child.CanClose());
+    EXPECT_TRUE(child.SaveCancelled());
+}
+
+TEST_F(ChildTest, AStockWithTooFewPositionsIsRefused)
+{
+    TEtikett sheet;
+    sheet.SetColumns(2);
+    child.ApplyStock(sheet);
+    child.NewDesign();
+    QStringList errors;
+    child.ReportError = [&errors](const QString &text) {
+        errors << text;
+    };
+    EXPECT_FALSE(child.ChangeStock(TEtikett()));
+    EXPECT_EQ(errors,
+        QStringList { QStringLiteral(
+            "There are too many designs for the new template defined. Please delete the surplus designs.") });
+    EXPECT_EQ(child.Stock().Columns(), 2);
+
+    answer = QMessageBox::Yes;
+    child.DeleteDesign();
+    TEtikett single;
+    single.SetLabelWidth(120);
+    single.SetLabelHeight(120);
+    EXPECT_TRUE(child.ChangeStock(single));
+    EXPECT_FLOAT_EQ(child.DesignView().TemplateWidth(), 120);
+    EXPECT_TRUE(child.DesignTabs().isHidden());
+    EXPECT_TRUE(child.Modified());
+}
+
 class ChildTexts : public TempDirTest
 {
 };
