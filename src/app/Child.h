@@ -237,10 +237,12 @@ private:
     QPointF MoveOffset(QPoint current, Qt::KeyboardModifiers modifiers) const;
     void CreateFigure(const QRect &box, QPoint start, QPoint end);
     void UpdateCursor(Qt::KeyboardModifiers modifiers);
+    bool ShowTrackerCursor(QPoint p);
     void OpenContextMenu(QPoint viewportPoint, bool fromKey);
     bool HandleKey(QKeyEvent &event);
     bool HandleArrowKey(int key, Qt::KeyboardModifiers modifiers);
     void UpdatePopupItems();
+    bool FillFieldTypeMenu();
 
     void RunWithRefresh(const std::function<void()> &action);
     void InitCommands();
@@ -278,6 +280,7 @@ private:
     QMenu *m_ringCopyMenu = nullptr;
     QMenu *m_ringMoveMenu = nullptr;
     QMenu *m_zoomMenu = nullptr;
+    QMenu *m_fieldTypeMenu = nullptr;
     QAction *m_tabMenuRename = nullptr;
     QAction *m_tabMenuLeft = nullptr;
     QAction *m_tabMenuRight = nullptr;

@@ -417,6 +417,9 @@ void TChild::BuildContextMenus()
     };
     for (const PopupItem &item : kSelectionItems)
         addItem(*m_popup, item);
+    m_fieldTypeMenu = new QMenu(QStringLiteral("Feldtyp &wechseln"), m_popup);
+    m_fieldTypeMenu->setObjectName(QStringLiteral("mnuFeldtyp"));
+    m_popup->insertMenu(m_popup->actions().at(8), m_fieldTypeMenu);
     m_ringCopyMenu = m_popup->addMenu(QStringLiteral("Auswahl &kopieren nach"));
     m_ringCopyMenu->setObjectName(QStringLiteral("mnuAuswahlkopieren"));
     m_ringMoveMenu = m_popup->addMenu(QStringLiteral("Auswahl &verschieben nach"));
@@ -460,6 +463,10 @@ void TChild::UpdatePopupItems()
             action->setVisible(any);
             continue;
         }
+        if (action->menu() == m_fieldTypeMenu) {
+            action->setVisible(FillFieldTypeMenu());
+            continue;
+        }
         const QString name = action->menu() ? action->menu()->objectName() : action->objectName();
         const CommandState state = StateOf(name);
         bool known = m_commands.count(name) > 0;
@@ -472,4 +479,22 @@ void TChild::UpdatePopupItems()
     for (QMenu *menu : { m_ringCopyMenu, m_ringMoveMenu })
         for (QAction *action : menu->actions())
             action->setEnabled(StateOf(action->objectName()).enabled);
+}
+
+// The field names of the design, the single selected field text's choices;
+// false when the selection is no single field text.
+bool TChild::FillFieldTypeMenu()
+{
+    m_fieldTypeMenu->clear();
+    TEinzelEtikett *design = ActiveDesign();
+    if (!design || !design->HasSingleFieldText())
+        return false;
+    const QStringList names = design->FieldTypeNames();
+    for (int i = 0; i < names.size(); ++i) {
+        QAction *action = m_fieldTypeMenu->addAction(names.at(i));
+        connect(action, &QAction::triggered, this, [this, i] {
+            RunWithRefresh([this, i] { WithDesign([i](TEinzelEtikett &d) { d.ChangeFieldType(i); }); });
+        });
+    }
+    return !names.isEmpty();
 }

@@ -14,6 +14,7 @@
 #include "figures/Linie.h"
 #include "figures/Rechteck.h"
 #include "figures/TrackSteps.h"
+#include "figures/TrackerCursor.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -156,7 +157,8 @@ bool TChild::MouseMove(QMouseEvent &event)
     m_rulerH->SetMarker(m_rulerH->mapFromGlobal(global).x());
     m_rulerV->SetMarker(m_rulerV->mapFromGlobal(global).y());
     if (!m_drag.active) {
-        UpdateCursor(event.modifiers());
+        if (!ShowTrackerCursor(p))
+            UpdateCursor(event.modifiers());
         return false;
     }
     m_drag.modifiers = event.modifiers();
@@ -334,6 +336,24 @@ void TChild::SetTool(int tool, const QString &autoShapeClass)
     UpdateCursor(QApplication::keyboardModifiers());
     Repaint();
     m_frame.ToolChanged(m_tool);
+}
+
+// Over a handle of the selection the handle's own cursor shows.
+bool TChild::ShowTrackerCursor(QPoint p)
+{
+    TEinzelEtikett *design = ActiveDesign();
+    if (m_tool != ToolSelect || !design)
+        return false;
+    for (TFigure *figure : design->Selection()) {
+        const TCustomTracker *tracker = figure->Tracker();
+        const int id = tracker && tracker->Visible() ? tracker->CursorAt(p) : 0;
+        if (id != 0) {
+            m_cursorKey = -1;
+            m_view->viewport()->setCursor(TrackerCursor(id));
+            return true;
+        }
+    }
+    return false;
 }
 
 void TChild::UpdateCursor(Qt::KeyboardModifiers modifiers)
