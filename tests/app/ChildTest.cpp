@@ -11,10 +11,12 @@
 #include "figures/Rechteck.h"
 #include "figures/TrackSteps.h"
 #include "io/EtikettFiler.h"
+#include "support/ImageProbe.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -411,6 +413,56 @@ TEST_F(ChildTest, AStockWithTooFewPositionsIsRefused)
     EXPECT_FLOAT_EQ(child.DesignView().TemplateWidth(), 120);
     EXPECT_TRUE(child.DesignTabs().isHidden());
     EXPECT_TRUE(child.Modified());
+}
+
+void Keep(QWidget &widget, const QString &name)
+{
+    QCoreApplication::sendPostedEvents();
+    const QImage picture = widget.grab().toImage();
+    EXPECT_GT(ImageProbe::inkedCount(picture), 0) << name.toStdString();
+    const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        EXPECT_TRUE(picture.save(folder + u'/' + name + QLatin1String(".png")));
+}
+
+const CatalogueRow &Row(const QString &stockId)
+{
+    const QList<CatalogueRow> &rows = StockCatalogue::builtIn().rows();
+    return *std::find_if(
+        rows.begin(), rows.end(), [&](const CatalogueRow &r) { return r.stockId == stockId; });
+}
+
+// Pictures of the window with figures, a selection and a rubber band being
+// dragged (set RONDISC_PICTURE_DIR to keep them).
+TEST_F(ChildTest, Pictures)
+{
+    child.ApplyStock(TEtikett::FromCatalogue(Row(QStringLiteral("DISKETTE"))));
+    child.NewDesign();
+    child.NewDesign();
+    child.SelectDesign(0);
+    child.DesignView().SetZoom(2.5f);
+    child.SetTool(TChild::ToolLine);
+    drag(pixel(5, 60), pixel(65, 50));
+    master.defaults.fillColor = makeColor(255, 200, 0);
+    child.SetTool(TChild::ToolRectangle);
+    drag(pixel(8, 8), pixel(40, 30));
+    master.defaults.fillColor = 1;
+    master.defaults.penColor = makeColor(0, 0, 200);
+    master.defaults.penWidthMM = 0.5f;
+    child.SetTool(TChild::ToolRectangle);
+    drag(pixel(30, 20), pixel(60, 45));
+    Keep(child, QStringLiteral("child-selection"));
+
+    send(QEvent::MouseButtonPress, pixel(2, 2));
+    send(QEvent::MouseMove, pixel(50, 40));
+    Keep(child, QStringLiteral("child-rubberband"));
+    send(QEvent::MouseButtonRelease, pixel(50, 40));
+    EXPECT_EQ(design().SelectionCount(), 1);
+
+    child.ApplyStock(TEtikett::FromCatalogue(Row(QStringLiteral("CDRING3"))));
+    child.SetTool(TChild::ToolRectangle);
+    drag(pixel(60, 30), pixel(150, 60));
+    Keep(child, QStringLiteral("child-ring"));
 }
 
 class ChildTexts : public TempDirTest
