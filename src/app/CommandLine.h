@@ -9,9 +9,12 @@ struct CommandLine
     enum class Action { Run, ShowHelp, ShowVersion, Error };
 
     Action action = Action::Run;
-    QString fileToOpen;    // a design file to open at start-up
+    // A design file to open at start-up: the only parameter, if there is
+    // exactly one.
+    QString fileToOpen;
+    bool showSplash = true; // --no-splash: start without the splash window
     bool dumpTexts = false; // "/RESWRITE": write every translatable text at exit
-    QString error;          // message for Action::Error
+    QString error; // message for Action::Error
 
     static CommandLine parse(const QStringList &arguments);
     static QString helpText();

@@ -1,14 +1,25 @@
 #include "app/CommandLine.h"
 #include "app/DesktopIntegration.h"
-#include "app/MainWindow.h"
+#include "app/Master.h"
+#include "app/RondiscApplication.h"
+#include "app/Startbild.h"
 #include "core/localisation/Localizer.h"
 #include "platform/FontLookup.h"
 #include "platform/Settings.h"
 #include "print/PrinterSupport.h"
 
-#include <QApplication>
-
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+// The design windows of the program.
+std::unique_ptr<DesignWindow> createDesignWindow(MasterFrame &)
+{
+    return nullptr;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -31,10 +42,20 @@ int main(int argc, char **argv)
         break;
     }
 
-    QApplication app(argc, argv);
+    RondiscApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvalind"));
     QCoreApplication::setApplicationName(QStringLiteral("Rondisc"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RONDISC_VERSION_STRING));
+
+    // The splash shows while everything else starts.
+    std::unique_ptr<TStartbild> splash;
+    if (commandLine.showSplash && qEnvironmentVariableIsEmpty("RONDISC_NO_SPLASH")) {
+        splash = std::make_unique<TStartbild>();
+        splash->show();
+        splash->repaint();
+        QCoreApplication::processEvents();
+    }
+
     // Wine's Wingdings, Webdings, Symbol and Tahoma stand in for the Windows
     // faces designs name; the font boxes list them from the start.
     FontLookup::addBundledFonts();
@@ -52,12 +73,20 @@ int main(int argc, char **argv)
     localizer.ChooseStartLanguage(settings);
 
     // The printer the whole program prints on, shared by the print dialogs.
+    // "Print to PDF" is always there, so the program never lacks a printer.
     TPrinterSupport printerSupport;
     const PrinterSupportInstallation printerSupportInstalled(printerSupport);
 
-    MainWindow window(settings);
+    TMaster window(settings, createDesignWindow);
     // Any failure (a read-only data folder) only costs the file association.
     DesktopIntegration::forCurrentUser().Register();
     window.show();
+    if (splash) {
+        window.setEnabled(false);
+        splash->WaitForMinimumTime();
+        window.setEnabled(true);
+        splash.reset();
+    }
+    window.Start(commandLine.fileToOpen);
     return app.exec();
 }
