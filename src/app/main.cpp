@@ -1,3 +1,4 @@
+#include "app/ChildWindow.h"
 #include "app/CommandLine.h"
 #include "app/DesktopIntegration.h"
 #include "app/Master.h"
@@ -9,17 +10,6 @@
 #include "print/PrinterSupport.h"
 
 #include <cstdio>
-#include <memory>
-
-namespace {
-
-// The design windows of the program.
-std::unique_ptr<DesignWindow> createDesignWindow(MasterFrame &)
-{
-    return nullptr;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -77,7 +67,7 @@ int main(int argc, char **argv)
     TPrinterSupport printerSupport;
     const PrinterSupportInstallation printerSupportInstalled(printerSupport);
 
-    TMaster window(settings, createDesignWindow);
+    TMaster window(settings, CreateChildWindow);
     // Any failure (a read-only data folder) only costs the file association.
     DesktopIntegration::forCurrentUser().Register();
     window.show();
