@@ -874,6 +874,7 @@ void TMaster::OpenManual()
 void TMaster::ShowAbout()
 {
     TDlgInfo dialog(this);
+    dialog.adjustSize();
     CentreOverFrame(dialog);
     dialog.exec();
     withActive([](DesignWindow &w) { w.Repaint(); });

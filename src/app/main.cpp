@@ -72,6 +72,8 @@ int main(int argc, char **argv)
     DesktopIntegration::forCurrentUser().Register();
     window.show();
     if (splash) {
+        // Without a window manager "stays on top" means nothing.
+        splash->raise();
         window.setEnabled(false);
         splash->WaitForMinimumTime();
         window.setEnabled(true);
