@@ -1,12 +1,14 @@
 #pragma once
 
+#include "app/BatchExport.h"
+
 #include <QStringList>
 
 // What the command line asks of the program. Parsed before any window exists
 // so that --help and --version answer without a display.
 struct CommandLine
 {
-    enum class Action { Run, ShowHelp, ShowVersion, Error };
+    enum class Action { Run, ShowHelp, ShowVersion, Export, Error };
 
     Action action = Action::Run;
     // A design file to open at start-up: the only parameter, if there is
@@ -15,6 +17,7 @@ struct CommandLine
     bool showSplash = true; // --no-splash: start without the splash window
     bool dumpTexts = false; // "/RESWRITE": write every translatable text at exit
     QString error; // message for Action::Error
+    ExportRequest exportRequest; // for Action::Export: "--export FILE ... -o OUT"
 
     static CommandLine parse(const QStringList &arguments);
     static QString helpText();

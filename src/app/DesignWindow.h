@@ -35,6 +35,9 @@ public:
     virtual bool Named() const = 0;
     virtual void SetNamed(bool named) = 0;
     virtual bool Modified() const = 0;
+    // The unsaved-changes question: true when the window may close. Answering
+    // "No" discards the changes, so a second query does not ask again.
+    virtual bool CloseQuery() = 0;
 
     // Reads a design file into the window; throws LocalizedError with the
     // user's message when it cannot.

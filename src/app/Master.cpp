@@ -824,9 +824,8 @@ void TMaster::closeEvent(QCloseEvent *event)
     // Every window is asked before any closes, so that Cancel anywhere keeps
     // them all.
     for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
-        QCloseEvent query;
-        QCoreApplication::sendEvent(sub->widget(), &query);
-        if (!query.isAccepted()) {
+        const auto found = m_windows.find(sub->widget());
+        if (found != m_windows.end() && !found->second->CloseQuery()) {
             event->ignore();
             return;
         }

@@ -1,3 +1,4 @@
+#include "app/BatchExport.h"
 #include "app/ChildWindow.h"
 #include "app/CommandLine.h"
 #include "app/DesktopIntegration.h"
@@ -9,7 +10,10 @@
 #include "platform/Settings.h"
 #include "print/PrinterSupport.h"
 
+#include <QTextStream>
+
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -29,9 +33,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "rondisc: %s\n", qPrintable(commandLine.error));
         return 2;
     case CommandLine::Action::Run:
+    case CommandLine::Action::Export:
         break;
     }
 
+    // A batch export draws off screen and needs no display.
+    const bool exporting = commandLine.action == CommandLine::Action::Export;
+    if (exporting && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     RondiscApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvalind"));
     QCoreApplication::setApplicationName(QStringLiteral("Rondisc"));
@@ -39,7 +48,7 @@ int main(int argc, char **argv)
 
     // The splash shows while everything else starts.
     std::unique_ptr<TStartbild> splash;
-    if (commandLine.showSplash && qEnvironmentVariableIsEmpty("RONDISC_NO_SPLASH")) {
+    if (!exporting && commandLine.showSplash && qEnvironmentVariableIsEmpty("RONDISC_NO_SPLASH")) {
         splash = std::make_unique<TStartbild>();
         splash->show();
         splash->repaint();
@@ -61,6 +70,11 @@ int main(int argc, char **argv)
     TLocalizer localizer(commandLine.dumpTexts);
     const LocalizerInstallation localizerInstalled(localizer);
     localizer.ChooseStartLanguage(settings);
+
+    if (exporting) {
+        QTextStream errors(stderr);
+        return BatchExport::Run(commandLine.exportRequest, errors);
+    }
 
     // The printer the whole program prints on, shared by the print dialogs.
     // "Print to PDF" is always there, so the program never lacks a printer.

@@ -4,7 +4,6 @@
 #include "document/Etikett.h"
 #include "platform/LocalizedError.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
@@ -17,34 +16,14 @@
 // A design window with no design in it: it records what the main window asks
 // of it and answers close queries from a script, as the real window's
 // unsaved-changes question would.
-class FakeDesignWidget : public QWidget
-{
-public:
-    // The answers to the close queries, in order; an empty script closes.
-    std::deque<bool> closeAnswers;
-    int closeQueries = 0;
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        ++closeQueries;
-        bool accept = true;
-        if (!closeAnswers.empty()) {
-            accept = closeAnswers.front();
-            closeAnswers.pop_front();
-        }
-        event->setAccepted(accept);
-    }
-};
-
 class FakeDesignWindow : public DesignWindow
 {
 public:
     FakeDesignWindow()
-        : m_widget(new FakeDesignWidget)
+        : m_widget(new QWidget)
     { }
 
-    FakeDesignWidget &widget() const { return *m_widget; }
+    QWidget &widget() const { return *m_widget; }
 
     QWidget &Widget() override { return *m_widget; }
     QString FileName() const override { return m_fileName; }
@@ -56,6 +35,15 @@ public:
     bool Named() const override { return m_named; }
     void SetNamed(bool named) override { m_named = named; }
     bool Modified() const override { return modified; }
+    bool CloseQuery() override
+    {
+        ++closeQueries;
+        if (closeAnswers.empty())
+            return true;
+        const bool answer = closeAnswers.front();
+        closeAnswers.pop_front();
+        return answer;
+    }
     // Files whose name holds "damaged" fail to load.
     void LoadFile(const QString &path) override
     {
@@ -96,12 +84,15 @@ public:
     CommandState defaultState { true, true, false, {} };
     QString loaded;
     bool modified = false;
+    // The answers to the close queries, in order; an empty script closes.
+    std::deque<bool> closeAnswers;
+    int closeQueries = 0;
     int tool = 0;
 
 private:
     // Owned by the MDI area once shown; the main window drops this object
     // when the widget goes.
-    QPointer<FakeDesignWidget> m_widget;
+    QPointer<QWidget> m_widget;
     QString m_fileName;
     bool m_named = false;
     TEtikett m_stock;

@@ -357,11 +357,11 @@ TEST_F(MasterTest, ClosingAsksEveryWindowAndCancelKeepsThemAll)
     ASSERT_EQ(created.size(), 2u);
     for (FakeDesignWindow *window : created)
         window->modified = true;
-    created[0]->widget().closeAnswers = { true, true };
-    created[1]->widget().closeAnswers = { false, true };
+    created[0]->closeAnswers = { true, true };
+    created[1]->closeAnswers = { false, true };
 
     EXPECT_FALSE(master->close());
-    EXPECT_EQ(created[0]->widget().closeQueries + created[1]->widget().closeQueries, 2);
+    EXPECT_EQ(created[0]->closeQueries + created[1]->closeQueries, 2);
     EXPECT_EQ(master->WindowCount(), 2);
     EXPECT_TRUE(master->isVisible());
     EXPECT_FALSE(master->ShuttingDown());
