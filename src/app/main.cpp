@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "print/PrinterSupport.h"
 
+#include <QIcon>
 #include <QTextStream>
 
 #include <cstdio>
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Korvalind"));
     QCoreApplication::setApplicationName(QStringLiteral("Rondisc"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RONDISC_VERSION_STRING));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/rondisc.svg")));
 
     // The splash shows while everything else starts.
     std::unique_ptr<TStartbild> splash;
