@@ -28,6 +28,8 @@ static void BM_StartUpToUsableWindow(benchmark::State &state)
         const PrinterSupportInstallation printerInstalled(printerSupport);
 
         TMaster window(settings, CreateChildWindow);
+        // The stock dialog would wait for the user.
+        window.SetStockChooser(&TMaster::DefaultStock);
         window.show();
         window.Start(QString());
         QApplication::processEvents();

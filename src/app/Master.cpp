@@ -107,6 +107,7 @@ TMaster::TMaster(TNZRegIniFile &settings, DesignWindowFactory createWindow, QWid
     , TranslatableForm(this, QStringLiteral("TMaster"))
     , m_settings(settings)
     , m_createWindow(std::move(createWindow))
+    , m_chooseStock([this](bool offerOpen, QWidget &) { return askForStock(offerOpen); })
     , m_fillData(std::make_unique<TFillData>())
     , m_lastDir(QCoreApplication::applicationDirPath())
 {
@@ -383,6 +384,23 @@ StockChoice TMaster::DefaultStock(bool, QWidget &)
     return StockChoice { StockChoice::Outcome::Chosen, TEtikett() };
 }
 
+StockChoice TMaster::askForStock(bool offerOpen)
+{
+    TDlgSelEtikett dialog(this, m_settings);
+    dialog.SetOpenOffered(offerOpen);
+    dialog.adjustSize();
+    CentreOverFrame(dialog);
+    const int result = dialog.exec();
+    StockChoice choice;
+    if (result == TDlgSelEtikett::OpenResult) {
+        choice.outcome = StockChoice::Outcome::OpenRequested;
+    } else if (result == QDialog::Accepted && dialog.SelectedStock()) {
+        choice.outcome = StockChoice::Outcome::Chosen;
+        choice.stock = *dialog.SelectedStock();
+    }
+    return choice;
+}
+
 void TMaster::Start(const QString &fileParameter)
 {
     if (!fileParameter.isEmpty() && QFileInfo(fileParameter).isFile())
@@ -399,7 +417,7 @@ void TMaster::New()
     switch (choice.outcome) {
     case StockChoice::Outcome::Cancelled:
         return;
-    case StockChoice::Outcome::OpenInstead:
+    case StockChoice::Outcome::OpenRequested:
         Open();
         return;
     case StockChoice::Outcome::Chosen:

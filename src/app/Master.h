@@ -2,8 +2,8 @@
 
 #include "app/DesignWindow.h"
 #include "app/MasterFrame.h"
-#include "app/StockChoice.h"
 #include "core/localisation/TranslatableForm.h"
+#include "document/DlgSelEtikett.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -41,10 +41,13 @@ public:
     TMaster(TNZRegIniFile &settings, DesignWindowFactory createWindow, QWidget *parent = nullptr);
     ~TMaster() override;
 
-    // Replaces the stock dialog of New (tests, and until the dialog exists).
+    // Asks for the stock of a new document; |offerOpen| shows "Open..."
+    // (only the first New of a run).
+    using StockChooser = std::function<StockChoice(bool offerOpen, QWidget &frame)>;
+    // Replaces the stock dialog of New (tests).
     void SetStockChooser(StockChooser chooser) { m_chooseStock = std::move(chooser); }
-    // The stock dialog's stand-in: the default stock, chosen.
-    static StockChoice DefaultStock(bool offerOpen, QWidget &centreOver);
+    // A chooser that takes the default stock without asking.
+    static StockChoice DefaultStock(bool offerOpen, QWidget &frame);
 
     // Step 5 of the start: open the file named on the command line when it
     // exists, else New with "Open..." in the stock dialog.
@@ -118,6 +121,7 @@ protected:
     virtual bool openUrl(const QUrl &url);
 
 private:
+    StockChoice askForStock(bool offerOpen);
     void createLayout();
     void connectMenus();
     void connectToolBar();
@@ -149,7 +153,7 @@ private:
 
     TNZRegIniFile &m_settings;
     DesignWindowFactory m_createWindow;
-    StockChooser m_chooseStock = &TMaster::DefaultStock;
+    StockChooser m_chooseStock;
 
     QMdiArea *m_mdiArea = nullptr;
     MasterToolBar *m_toolBar = nullptr;

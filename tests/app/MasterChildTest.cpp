@@ -9,9 +9,12 @@
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,7 @@ protected:
 
 TEST_F(MasterChildTest, ClosingWithTwoUnsavedDocumentsAsksTwiceAndCancelKeepsBoth)
 {
+    master->SetStockChooser(&TMaster::DefaultStock);
     master->show();
     master->New();
     master->New();
@@ -92,6 +96,26 @@ TEST_F(MasterChildTest, OpensASavedDocumentAndReportsAForeignFile)
     EXPECT_EQ(master->WindowCount(), 1);
     ASSERT_EQ(master->messages.size(), 1);
     EXPECT_FALSE(master->messages.first().isEmpty());
+}
+
+TEST_F(MasterChildTest, OnlyTheFirstNewOffersOpenInTheStockDialog)
+{
+    master->show();
+    std::vector<bool> openOffered;
+    const auto answerStockDialog = [&openOffered] {
+        QTimer::singleShot(0, [&openOffered] {
+            auto *dialog = qobject_cast<TDlgSelEtikett *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            openOffered.push_back(dialog->BtnOeffnen->isVisible());
+            dialog->accept();
+        });
+    };
+    answerStockDialog();
+    master->New();
+    answerStockDialog();
+    master->New();
+    EXPECT_EQ(openOffered, (std::vector<bool> { true, false }));
+    EXPECT_EQ(master->WindowCount(), 2);
 }
 
 } // namespace

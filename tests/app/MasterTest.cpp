@@ -63,6 +63,7 @@ protected:
             created.push_back(window.get());
             return window;
         });
+        master->SetStockChooser(&TMaster::DefaultStock);
         master->show();
         return master;
     }
@@ -223,7 +224,7 @@ TEST_F(MasterTest, OnlyTheFirstNewOffersOpenAndOpenInsteadRunsTheFileDialog)
     std::vector<bool> offered;
     master->SetStockChooser([&](bool offerOpen, QWidget &) {
         offered.push_back(offerOpen);
-        return StockChoice { offered.size() == 1 ? StockChoice::Outcome::OpenInstead
+        return StockChoice { offered.size() == 1 ? StockChoice::Outcome::OpenRequested
                                                  : StockChoice::Outcome::Cancelled,
             TEtikett() };
     });
