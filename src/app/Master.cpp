@@ -6,6 +6,7 @@
 #include "app/MasterMenus.h"
 #include "app/MasterToolBar.h"
 #include "app/RondiscApplication.h"
+#include "app/WindowArrangement.h"
 #include "app/WindowPlacement.h"
 #include "app/controls/AlignmentGroup.h"
 #include "app/controls/ColorColumn.h"
@@ -26,12 +27,14 @@
 #include "platform/LocalizedError.h"
 #include "platform/Settings.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -212,12 +215,13 @@ void TMaster::connectMenus()
             [this, recent] { OpenRecentFile(TLast4Files::PathOfItem(*recent)); });
     }
     connect(action(QStringLiteral("mnuUntereinander")), &QAction::triggered, this,
-        [this] { tile(Qt::Vertical); });
+        [this] { WindowArrangement::Tile(*m_mdiArea, Qt::Vertical); });
     connect(action(QStringLiteral("mnuNebeneinander")), &QAction::triggered, this,
-        [this] { tile(Qt::Horizontal); });
+        [this] { WindowArrangement::Tile(*m_mdiArea, Qt::Horizontal); });
     connect(action(QStringLiteral("mnuUeberlappend")), &QAction::triggered, m_mdiArea,
         &QMdiArea::cascadeSubWindows);
-    connect(action(QStringLiteral("mnuSymboleAnordnen")), &QAction::triggered, this, &TMaster::arrangeIcons);
+    connect(action(QStringLiteral("mnuSymboleAnordnen")), &QAction::triggered, this,
+        [this] { WindowArrangement::ArrangeIcons(*m_mdiArea); });
     connect(action(QStringLiteral("mnuHandbuch")), &QAction::triggered, this, &TMaster::OpenManual);
     connect(action(QStringLiteral("mnuInfo")), &QAction::triggered, this, &TMaster::ShowAbout);
     connect(action(QStringLiteral("mnuAnsichtDruckrand")), &QAction::toggled, this, [this](bool on) {
@@ -230,9 +234,12 @@ void TMaster::connectMenus()
 
     connect(findChild<QMenu *>(QStringLiteral("mnuBearbeiten")), &QMenu::aboutToShow, this,
         &TMaster::updateUndoCaption);
-    connect(findChild<QMenu *>(QStringLiteral("mnuFenster")), &QMenu::aboutToShow, this,
-        &TMaster::fillWindowList);
+    QMenu *windowMenu = findChild<QMenu *>(QStringLiteral("mnuFenster"));
+    connect(windowMenu, &QMenu::aboutToShow, this,
+        [this, windowMenu] { WindowArrangement::FillWindowList(*windowMenu, *m_mdiArea); });
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMaster::RequestRefresh);
+    // Paste follows what the clipboard holds.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMaster::RequestRefresh);
 }
 
 void TMaster::connectToolBar()
@@ -587,6 +594,7 @@ void TMaster::refreshWithoutWindow()
         control->setEnabled(false);
     m_toolBar->Command(QStringLiteral("cmdNeu"))->setEnabled(true);
     m_toolBar->Command(QStringLiteral("cmdOeffnen"))->setEnabled(true);
+    m_toolBar->Command(QStringLiteral("cmdClipRing"))->setVisible(false);
     m_toolPanel->setEnabled(false);
     for (QAction *item : findChildren<QAction *>()) {
         if (item->objectName().startsWith(QLatin1String("mnu")) && !isOwnItem(item->objectName())) {
@@ -772,67 +780,6 @@ void TMaster::endFrameMove()
 {
     m_frameMoving = false;
     repaintAll();
-}
-
-void TMaster::tile(Qt::Orientation orientation)
-{
-    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
-    QList<QMdiSubWindow *> shown;
-    for (QMdiSubWindow *sub : windows) {
-        if (!sub->isMinimized())
-            shown << sub;
-    }
-    if (shown.isEmpty())
-        return;
-    const QRect area = m_mdiArea->viewport()->rect();
-    const int count = int(shown.size());
-    for (int i = 0; i < count; ++i) {
-        QMdiSubWindow *sub = shown.at(i);
-        sub->showNormal();
-        if (orientation == Qt::Vertical) {
-            const int top = area.height() * i / count;
-            sub->setGeometry(0, top, area.width(), area.height() * (i + 1) / count - top);
-        } else {
-            const int left = area.width() * i / count;
-            sub->setGeometry(left, 0, area.width() * (i + 1) / count - left, area.height());
-        }
-    }
-}
-
-void TMaster::arrangeIcons()
-{
-    const QRect area = m_mdiArea->viewport()->rect();
-    int left = 0;
-    for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
-        if (!sub->isMinimized())
-            continue;
-        sub->move(left, area.height() - sub->height());
-        left += sub->width();
-    }
-}
-
-void TMaster::fillWindowList()
-{
-    QMenu *menu = findChild<QMenu *>(QStringLiteral("mnuFenster"));
-    for (QAction *old : menu->actions()) {
-        if (old->property("windowListEntry").toBool()) {
-            menu->removeAction(old);
-            old->deleteLater();
-        }
-    }
-    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
-    if (windows.isEmpty())
-        return;
-    QAction *separator = menu->addSeparator();
-    separator->setProperty("windowListEntry", true);
-    int number = 1;
-    for (QMdiSubWindow *sub : windows) {
-        QAction *entry = menu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(sub->windowTitle()));
-        entry->setProperty("windowListEntry", true);
-        entry->setCheckable(true);
-        entry->setChecked(sub == m_mdiArea->activeSubWindow());
-        connect(entry, &QAction::triggered, this, [this, sub] { m_mdiArea->setActiveSubWindow(sub); });
-    }
 }
 
 // --- closing, dropping, help ------------------------------------------------

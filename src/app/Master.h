@@ -144,9 +144,6 @@ private:
     void applyState(QAction &item, const CommandState &state);
     void updateUndoCaption();
     void showRecentFiles();
-    void fillWindowList();
-    void tile(Qt::Orientation orientation);
-    void arrangeIcons();
     void repaintAll();
     void setDisplaySwitch(const QString &menuItemName, const QString &buttonName, bool on);
     void endFrameMove();

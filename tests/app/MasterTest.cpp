@@ -204,6 +204,30 @@ TEST_F(MasterTest, CommandsGoToTheActiveWindowByTheirItemName)
     EXPECT_EQ(master->Defaults().fillColor, TColor(color));
 }
 
+TEST_F(MasterTest, WindowMenuTilesAndListsTheWindows)
+{
+    auto master = makeMaster();
+    master->New();
+    master->New();
+    item(*master, "mnuUntereinander")->trigger();
+    const QList<QMdiSubWindow *> windows = master->mdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+    const QRect space = master->mdiArea()->viewport()->rect();
+    EXPECT_EQ(windows[0]->geometry(), QRect(0, 0, space.width(), space.height() / 2));
+    EXPECT_EQ(windows[1]->geometry().top(), space.height() / 2);
+    EXPECT_EQ(windows[1]->geometry().bottom(), space.height() - 1);
+
+    QMenu *menu = master->findChild<QMenu *>(QStringLiteral("mnuFenster"));
+    emit menu->aboutToShow();
+    emit menu->aboutToShow();
+    QStringList listed;
+    for (const QAction *entry : menu->actions()) {
+        if (entry->isCheckable())
+            listed << entry->text();
+    }
+    EXPECT_EQ(listed, (QStringList { "&1 Datei1.rdk", "&2 Datei2.rdk" }));
+}
+
 TEST_F(MasterTest, UntitledDocumentsAreNumberedOnceInTheSaveFolder)
 {
     auto master = makeMaster();
