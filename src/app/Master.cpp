@@ -170,6 +170,9 @@ void TMaster::createLayout()
     m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     for (int tool : availableTools)
         m_toolPanel->SetToolAvailable(tool, true);
+    // The tools have no menu items: Tab reaches their buttons instead.
+    for (int tool : ToolPanel::tools())
+        m_toolPanel->button(tool)->setFocusPolicy(Qt::TabFocus);
 
     auto *centre = new QWidget(this);
     auto *layout = new QVBoxLayout(centre);

@@ -204,6 +204,24 @@ TEST_F(MasterTest, CommandsGoToTheActiveWindowByTheirItemName)
     EXPECT_EQ(master->Defaults().fillColor, TColor(color));
 }
 
+TEST_F(MasterTest, WorksFromTheKeyboard)
+{
+    auto master = makeMaster();
+    master->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(master.get()));
+    QTest::keyClick(master.get(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(master->WindowCount(), 1);
+    QCoreApplication::sendPostedEvents(master.get());
+    QTest::keyClick(master.get(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(created[0]->commands, QStringList { "mnuGruppieren" });
+    // The drawing tools take the keyboard focus and answer Space.
+    FlatToolButton *line = master->toolPanel()->button(ToolPanel::Line);
+    EXPECT_EQ(line->focusPolicy(), Qt::TabFocus);
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_Space);
+    EXPECT_EQ(created[0]->tool, int(ToolPanel::Line));
+}
+
 TEST_F(MasterTest, WindowMenuTilesAndListsTheWindows)
 {
     auto master = makeMaster();
