@@ -25,7 +25,7 @@ public:
 
     // Made without a parent; the main window puts it into its MDI area, or
     // deletes it when the window is discarded (a file that cannot be read).
-    // This object never deletes it.
+    // This object never deletes it, and may die after it.
     virtual QWidget &Widget() = 0;
 
     virtual QString FileName() const = 0;

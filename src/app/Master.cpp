@@ -151,12 +151,11 @@ TMaster::TMaster(TNZRegIniFile &settings, DesignWindowFactory createWindow, QWid
 TMaster::~TMaster()
 {
     m_shuttingDown = true;
-    // The windows' widgets die with the MDI area after this object's
-    // members; their entries must not be erased then.
-    for (const auto &entry : m_windows)
-        disconnect(entry.first, nullptr, this, nullptr);
-    disconnect(m_mdiArea, nullptr, this, nullptr);
     writeSettings();
+    // The design windows go while this frame, which they call back, is
+    // still whole; each takes its entry in m_windows with it.
+    qDeleteAll(m_mdiArea->subWindowList());
+    disconnect(m_mdiArea, nullptr, this, nullptr);
 }
 
 void TMaster::createLayout()
@@ -486,8 +485,9 @@ DesignWindow *TMaster::OpenDocument(const QString &path)
         created->SetNamed(true);
         created->ApplyStock(created->Stock());
     } catch (const std::exception &error) {
-        // The window goes; the others are untouched.
-        created->Widget().deleteLater();
+        // The window goes at once (it was never shown and belongs to no
+        // one); the others are untouched.
+        std::unique_ptr<QWidget>(&created->Widget()).reset();
         created.reset();
         showMessage(QMessageBox::Warning, messageOf(error));
         return nullptr;
