@@ -3,11 +3,14 @@
 #include "app/RondiscApplication.h"
 #include "app/Startbild.h"
 #include "core/localisation/Localizer.h"
+#include "core/localisation/MyMemIniFile.h"
 #include "platform/LocalizedError.h"
 #include "support/ImageProbe.h"
 #include "support/QtPrinters.h"
 
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,33 @@ TEST(StartUpWindows, AboutShowsTheLongVersionInTheUsersLanguage)
     dialog.translateForm();
     EXPECT_EQ(dialog.VersionText(), QStringLiteral("Version 1.00.0000 Build 0000"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About"));
+}
+
+TEST(StartUpWindows, AboutTextsAsDesignedAreTheGermanTable)
+{
+    const QTemporaryDir folder;
+    const QString dumpFile = folder.filePath(QStringLiteral("rondisc.txt"));
+    {
+        TLocalizer dumping(true, dumpFile);
+        const LocalizerInstallation installed(dumping);
+        TDlgInfo dialog;
+        dialog.translateForm();
+    }
+    TMyMemIniFile dump;
+    ASSERT_TRUE(dump.LoadFromFile(dumpFile));
+    TMyMemIniFile german;
+    QFile resource(QStringLiteral(":/lang/deu.lng"));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(german.LoadFromStream(resource));
+    const QString section = QStringLiteral("TDlgInfo");
+    QStringList designed = dump.ReadSection(section);
+    QStringList table = german.ReadSection(section);
+    designed.sort();
+    table.sort();
+    EXPECT_EQ(designed, table);
+    for (const QString &key : german.ReadSection(section))
+        EXPECT_EQ(dump.ReadString(section, key, {}), german.ReadString(section, key, {}))
+            << key.toStdString();
 }
 
 TEST(StartUpWindows, TheErrorBoxNamesTheProblem)
