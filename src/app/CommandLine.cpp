@@ -76,6 +76,7 @@ QString FinishExport(ExportRequest &request, bool formatGiven)
 CommandLine CommandLine::parse(const QStringList &arguments)
 {
     CommandLine result;
+    QStringList parameters;
     bool exporting = false;
     bool formatGiven = false;
     QString exportOption; // the first export option other than --export
@@ -92,6 +93,10 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         }
         if (i == 1 && arg.compare(QLatin1String("/RESWRITE"), Qt::CaseInsensitive) == 0) {
             result.dumpTexts = true;
+            continue;
+        }
+        if (arg == QLatin1String("--no-splash")) {
+            result.showSplash = false;
             continue;
         }
         if (BatchPrintOptions::IsOption(arg)) {
@@ -128,14 +133,13 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             result.error = QStringLiteral("unknown option %1 (see --help)").arg(arg);
             return result;
         }
-        if (result.fileToOpen.isEmpty())
-            result.fileToOpen = arg;
+        parameters << arg;
     }
     if (result.print.anyGiven) {
         if (exporting || !exportOption.isEmpty())
             result.error = QStringLiteral("--print and --export exclude each other");
-        else if (!result.fileToOpen.isEmpty())
-            result.error = QStringLiteral("unexpected argument %1 (see --help)").arg(result.fileToOpen);
+        else if (!parameters.isEmpty())
+            result.error = QStringLiteral("unexpected argument %1 (see --help)").arg(parameters.first());
         const bool valid = result.error.isEmpty() && result.print.Validate(result.error);
         result.action = valid ? Action::Print : Action::Error;
         return result;
@@ -145,11 +149,14 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         result.error = QStringLiteral("%1 only goes with --export (see --help)").arg(exportOption);
         return result;
     }
-    if (!exporting)
+    if (!exporting) {
+        if (parameters.size() == 1)
+            result.fileToOpen = parameters.first();
         return result;
+    }
     QString message = FinishExport(result.exportRequest, formatGiven);
-    if (message.isEmpty() && !result.fileToOpen.isEmpty())
-        message = QStringLiteral("unexpected argument %1 with --export (see --help)").arg(result.fileToOpen);
+    if (message.isEmpty() && !parameters.isEmpty())
+        message = QStringLiteral("unexpected argument %1 with --export (see --help)").arg(parameters.first());
     result.action = message.isEmpty() ? Action::Export : Action::Error;
     result.error = message;
     return result;
@@ -168,9 +175,10 @@ QString CommandLine::helpText()
                           "Options:\n"
                           "  -h, --help       show this help and exit\n"
                           "  -v, --version    show the version and exit\n"
+                          "  --no-splash      start without the splash window (also: RONDISC_NO_SPLASH=1)\n"
                           "  /RESWRITE        write every translatable text to a file when the program ends\n"
                           "\n"
-                          "FILE.rdk           a design file to open at start-up\n"
+                          "FILE.rdk           a design file to open at start-up (the only parameter)\n"
                           "\n"
                           "Export without a window: renders design N (from 1, default 1) of FILE.rdk\n"
                           "into OUT, exactly the label's design area at D dots per inch (default 300),\n"

@@ -12,7 +12,10 @@ struct CommandLine
     enum class Action { Run, ShowHelp, ShowVersion, Export, Error, Print };
 
     Action action = Action::Run;
-    QString fileToOpen; // a design file to open at start-up
+    // A design file to open at start-up: the only parameter, if there is
+    // exactly one.
+    QString fileToOpen;
+    bool showSplash = true; // --no-splash: start without the splash window
     bool dumpTexts = false; // "/RESWRITE": write every translatable text at exit
     QString error; // message for Action::Error
     ExportRequest exportRequest; // for Action::Export: "--export FILE ... -o OUT"

@@ -1,16 +1,20 @@
 #include "app/BatchExport.h"
+#include "app/ChildWindow.h"
 #include "app/CommandLine.h"
 #include "app/DesktopIntegration.h"
-#include "app/MainWindow.h"
+#include "app/Master.h"
+#include "app/RondiscApplication.h"
+#include "app/Startbild.h"
 #include "core/localisation/Localizer.h"
 #include "platform/FontLookup.h"
 #include "platform/Settings.h"
 #include "print/PrinterSupport.h"
 
-#include <QApplication>
+#include <QIcon>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -40,10 +44,21 @@ int main(int argc, char **argv)
     const bool printing = commandLine.action == CommandLine::Action::Print;
     if ((exporting || printing) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    RondiscApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvalind"));
     QCoreApplication::setApplicationName(QStringLiteral("Rondisc"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RONDISC_VERSION_STRING));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/rondisc.svg")));
+
+    // The splash shows while everything else starts.
+    std::unique_ptr<TStartbild> splash;
+    if (!exporting && !printing && commandLine.showSplash && qEnvironmentVariableIsEmpty("RONDISC_NO_SPLASH")) {
+        splash = std::make_unique<TStartbild>();
+        splash->show();
+        splash->repaint();
+        QCoreApplication::processEvents();
+    }
+
     // Wine's Wingdings, Webdings, Symbol and Tahoma stand in for the Windows
     // faces designs name; the font boxes list them from the start.
     FontLookup::addBundledFonts();
@@ -66,6 +81,7 @@ int main(int argc, char **argv)
     }
 
     // The printer the whole program prints on, shared by the print dialogs.
+    // "Print to PDF" is always there, so the program never lacks a printer.
     TPrinterSupport printerSupport;
     const PrinterSupportInstallation printerSupportInstalled(printerSupport);
 
@@ -74,9 +90,18 @@ int main(int argc, char **argv)
         return BatchPrint(commandLine.print).Run(printerSupport, errors);
     }
 
-    MainWindow window(settings);
+    TMaster window(settings, CreateChildWindow);
     // Any failure (a read-only data folder) only costs the file association.
     DesktopIntegration::forCurrentUser().Register();
     window.show();
+    if (splash) {
+        // Without a window manager "stays on top" means nothing.
+        splash->raise();
+        window.setEnabled(false);
+        splash->WaitForMinimumTime();
+        window.setEnabled(true);
+        splash.reset();
+    }
+    window.Start(commandLine.fileToOpen);
     return app.exec();
 }
