@@ -92,6 +92,9 @@ public:
     // After Open: the window shows |document| (its stock and designs) as
     // loaded, unmodified.
     void ApplyLoadedDocument(std::unique_ptr<LabelDocument> document);
+    // Open: reads |path| for this window and shows it; throws as
+    // TEtikettFiler::LoadDocument does, the window unchanged then.
+    void LoadFile(const QString &path);
 
     // Runs the command of the menu item |menuItemName|; false when the
     // window has no such command.

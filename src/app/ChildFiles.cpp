@@ -106,6 +106,12 @@ bool TChild::CanPaste() const
     return m_clipboard ? m_clipboard->CanPaste() : SystemClipboard().CanPaste();
 }
 
+void TChild::LoadFile(const QString &path)
+{
+    // The figures bind to this window's view as the reader makes them.
+    ApplyLoadedDocument(TEtikettFiler().LoadDocument(path, this));
+}
+
 // The job is made for the command and freed after it; the print answers
 // (the wizard with its counts and missing labels) stay with the window.
 void TChild::Print()

@@ -3,7 +3,6 @@
 #include "app/Child.h"
 #include "core/view/PYWindow.h"
 #include "document/LabelDocument.h"
-#include "io/EtikettFiler.h"
 
 #include <QPointer>
 
@@ -26,11 +25,7 @@ public:
     bool Modified() const override { return m_child->Modified(); }
     bool CloseQuery() override { return m_child->CanClose(); }
 
-    void LoadFile(const QString &path) override
-    {
-        TEtikettFiler filer;
-        m_child->ApplyLoadedDocument(filer.LoadDocument(path));
-    }
+    void LoadFile(const QString &path) override { m_child->LoadFile(path); }
     void ApplyStock(const TEtikett &stock) override { m_child->ApplyStock(stock); }
     const TEtikett &Stock() const override { return m_child->Document().Stock(); }
     void FitPage() override { m_child->RunCommand(QStringLiteral("mnuAnsichtGanz")); }

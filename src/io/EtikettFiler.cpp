@@ -128,13 +128,14 @@ void TEtikettFiler::RecordRead()
         m_status(FormatText(QStringLiteral("IDS_LOADFILE"), { m_records }));
 }
 
-std::unique_ptr<LabelDocument> TEtikettFiler::LoadDocument(const QString &fileName)
+std::unique_ptr<LabelDocument> TEtikettFiler::LoadDocument(const QString &fileName, DocumentView *view)
 {
     const QString cannotRead = FormatText(QStringLiteral("IDS_CANNOTREADFILE"), { ShownName(fileName) });
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw LocalizedError(cannotRead + QLatin1Char('\n') + file.errorString());
     auto document = std::make_unique<LabelDocument>();
+    document->SetView(view);
     document->AddDesign();
     try {
         ReadDocument(file, *document);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class FigureHost;
+class DocumentView;
 class LabelDocument;
 class QIODevice;
 class TEinzelEtikett;
@@ -66,8 +67,10 @@ public:
     // names, field lists and figures, nothing selected, no undo steps, the
     // first design current. Throws InvalidDesignFile ("IDS_INVALIDFILE") or
     // LocalizedError ("IDS_CANNOTREADFILE" with the file name, then the
-    // reason on a second line).
-    std::unique_ptr<LabelDocument> LoadDocument(const QString &fileName);
+    // reason on a second line). Figures take their window from the design
+    // they are made for, so a document meant for a window is read with
+    // |view| already set.
+    std::unique_ptr<LabelDocument> LoadDocument(const QString &fileName, DocumentView *view = nullptr);
 
     // The two halves on any device; the reader throws StreamError for a
     // damaged file and InvalidDesignFile for a foreign one. |document| is

@@ -10,7 +10,6 @@
 #include "figures/Figure.h"
 #include "figures/Rechteck.h"
 #include "figures/TrackSteps.h"
-#include "io/EtikettFiler.h"
 #include "support/ImageProbe.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
@@ -372,8 +371,10 @@ TEST_F(ChildTest, SaveAsWritesTheDocumentThatOpenShowsAgain)
     EXPECT_TRUE(child.windowTitle().startsWith(QStringLiteral("test.rdk")));
 
     TChild reopened(master);
-    reopened.ApplyLoadedDocument(TEtikettFiler().LoadDocument(file));
+    reopened.LoadFile(file);
     ASSERT_EQ(reopened.ActiveDesign()->FigureCount(), 1);
+    // Read for the window, the figure draws on its view.
+    EXPECT_EQ(reopened.ActiveDesign()->FigureAt(0)->Window(), &reopened.DesignView());
     EXPECT_NEAR(reopened.ActiveDesign()->FigureAt(0)->Width(), 30, 1e-3);
     EXPECT_FALSE(reopened.Modified());
 
