@@ -120,7 +120,8 @@ void TChild::Print()
         m_printChoices = std::make_unique<DialogPrintChoices>(PrinterSupport(), this);
     try {
         TEtikettPrinter job(*m_document, LabelClipActive(), *m_printChoices);
-        job.Execute();
+        if (job.Execute() == PrintOutcome::PrinterFailed)
+            ShowError(GetText(QStringLiteral("IDS_BATCHPRINT6")));
     } catch (const LocalizedError &error) {
         ShowError(error.text());
     }

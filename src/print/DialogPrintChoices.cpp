@@ -1,13 +1,18 @@
 #include "print/DialogPrintChoices.h"
 
+#include "core/localisation/Localizer.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
 #include "print/DlgDruckAbbrechen.h"
 #include "print/DlgDruckauswahl.h"
 #include "print/NZDruckDlg.h"
+#include "print/PrinterSupport.h"
 #include "print/RNDDruckDlg.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -22,7 +27,28 @@ bool hasSelection(const LabelDocument &document)
 DialogPrintChoices::DialogPrintChoices(TPrinterSupport &printerSupport, QWidget *parent)
     : m_printerSupport(printerSupport)
     , m_parent(parent)
-{ }
+{
+    AskPdfFileName = [this](const QString &title, const QString &start) {
+        return QFileDialog::getSaveFileName(m_parent, title, start, QStringLiteral("PDF (*.pdf)"));
+    };
+}
+
+bool DialogPrintChoices::ChoosePdfFile()
+{
+    PrinterDevice &device = m_printerSupport.Device();
+    if (!device.isPdfWriter())
+        return true;
+    QString start = device.outputFileName();
+    if (start.isEmpty())
+        start = QDir::home().filePath(QCoreApplication::applicationName() + QStringLiteral(".pdf"));
+    QString path = AskPdfFileName(GetText(QStringLiteral("IDS_PRINTTOPDF")), start);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    device.setOutputFileName(path);
+    return true;
+}
 
 DialogPrintChoices::~DialogPrintChoices() = default;
 
@@ -43,7 +69,7 @@ TDlgDruckauswahl &DialogPrintChoices::PrepareWizard(const LabelDocument &documen
 std::optional<LabelPrintChoice> DialogPrintChoices::ChooseLabels(const LabelDocument &document)
 {
     TDlgDruckauswahl &wizard = PrepareWizard(document);
-    if (wizard.exec() != QDialog::Accepted)
+    if (wizard.exec() != QDialog::Accepted || !ChoosePdfFile())
         return std::nullopt;
     return wizard.Choice();
 }
@@ -68,6 +94,8 @@ std::optional<SingleLabelPrintChoice> DialogPrintChoices::ChooseSingleLabel(
         choice.copies = dialog.Count();
         choice.selectionOnly = dialog.SelectionChosen();
     }
+    if (!ChoosePdfFile())
+        return std::nullopt;
     return choice;
 }
 

@@ -4,6 +4,9 @@
 #include "print/PrintChoices.h"
 
 #include <QPointer>
+#include <QString>
+
+#include <functional>
 
 class QWidget;
 class TDlgDruckauswahl;
@@ -33,6 +36,14 @@ public:
     // The wizard, set up for |document|, without showing it.
     TDlgDruckauswahl &PrepareWizard(const LabelDocument &document);
     TDlgDruckAbbrechen *ProgressDialog() const { return m_progress.get(); }
+
+    // "Print to PDF" writes a file the user names once the print dialog is
+    // confirmed; false when the user cancelled that question. Other printers
+    // need no answer.
+    bool ChoosePdfFile();
+    // Asks for the PDF file (title, suggested path); empty when cancelled.
+    // A file dialog by default, replaced in tests.
+    std::function<QString(const QString &title, const QString &start)> AskPdfFileName;
 
 private:
     TPrinterSupport &m_printerSupport;

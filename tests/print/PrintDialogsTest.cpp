@@ -295,6 +295,26 @@ TEST_F(PrintDialogs, SimpleDialogHandsCopiesToTheDriverOrPutsSettingsBack)
     EXPECT_TRUE(storedOptions().UseBMPScanlines);
 }
 
+TEST_F(PrintDialogs, PrintToPdfAsksForTheFileAndCancelStopsThePrint)
+{
+    DialogPrintChoices choices(printer);
+    QStringList starts;
+    QString answer = path(QStringLiteral("labels"));
+    choices.AskPdfFileName = [&](const QString &, const QString &start) {
+        starts << start;
+        return answer;
+    };
+    ASSERT_TRUE(choices.ChoosePdfFile());
+    EXPECT_EQ(printer.Device().outputFileName(), path(QStringLiteral("labels.pdf")));
+
+    // The next print suggests the last file; cancelling keeps it.
+    answer.clear();
+    EXPECT_FALSE(choices.ChoosePdfFile());
+    ASSERT_EQ(starts.size(), 2);
+    EXPECT_EQ(starts.at(1), path(QStringLiteral("labels.pdf")));
+    EXPECT_EQ(printer.Device().outputFileName(), path(QStringLiteral("labels.pdf")));
+}
+
 TEST_F(PrintDialogs, ProgressWindowCancelsOnceAndStaysUntilClosed)
 {
     DialogPrintChoices choices(printer);
