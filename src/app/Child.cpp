@@ -67,7 +67,7 @@ TChild::TChild(MasterFrame &frame, QWidget *parent)
     StockChanged();
     m_view->SetZoom(1.0f);
     m_view->FitPage();
-    UpdateRulers();
+    FollowViewChange();
     UpdateCaption();
     translateForm();
 }
@@ -100,7 +100,7 @@ void TChild::BuildControls()
     m_view->viewport()->setMouseTracking(true);
     m_view->setFocusPolicy(Qt::StrongFocus);
     connect(m_view, &TPYWindow::OnPaint, this, &TChild::OnPaint);
-    connect(m_view, &TPYWindow::OnScroll, this, &TChild::UpdateRulers);
+    connect(m_view, &TPYWindow::OnScroll, this, &TChild::FollowViewChange);
 
     m_bottomBar = new QWidget(this);
     m_bottomBar->setObjectName(QStringLiteral("Panel2"));
@@ -197,7 +197,7 @@ void TChild::ApplyStock(const TEtikett &stock)
     m_document->Stock().Assign(stock);
     StockChanged();
     m_view->FitPage();
-    UpdateRulers();
+    FollowViewChange();
     Repaint();
 }
 
@@ -224,7 +224,7 @@ void TChild::ApplyLoadedDocument(std::unique_ptr<LabelDocument> document)
     RebuildTabs();
     StockChanged();
     m_view->FitPage();
-    UpdateRulers();
+    FollowViewChange();
     UpdateCaption();
     Repaint();
     Q_EMIT ActiveDesignChanged();

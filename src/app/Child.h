@@ -218,6 +218,9 @@ private:
     void RebuildBottomBar();
     void UpdateDesignButtons();
     void UpdateRulers();
+    // After every change of scale or scroll position: the rulers and the
+    // selection's handles, which are kept in view pixels.
+    void FollowViewChange();
     void ZoomToFigures(bool onlySelection);
     void ZoomToStockBox(const QRectF &box);
     void AfterZoom();

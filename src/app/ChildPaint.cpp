@@ -211,9 +211,17 @@ void TChild::UpdateRulers()
     m_rulerV->SetZeroPosition(scaler.DeviceY(0) + viewportOrigin.y() - rulerV.y());
 }
 
-void TChild::AfterZoom()
+void TChild::FollowViewChange()
 {
     UpdateRulers();
+    TEinzelEtikett *design = ActiveDesign();
+    if (design && design->TrackersShown != 0)
+        design->ShowTrackers(design->TrackerState);
+}
+
+void TChild::AfterZoom()
+{
+    FollowViewChange();
     m_view->viewport()->update();
     m_frame.RequestRefresh();
 }

@@ -7,6 +7,7 @@
 #include "core/view/PYWindow.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
+#include "figures/CustomTracker.h"
 #include "figures/Figure.h"
 #include "figures/Rechteck.h"
 #include "figures/TrackSteps.h"
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -284,6 +286,25 @@ TEST_F(ChildTest, ZoomToolWithCtrlShrinksToSevenTenths)
     // The tool stays; a click without a box zooms back in.
     drag(QPoint(100, 100), QPoint(101, 100));
     EXPECT_NEAR(child.DesignView().Zoom(), 2.0f, 1e-4);
+}
+
+TEST_F(ChildTest, SelectionHandlesFollowZoomAndScroll)
+{
+    child.SetTool(TChild::ToolRectangle);
+    drag(pixel(10, 10), pixel(40, 30));
+    TFigure &figure = *design().FigureAt(0);
+    ASSERT_TRUE(figure.Selected());
+    // The corner handle sits 7 pixels out from the figure's corner.
+    const auto handleOnCorner = [&] {
+        return figure.Tracker()->HitHandle(pixel(figure.GetLeft(), figure.GetTop()) - QPoint(7, 7)) >= 0;
+    };
+    ASSERT_TRUE(handleOnCorner());
+
+    EXPECT_TRUE(child.RunCommand(QStringLiteral("mnuAnsichtZoomAuswahl")));
+    EXPECT_TRUE(handleOnCorner());
+    QScrollBar *bar = child.DesignView().verticalScrollBar();
+    bar->setValue(bar->value() + 40);
+    EXPECT_TRUE(handleOnCorner());
 }
 
 TEST_F(ChildTest, KeysMoveTurnAndZoom)
