@@ -504,6 +504,12 @@ QMdiSubWindow *TMaster::addWindow(std::unique_ptr<DesignWindow> window)
     QWidget *widget = &window->Widget();
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(widget);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The sub-window's system menu brings the desktop's shortcuts (Ctrl+W
+    // closes), which would make the menus' own ones ambiguous: none fires.
+    if (QMenu *systemMenu = sub->systemMenu()) {
+        for (QAction *action : systemMenu->actions())
+            action->setShortcut({});
+    }
     m_windows.emplace(widget, std::move(window));
     connect(widget, &QObject::destroyed, this, [this, widget] {
         m_windows.erase(widget);

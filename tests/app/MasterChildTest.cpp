@@ -3,17 +3,20 @@
 #include "app/ChildWindow.h"
 #include "app/Master.h"
 #include "core/localisation/Localizer.h"
+#include "core/view/PYWindow.h"
 #include "document/LabelDocument.h"
 #include "io/EtikettFiler.h"
 #include "platform/Settings.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -119,3 +122,21 @@ TEST_F(MasterChildTest, OnlyTheFirstNewOffersOpenInTheStockDialog)
 }
 
 } // namespace
+
+TEST_F(MasterChildTest, MenuShortcutsReachTheDesignWindow)
+{
+    // The design window's own system menu must not claim a menu shortcut
+    // (Ctrl+W is the MDI window's Close on this desktop), or neither fires.
+    master->SetStockChooser(&TMaster::DefaultStock);
+    master->show();
+    QApplication::setActiveWindow(master.get());
+    master->New();
+    master->RefreshCommands();
+    auto *refresh = master->findChild<QAction *>(QStringLiteral("mnuNeuZeichnen"));
+    ASSERT_NE(refresh, nullptr);
+    int triggered = 0;
+    QObject::connect(refresh, &QAction::triggered, [&triggered] { ++triggered; });
+    QTest::keyClick(&child(0).DesignView(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 1);
+    EXPECT_EQ(master->WindowCount(), 1);
+}
