@@ -20,6 +20,7 @@
 #include "app/controls/ToolPanel.h"
 #include "core/fill/FillData.h"
 #include "core/fill/FillDialog.h"
+#include "core/fill/GradientPage.h"
 #include "core/localisation/Localizer.h"
 #include "core/localisation/PlatformTexts.h"
 #include "figures/TrackSteps.h"
@@ -273,8 +274,13 @@ void TMaster::connectToolBar()
     connect(bar.FillColor(), &ColorPopupButton::colorSelected, this,
         [this](ColorRef::Value c) { withActive([c](DesignWindow &w) { w.ApplyFillColor(TColor(c)); }); });
     connect(bar.FillColor(), &ColorPopupButton::gradientRequested, this, [this] {
-        if (!FillDialog::EditFill(*m_fillData, FillDialog::ShowColour | FillDialog::ShowGradient, this))
+        // The gradient entry opens the fill dialog on its gradient page.
+        FillDialog dialog(FillDialog::ShowColour | FillDialog::ShowGradient, *m_fillData,
+            FillDialog::Files::inDataFolder(), this);
+        dialog.tabs()->setCurrentWidget(dialog.gradientPage());
+        if (dialog.exec() != QDialog::Accepted)
             return;
+        dialog.ApplyTo(*m_fillData);
         withActive([this](DesignWindow &w) { w.ApplyFill(*m_fillData); });
     });
     connect(bar.FontColor(), &ColorPopupButton::colorSelected, this,

@@ -5,9 +5,12 @@
 #include "app/MasterToolBar.h"
 #include "app/WindowPlacement.h"
 #include "app/controls/ColorColumn.h"
+#include "app/controls/ColorPopupButton.h"
 #include "app/controls/FlatToolButton.h"
 #include "app/controls/FontNameCombo.h"
 #include "app/controls/ToolPanel.h"
+#include "core/fill/FillDialog.h"
+#include "core/fill/GradientPage.h"
 #include "core/localisation/Localizer.h"
 #include "platform/Settings.h"
 #include "support/QtPrinters.h"
@@ -20,7 +23,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +178,21 @@ TEST_F(MasterTest, WithoutWindowsOnlyNewAndOpenAreEnabled)
     EXPECT_FALSE(master->toolBar()->Command(QStringLiteral("cmdZurueck"))->isEnabled());
     EXPECT_EQ(item(*master, "mnuRueckgaengig")->text(), QStringLiteral("&Rückgängig"));
     EXPECT_FALSE(master->findChild<QMenu *>(QStringLiteral("mnuBearbeiten"))->menuAction()->isVisible());
+}
+
+TEST_F(MasterTest, TheGradientEntryOpensTheFillDialogOnItsGradientPage)
+{
+    auto master = makeMaster();
+    master->New();
+    bool onGradientPage = false;
+    QTimer::singleShot(0, [&onGradientPage] {
+        auto *dialog = qobject_cast<FillDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        onGradientPage = dialog->tabs()->currentWidget() == dialog->gradientPage();
+        dialog->reject();
+    });
+    emit master->toolBar()->FillColor()->gradientRequested();
+    EXPECT_TRUE(onGradientPage);
 }
 
 TEST_F(MasterTest, CommandsGoToTheActiveWindowByTheirItemName)
