@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/stream/TypedValue.h"
 #include "platform/LocalizedError.h"
 
 #include <QByteArray>
