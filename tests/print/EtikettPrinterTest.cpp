@@ -110,6 +110,7 @@ TEST_F(EtikettPrinterTest, MissingLabelsAreSkippedAndCountersRunWhileDrawing)
         SCOPED_TRACE(c.count);
         seen.clear();
         FixedPrintChoices choices;
+        choices.recordProgress = true;
         choices.labels = ByCount(c.count, MaskWithout({ 1, 2, 5 }));
         ASSERT_EQ(PrintToPdf(document, choices, QStringLiteral("missing.pdf")), PrintOutcome::Printed);
 
@@ -196,6 +197,7 @@ TEST_F(EtikettPrinterTest, CancelStopsTheJobAndLeavesEverythingUsable)
 TEST_F(EtikettPrinterTest, CancelledDialogPrintsNothing)
 {
     FixedPrintChoices choices; // no answer: the wizard was cancelled
+    choices.recordProgress = true;
     EXPECT_EQ(PrintToPdf(document, choices, QStringLiteral("none.pdf")), PrintOutcome::NothingChosen);
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(choices.ProgressTexts().isEmpty());
@@ -309,6 +311,7 @@ TEST_F(PrintFixture, PdfWriterRepeatsThePageForCopies)
     box->SetFillColor(clBlack);
     design.AddFigure(std::move(box), false);
     FixedPrintChoices choices;
+    choices.recordProgress = true;
     choices.singleLabel = SingleLabelPrintChoice { 3, false, false };
     ASSERT_EQ(support.MaxCopies(), 1);
     ASSERT_EQ(PrintToPdf(document, choices, QStringLiteral("copies.pdf")), PrintOutcome::Printed);
