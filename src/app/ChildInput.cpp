@@ -392,6 +392,18 @@ void TChild::OpenContextMenu(QPoint p, bool fromKey)
 
 // --- keyboard ---------------------------------------------------------------
 
+// Tab and Shift+Tab in the view walk through the figures instead of moving
+// the focus; elsewhere in the window they move the focus as usual.
+bool TChild::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && focusWidget() == m_view) {
+        auto &key = static_cast<QKeyEvent &>(*event);
+        if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && HandleKey(key))
+            return true;
+    }
+    return QWidget::event(event);
+}
+
 void TChild::keyPressEvent(QKeyEvent *event)
 {
     if (!HandleKey(*event))

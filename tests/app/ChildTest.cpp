@@ -301,6 +301,16 @@ TEST_F(ChildTest, KeysMoveTurnAndZoom)
     const float zoom = child.DesignView().Zoom();
     QTest::keyClick(&child.DesignView(), Qt::Key_Period, Qt::ControlModifier);
     EXPECT_NEAR(child.DesignView().Zoom(), zoom + 0.25f, 1e-4);
+    QTest::keyClick(&child.DesignView(), Qt::Key_Plus, Qt::KeypadModifier);
+    ASSERT_EQ(design().FigureCount(), 2);
+    EXPECT_TRUE(design().IsSelected(design().FigureAt(1)));
+    QTest::keyClick(&child.DesignView(), Qt::Key_Tab);
+    EXPECT_TRUE(design().IsSelected(design().FigureAt(0)));
+    EXPECT_EQ(child.focusWidget(), &child.DesignView());
+    QTest::keyClick(&child.DesignView(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(design().IsSelected(design().FigureAt(1)));
+    QTest::keyClick(&child.DesignView(), Qt::Key_Delete);
+    EXPECT_EQ(design().FigureCount(), 1);
     QTest::keyClick(&child.DesignView(), Qt::Key_F2);
     EXPECT_EQ(child.Tool(), TChild::ToolZoom);
     QTest::keyClick(&child.DesignView(), Qt::Key_Space);
@@ -309,6 +319,8 @@ TEST_F(ChildTest, KeysMoveTurnAndZoom)
 
 TEST_F(ChildTest, CommandsByMenuItemName)
 {
+    QTest::mouseDClick(child.findChild<QWidget *>(QStringLiteral("Panel1")), Qt::LeftButton);
+    EXPECT_EQ(master.frameSize, QSize(800, 580));
     EXPECT_FALSE(child.RunCommand(QStringLiteral("mnuNoSuchThing")));
     EXPECT_TRUE(child.RunCommand(QStringLiteral("mnuAnsicht050")));
     EXPECT_FLOAT_EQ(child.DesignView().Zoom(), 0.5f);
@@ -421,8 +433,9 @@ void Keep(QWidget &widget, const QString &name)
     const QImage picture = widget.grab().toImage();
     EXPECT_GT(ImageProbe::inkedCount(picture), 0) << name.toStdString();
     const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
+    if (!folder.isEmpty() && QDir().mkpath(folder)) {
         EXPECT_TRUE(picture.save(folder + u'/' + name + QLatin1String(".png")));
+    }
 }
 
 const CatalogueRow &Row(const QString &stockId)
