@@ -46,7 +46,6 @@ TChild::TChild(MasterFrame &frame, QWidget *parent)
     , m_frame(frame)
     , m_document(std::make_unique<LabelDocument>())
 {
-    setAttribute(Qt::WA_DeleteOnClose, false);
     AskQuestion = [this](const QString &text, int buttons) {
         return DefaultQuestion(this, text, buttons);
     };
@@ -384,6 +383,11 @@ bool TChild::Save()
 {
     if (!m_named || m_frame.IsOnCdRom(m_fileName))
         return SaveAs();
+    return WriteAndFinish();
+}
+
+bool TChild::WriteAndFinish()
+{
     if (!WriteDocument(m_fileName))
         return false;
     m_document->MarkClean();
@@ -413,7 +417,9 @@ bool TChild::SaveAs()
     m_named = true;
     UpdateCaption();
     Settings().WriteString(kGeneralSection, QStringLiteral("SaveDir"), QFileInfo(chosen).absolutePath());
-    return Save();
+    // Written at once even when the chosen place is read-only media again:
+    // the writer reports that, where going through Save would ask forever.
+    return WriteAndFinish();
 }
 
 bool TChild::CanClose()

@@ -261,6 +261,8 @@ private:
     // Writes the document through the design file writer; false after the
     // user was told why not.
     bool WriteDocument(const QString &path);
+    // Writes to FileName; on success the document is clean and recent.
+    bool WriteAndFinish();
     void MarkModified();
     void UpdateCaption();
 
@@ -298,10 +300,8 @@ private:
     double m_gapTop = 0;
     double m_gapRight = 0;
     double m_gapBottom = 0;
-    QList<Region> m_labelRegions;
     bool m_closing = false;
     int m_cursorKey = -1;
-    bool m_closeAsked = false;
 
     DragState m_drag;
     std::unique_ptr<DesignDialogs> m_dialogs;

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -49,7 +50,7 @@ public:
     void OpenDocumentDialog() override { }
     void CentreOverFrame(QWidget &) const override { }
     void SetFrameSize(int width, int height) override { frameSize = QSize(width, height); }
-    bool IsOnCdRom(const QString &) const override { return false; }
+    bool IsOnCdRom(const QString &path) const override { return !cdRom.isEmpty() && path.startsWith(cdRom); }
 
     ToolDefaults defaults;
     TFillData fill;
@@ -58,6 +59,7 @@ public:
     QStringList recent;
     int lastTool = -1;
     QSize frameSize;
+    QString cdRom;
 };
 
 // A design window on screen (offscreen platform) with English texts, a
@@ -388,6 +390,13 @@ TEST_F(ChildTest, SaveAsWritesTheDocumentThatOpenShowsAgain)
     ASSERT_EQ(reopened.ActiveDesign()->FigureCount(), 1);
     EXPECT_NEAR(reopened.ActiveDesign()->FigureAt(0)->Width(), 30, 1e-3);
     EXPECT_FALSE(reopened.Modified());
+
+    // A document on a CD-ROM saves through Save as, starting in the
+    // program's folder.
+    master.cdRom = dir.path();
+    askedStart.clear();
+    EXPECT_TRUE(child.Save());
+    EXPECT_EQ(QFileInfo(askedStart).absolutePath(), QCoreApplication::applicationDirPath());
 
     // A save as cancelled during the close query keeps the window.
     child.SetActiveDesignName(QStringLiteral("x"));
