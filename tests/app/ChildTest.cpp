@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -474,6 +475,19 @@ TEST_F(ChildTest, Pictures)
     child.SetTool(TChild::ToolRectangle);
     drag(pixel(30, 20), pixel(60, 45));
     Keep(child, QStringLiteral("child-selection"));
+
+    QTest::mousePress(viewport(), Qt::RightButton, {}, pixel(20, 15));
+    auto *menu = child.findChild<QMenu *>(QStringLiteral("mnuPopUp"));
+    ASSERT_TRUE(menu && menu->isVisible());
+    EXPECT_TRUE(design().IsSelected(design().FigureAt(1)));
+    const auto shown = [menu](const char *name) {
+        return menu->findChild<QAction *>(QLatin1String(name))->isVisible();
+    };
+    EXPECT_TRUE(shown("mnuPinsel"));
+    EXPECT_TRUE(shown("mnuGroesse"));
+    EXPECT_FALSE(shown("mnuZentrierenOben"));
+    Keep(*menu, QStringLiteral("child-contextmenu"));
+    menu->close();
 
     send(QEvent::MouseButtonPress, pixel(2, 2));
     send(QEvent::MouseMove, pixel(50, 40));
