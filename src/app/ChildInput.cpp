@@ -65,6 +65,10 @@ bool TChild::eventFilter(QObject *watched, QEvent *event)
         return MouseDoubleClick(static_cast<QMouseEvent &>(*event));
     case QEvent::Wheel:
         return m_drag.active;
+    case QEvent::Resize:
+        // The view refits and scrolls after its own resize handling.
+        QMetaObject::invokeMethod(this, &TChild::UpdateRulers, Qt::QueuedConnection);
+        return false;
     case QEvent::ContextMenu: {
         auto &menuEvent = static_cast<QContextMenuEvent &>(*event);
         if (menuEvent.reason() == QContextMenuEvent::Keyboard)

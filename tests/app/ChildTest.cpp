@@ -1,5 +1,6 @@
 #include "app/Child.h"
 
+#include "app/controls/KVLineal.h"
 #include "app/controls/PMTTabSet.h"
 #include "core/fill/FillData.h"
 #include "core/localisation/Localizer.h"
@@ -329,6 +330,12 @@ TEST_F(ChildTest, CommandsByMenuItemName)
     EXPECT_FLOAT_EQ(child.DesignView().Zoom(), 0.5f);
     EXPECT_TRUE(child.RunCommand(QStringLiteral("mnuAnsicht200")));
     EXPECT_FLOAT_EQ(child.DesignView().Zoom(), 2.0f);
+    // The rulers follow: 2 x the screen's pixels per mm x 100, zero at the
+    // label's left edge.
+    const TKVLineal &ruler = child.HorizontalRuler();
+    EXPECT_NEAR(ruler.PixelsPerDecimeter(), 200.0 * scaler().PixelsPerMMY(), 1e-3);
+    const int labelLeft = viewport()->mapTo(&child, QPoint(scaler().DeviceX(0), 0)).x();
+    EXPECT_NEAR(ruler.mapTo(&child, QPoint(0, 0)).x() + ruler.ZeroPosition(), labelLeft, 0.5);
     EXPECT_FALSE(child.StateOf(QStringLiteral("mnuAllesAuswaehlen")).enabled);
     EXPECT_FALSE(child.StateOf(QStringLiteral("mnuRueckgaengig")).enabled);
     // One-label stock: no rename.
