@@ -145,6 +145,13 @@ TEST_F(ChildTest, NewDesignTakesTheLowestFreeNumberAndStopsAtTheStocksPositions)
     EXPECT_FALSE(child.NewDesignButton().isEnabled());
     EXPECT_TRUE(child.StateOf(QStringLiteral("mnuDesignUmbenennen")).visible);
 
+    // Moving a tab exchanges it with its neighbour and keeps it selected.
+    EXPECT_FALSE(child.StateOf(QStringLiteral("mnuDesignNachRechts")).enabled);
+    EXPECT_TRUE(child.RunCommand(QStringLiteral("mnuDesignNachLinks")));
+    EXPECT_EQ(child.DesignTabs().tabText(2), QStringLiteral("Design 4"));
+    EXPECT_EQ(child.DesignTabs().currentIndex(), 2);
+    EXPECT_EQ(child.Document().DesignName(child.Document().CurrentIndex()), QStringLiteral("Design 4"));
+
     child.DeleteDesign();
     EXPECT_TRUE(child.NewDesignButton().isEnabled());
     for (int i = 0; i < 3; ++i)
