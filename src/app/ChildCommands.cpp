@@ -205,7 +205,7 @@ void TChild::InitSelectionCommands()
         on([&dialogs](TEinzelEtikett &d) { d.EditSelectionTextAlign(dialogs); }));
     both("mnuFormatEigenschaften", "mnuEigenschaften",
         on([&dialogs](TEinzelEtikett &d) { d.EditSelectionProperties(dialogs); }));
-    both("mnuFeld", nullptr, on([&dialogs](TEinzelEtikett &d) { d.EditSelectionField(dialogs); }));
+    both("mnuFormatFeld", "mnuFeld", on([&dialogs](TEinzelEtikett &d) { d.EditSelectionField(dialogs); }));
     both("mnuAusrichten", nullptr, on([&dialogs](TEinzelEtikett &d) { d.EditSelectionAlignment(dialogs); }));
     both("mnuFelderBearbeiten", nullptr, on([&dialogs](TEinzelEtikett &d) { d.EditFieldList(dialogs); }));
 
@@ -374,9 +374,10 @@ CommandState TChild::StateOf(const QString &name) const
         state.enabled = design && design->HasEditableText();
     else if (is({ "mnuFormatEigenschaften", "mnuEigenschaften" }))
         state.enabled = design && design->HasPropertiesDialog();
-    else if (is({ "mnuFeld" }))
-        state.visible = state.enabled = design && design->HasSingleFieldText();
-    else if (is({ "mnuClipRing" })) {
+    else if (is({ "mnuFeld", "mnuFormatFeld" })) {
+        state.enabled = design && design->HasSingleFieldText();
+        state.visible = state.enabled || name != QLatin1String("mnuFeld");
+    } else if (is({ "mnuClipRing" })) {
         state.visible = MarkOffVisible();
         state.checked = m_markOffLabels;
     } else if (is({ "mnuBogenRueckseite" })) {
