@@ -2,6 +2,7 @@
 
 #include "app/controls/KVLineal.h"
 #include "app/controls/PMTTabSet.h"
+#include "app/controls/ZoomBar.h"
 #include "core/fill/FillData.h"
 #include "core/localisation/Localizer.h"
 #include "core/localisation/MyMemIniFile.h"
@@ -513,6 +514,27 @@ TEST_F(ChildTest, Pictures)
     child.SetTool(TChild::ToolRectangle);
     drag(pixel(60, 30), pixel(150, 60));
     Keep(child, QStringLiteral("child-ring"));
+}
+
+TEST_F(ChildTest, OneLabelStocksShowTheZoomBarInsteadOfTheTabs)
+{
+    child.ApplyStock(TEtikett::FromCatalogue(Row(QStringLiteral("CDRING3"))));
+    ZoomBar &bar = child.BottomZoomBar();
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_FALSE(child.DesignTabs().isVisible());
+    EXPECT_FALSE(child.NewDesignButton().isVisible());
+    ASSERT_FALSE(bar.targetButtons().isEmpty());
+    const float page = child.DesignView().Zoom();
+    bar.targetButtons().first()->click();
+    EXPECT_GT(child.DesignView().Zoom(), page);
+    bar.pageButton()->click();
+    EXPECT_FLOAT_EQ(child.DesignView().Zoom(), page);
+
+    TEtikett sheet;
+    sheet.SetColumns(2);
+    child.ApplyStock(sheet);
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_TRUE(child.DesignTabs().isVisible());
 }
 
 class ChildTexts : public TempDirTest
