@@ -377,6 +377,10 @@ CommandState TChild::StateOf(const QString &name) const
     else if (is({ "mnuFeld", "mnuFormatFeld" })) {
         state.enabled = design && design->HasSingleFieldText();
         state.visible = state.enabled || name != QLatin1String("mnuFeld");
+    } else if (is({ "mnuAnsichtGitter" })) {
+        state.checked = m_frame.ShowGrid();
+    } else if (is({ "mnuAnsichtDruckrand" })) {
+        state.checked = m_frame.ShowPrinterMargins();
     } else if (is({ "mnuClipRing" })) {
         state.visible = MarkOffVisible();
         state.checked = m_markOffLabels;

@@ -349,6 +349,7 @@ TEST_F(ChildTest, CommandsByMenuItemName)
     // One-label stock: no rename.
     EXPECT_FALSE(child.StateOf(QStringLiteral("mnuDesignUmbenennen")).visible);
     EXPECT_TRUE(child.StateOf(QStringLiteral("mnuClipRing")).checked);
+    EXPECT_TRUE(child.StateOf(QStringLiteral("mnuAnsichtGitter")).checked);
 }
 
 TEST_F(ChildTest, CloseQueryCancelKeepsTheWindow)
