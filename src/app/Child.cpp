@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -46,7 +47,6 @@ TChild::TChild(MasterFrame &frame, QWidget *parent)
     , m_frame(frame)
     , m_document(std::make_unique<LabelDocument>())
 {
-    setAttribute(Qt::WA_DeleteOnClose, false);
     AskQuestion = [this](const QString &text, int buttons) {
         return DefaultQuestion(this, text, buttons);
     };
@@ -384,6 +384,11 @@ bool TChild::Save()
 {
     if (!m_named || m_frame.IsOnCdRom(m_fileName))
         return SaveAs();
+    return WriteAndFinish();
+}
+
+bool TChild::WriteAndFinish()
+{
     if (!WriteDocument(m_fileName))
         return false;
     m_document->MarkClean();
@@ -413,7 +418,9 @@ bool TChild::SaveAs()
     m_named = true;
     UpdateCaption();
     Settings().WriteString(kGeneralSection, QStringLiteral("SaveDir"), QFileInfo(chosen).absolutePath());
-    return Save();
+    // Written at once even when the chosen place is read-only media again:
+    // the writer reports that, where going through Save would ask forever.
+    return WriteAndFinish();
 }
 
 bool TChild::CanClose()
@@ -434,6 +441,23 @@ bool TChild::CanClose()
     default:
         return false;
     }
+}
+
+// The printer may have changed while another window was active.
+void TChild::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!sub || sub == m_watchedSubWindow)
+        return;
+    m_watchedSubWindow = sub;
+    connect(
+        sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((now & Qt::WindowActive) && !(before & Qt::WindowActive)) {
+                UpdatePrinterGaps();
+                Repaint();
+            }
+        });
 }
 
 void TChild::closeEvent(QCloseEvent *event)

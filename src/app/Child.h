@@ -191,6 +191,8 @@ Q_SIGNALS:
     void ActiveDesignChanged();
 
 protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -266,6 +268,8 @@ private:
     // Writes the document through the design file writer; false after the
     // user was told why not.
     bool WriteDocument(const QString &path);
+    // Writes to FileName; on success the document is clean and recent.
+    bool WriteAndFinish();
     void MarkModified();
     void UpdateCaption();
 
@@ -303,10 +307,9 @@ private:
     double m_gapTop = 0;
     double m_gapRight = 0;
     double m_gapBottom = 0;
-    QList<Region> m_labelRegions;
     bool m_closing = false;
     int m_cursorKey = -1;
-    bool m_closeAsked = false;
+    QPointer<QWidget> m_watchedSubWindow;
 
     DragState m_drag;
     std::unique_ptr<DesignDialogs> m_dialogs;

@@ -65,6 +65,10 @@ bool TChild::eventFilter(QObject *watched, QEvent *event)
         return MouseDoubleClick(static_cast<QMouseEvent &>(*event));
     case QEvent::Wheel:
         return m_drag.active;
+    case QEvent::Resize:
+        // The view refits and scrolls after its own resize handling.
+        QMetaObject::invokeMethod(this, &TChild::UpdateRulers, Qt::QueuedConnection);
+        return false;
     case QEvent::ContextMenu: {
         auto &menuEvent = static_cast<QContextMenuEvent &>(*event);
         if (menuEvent.reason() == QContextMenuEvent::Keyboard)
@@ -391,6 +395,18 @@ void TChild::OpenContextMenu(QPoint p, bool fromKey)
 }
 
 // --- keyboard ---------------------------------------------------------------
+
+// Tab and Shift+Tab in the view walk through the figures instead of moving
+// the focus; elsewhere in the window they move the focus as usual.
+bool TChild::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && focusWidget() == m_view) {
+        auto &key = static_cast<QKeyEvent &>(*event);
+        if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && HandleKey(key))
+            return true;
+    }
+    return QWidget::event(event);
+}
 
 void TChild::keyPressEvent(QKeyEvent *event)
 {

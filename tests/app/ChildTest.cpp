@@ -1,6 +1,8 @@
 #include "app/Child.h"
 
+#include "app/controls/KVLineal.h"
 #include "app/controls/PMTTabSet.h"
+#include "app/controls/ZoomBar.h"
 #include "core/fill/FillData.h"
 #include "core/localisation/Localizer.h"
 #include "core/localisation/MyMemIniFile.h"
@@ -18,8 +20,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -50,7 +54,7 @@ public:
     void OpenDocumentDialog() override { }
     void CentreOverFrame(QWidget &) const override { }
     void SetFrameSize(int width, int height) override { frameSize = QSize(width, height); }
-    bool IsOnCdRom(const QString &) const override { return false; }
+    bool IsOnCdRom(const QString &path) const override { return !cdRom.isEmpty() && path.startsWith(cdRom); }
 
     ToolDefaults defaults;
     TFillData fill;
@@ -59,6 +63,7 @@ public:
     QStringList recent;
     int lastTool = -1;
     QSize frameSize;
+    QString cdRom;
 };
 
 // A design window on screen (offscreen platform) with English texts, a
@@ -141,6 +146,13 @@ TEST_F(ChildTest, NewDesignTakesTheLowestFreeNumberAndStopsAtTheStocksPositions)
     EXPECT_EQ(child.Document().DesignCount(), 4);
     EXPECT_FALSE(child.NewDesignButton().isEnabled());
     EXPECT_TRUE(child.StateOf(QStringLiteral("mnuDesignUmbenennen")).visible);
+
+    // Moving a tab exchanges it with its neighbour and keeps it selected.
+    EXPECT_FALSE(child.StateOf(QStringLiteral("mnuDesignNachRechts")).enabled);
+    EXPECT_TRUE(child.RunCommand(QStringLiteral("mnuDesignNachLinks")));
+    EXPECT_EQ(child.DesignTabs().tabText(2), QStringLiteral("Design 4"));
+    EXPECT_EQ(child.DesignTabs().currentIndex(), 2);
+    EXPECT_EQ(child.Document().DesignName(child.Document().CurrentIndex()), QStringLiteral("Design 4"));
 
     child.DeleteDesign();
     EXPECT_TRUE(child.NewDesignButton().isEnabled());
@@ -321,6 +333,16 @@ TEST_F(ChildTest, KeysMoveTurnAndZoom)
     const float zoom = child.DesignView().Zoom();
     QTest::keyClick(&child.DesignView(), Qt::Key_Period, Qt::ControlModifier);
     EXPECT_NEAR(child.DesignView().Zoom(), zoom + 0.25f, 1e-4);
+    QTest::keyClick(&child.DesignView(), Qt::Key_Plus, Qt::KeypadModifier);
+    ASSERT_EQ(design().FigureCount(), 2);
+    EXPECT_TRUE(design().IsSelected(design().FigureAt(1)));
+    QTest::keyClick(&child.DesignView(), Qt::Key_Tab);
+    EXPECT_TRUE(design().IsSelected(design().FigureAt(0)));
+    EXPECT_EQ(child.focusWidget(), &child.DesignView());
+    QTest::keyClick(&child.DesignView(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(design().IsSelected(design().FigureAt(1)));
+    QTest::keyClick(&child.DesignView(), Qt::Key_Delete);
+    EXPECT_EQ(design().FigureCount(), 1);
     QTest::keyClick(&child.DesignView(), Qt::Key_F2);
     EXPECT_EQ(child.Tool(), TChild::ToolZoom);
     QTest::keyClick(&child.DesignView(), Qt::Key_Space);
@@ -329,16 +351,25 @@ TEST_F(ChildTest, KeysMoveTurnAndZoom)
 
 TEST_F(ChildTest, CommandsByMenuItemName)
 {
+    QTest::mouseDClick(child.findChild<QWidget *>(QStringLiteral("Panel1")), Qt::LeftButton);
+    EXPECT_EQ(master.frameSize, QSize(800, 580));
     EXPECT_FALSE(child.RunCommand(QStringLiteral("mnuNoSuchThing")));
     EXPECT_TRUE(child.RunCommand(QStringLiteral("mnuAnsicht050")));
     EXPECT_FLOAT_EQ(child.DesignView().Zoom(), 0.5f);
     EXPECT_TRUE(child.RunCommand(QStringLiteral("mnuAnsicht200")));
     EXPECT_FLOAT_EQ(child.DesignView().Zoom(), 2.0f);
+    // The rulers follow: 2 x the screen's pixels per mm x 100, zero at the
+    // label's left edge.
+    const TKVLineal &ruler = child.HorizontalRuler();
+    EXPECT_NEAR(ruler.PixelsPerDecimeter(), 200.0 * scaler().PixelsPerMMY(), 1e-3);
+    const int labelLeft = viewport()->mapTo(&child, QPoint(scaler().DeviceX(0), 0)).x();
+    EXPECT_NEAR(ruler.mapTo(&child, QPoint(0, 0)).x() + ruler.ZeroPosition(), labelLeft, 0.5);
     EXPECT_FALSE(child.StateOf(QStringLiteral("mnuAllesAuswaehlen")).enabled);
     EXPECT_FALSE(child.StateOf(QStringLiteral("mnuRueckgaengig")).enabled);
     // One-label stock: no rename.
     EXPECT_FALSE(child.StateOf(QStringLiteral("mnuDesignUmbenennen")).visible);
     EXPECT_TRUE(child.StateOf(QStringLiteral("mnuClipRing")).checked);
+    EXPECT_TRUE(child.StateOf(QStringLiteral("mnuAnsichtGitter")).checked);
 }
 
 TEST_F(ChildTest, CloseQueryCancelKeepsTheWindow)
@@ -399,6 +430,13 @@ TEST_F(ChildTest, SaveAsWritesTheDocumentThatOpenShowsAgain)
     EXPECT_NEAR(reopened.ActiveDesign()->FigureAt(0)->Width(), 30, 1e-3);
     EXPECT_FALSE(reopened.Modified());
 
+    // A document on a CD-ROM saves through Save as, starting in the
+    // program's folder.
+    master.cdRom = dir.path();
+    askedStart.clear();
+    EXPECT_TRUE(child.Save());
+    EXPECT_EQ(QFileInfo(askedStart).absolutePath(), QCoreApplication::applicationDirPath());
+
     // A save as cancelled during the close query keeps the window.
     child.SetActiveDesignName(QStringLiteral("x"));
     child.SetNamed(false);
@@ -443,8 +481,9 @@ void Keep(QWidget &widget, const QString &name)
     const QImage picture = widget.grab().toImage();
     EXPECT_GT(ImageProbe::inkedCount(picture), 0) << name.toStdString();
     const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
+    if (!folder.isEmpty() && QDir().mkpath(folder)) {
         EXPECT_TRUE(picture.save(folder + u'/' + name + QLatin1String(".png")));
+    }
 }
 
 const CatalogueRow &Row(const QString &stockId)
@@ -475,6 +514,19 @@ TEST_F(ChildTest, Pictures)
     drag(pixel(30, 20), pixel(60, 45));
     Keep(child, QStringLiteral("child-selection"));
 
+    QTest::mousePress(viewport(), Qt::RightButton, {}, pixel(20, 15));
+    auto *menu = child.findChild<QMenu *>(QStringLiteral("mnuPopUp"));
+    ASSERT_TRUE(menu && menu->isVisible());
+    EXPECT_TRUE(design().IsSelected(design().FigureAt(1)));
+    const auto shown = [menu](const char *name) {
+        return menu->findChild<QAction *>(QLatin1String(name))->isVisible();
+    };
+    EXPECT_TRUE(shown("mnuPinsel"));
+    EXPECT_TRUE(shown("mnuGroesse"));
+    EXPECT_FALSE(shown("mnuZentrierenOben"));
+    Keep(*menu, QStringLiteral("child-contextmenu"));
+    menu->close();
+
     send(QEvent::MouseButtonPress, pixel(2, 2));
     send(QEvent::MouseMove, pixel(50, 40));
     Keep(child, QStringLiteral("child-rubberband"));
@@ -485,6 +537,27 @@ TEST_F(ChildTest, Pictures)
     child.SetTool(TChild::ToolRectangle);
     drag(pixel(60, 30), pixel(150, 60));
     Keep(child, QStringLiteral("child-ring"));
+}
+
+TEST_F(ChildTest, OneLabelStocksShowTheZoomBarInsteadOfTheTabs)
+{
+    child.ApplyStock(TEtikett::FromCatalogue(Row(QStringLiteral("CDRING3"))));
+    ZoomBar &bar = child.BottomZoomBar();
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_FALSE(child.DesignTabs().isVisible());
+    EXPECT_FALSE(child.NewDesignButton().isVisible());
+    ASSERT_FALSE(bar.targetButtons().isEmpty());
+    const float page = child.DesignView().Zoom();
+    bar.targetButtons().first()->click();
+    EXPECT_GT(child.DesignView().Zoom(), page);
+    bar.pageButton()->click();
+    EXPECT_FLOAT_EQ(child.DesignView().Zoom(), page);
+
+    TEtikett sheet;
+    sheet.SetColumns(2);
+    child.ApplyStock(sheet);
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_TRUE(child.DesignTabs().isVisible());
 }
 
 class ChildTexts : public TempDirTest
