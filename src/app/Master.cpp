@@ -155,7 +155,10 @@ TMaster::~TMaster()
     // The design windows go while this frame, which they call back, is
     // still whole; each takes its entry in m_windows with it.
     qDeleteAll(m_mdiArea->subWindowList());
-    disconnect(m_mdiArea, nullptr, this, nullptr);
+    // The remaining children are destroyed after this frame; what they
+    // announce then (a list closing as it hides) must not reach it.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
 }
 
 void TMaster::createLayout()
