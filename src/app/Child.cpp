@@ -4,17 +4,17 @@
 #include "app/controls/PMTTabSet.h"
 #include "app/controls/ZoomBar.h"
 #include "core/localisation/Localizer.h"
-#include "core/stream/TypedValueReader.h"
-#include "core/stream/TypedValueWriter.h"
 #include "core/view/PYWindow.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
+#include "document/ModalDesignDialogs.h"
 #include "figures/Figure.h"
-#include "figures/FigureRegistry.h"
+#include "io/SystemClipboard.h"
 #include "platform/Settings.h"
+#include "print/DialogPrintChoices.h"
+#include "print/DlgDruckAbbrechen.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -38,19 +38,6 @@ int DefaultQuestion(QWidget *parent, const QString &text, int buttons)
         parent, QApplication::applicationDisplayName(), text, QMessageBox::StandardButtons(buttons));
 }
 
-// A copy of |figure| that belongs to |target|: written and read back, so that
-// the copy knows its new design as its host.
-std::unique_ptr<TFigure> CopyInto(const TFigure &figure, TEinzelEtikett &target)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    TypedValueWriter writer(buffer);
-    figure.SaveToFiler(writer);
-    buffer.seek(0);
-    TypedValueReader reader(buffer);
-    return ReadFigure(reader, &target);
-}
-
 } // namespace
 
 TChild::TChild(MasterFrame &frame, QWidget *parent)
@@ -59,14 +46,17 @@ TChild::TChild(MasterFrame &frame, QWidget *parent)
     , m_frame(frame)
     , m_document(std::make_unique<LabelDocument>())
 {
-    setAttribute(Qt::WA_DeleteOnClose, false);
     AskQuestion = [this](const QString &text, int buttons) {
         return DefaultQuestion(this, text, buttons);
     };
     AskText = [this](const QString &title, const QString &prompt, const QString &value, bool *ok) {
         return QInputDialog::getText(this, title, prompt, QLineEdit::Normal, value, ok);
     };
+    // The window title is the file name and the tabs are the design names.
+    Localizer().ExcludeFromDump(sectionName(), componentName(), QStringLiteral("Caption"));
+    Localizer().ExcludeFromDump(sectionName(), QStringLiteral("EtiTab"), QStringLiteral("Tabs"));
     m_gridColour = TColor(Settings().ReadInteger(kGeneralSection, QStringLiteral("Gitterfarbe"), 15790320));
+    m_dialogs = std::make_unique<ModalDesignDialogs>(this);
     BuildControls();
     BuildContextMenus();
     InitCommands();
@@ -289,14 +279,8 @@ void TChild::NewDesign()
     TEinzelEtikett *added = m_document->AddDesign();
     if (!added)
         return;
-    if (copy) {
-        added->SetUndoSuppressed(true);
-        for (const TFigure *figure : previous->FigureList().Figures()) {
-            if (std::unique_ptr<TFigure> duplicate = CopyInto(*figure, *added))
-                added->FigureList().Add(std::move(duplicate));
-        }
-        added->SetUndoSuppressed(false);
-    }
+    if (copy)
+        added->CopyFiguresFrom(*previous);
     if (m_document->DesignCount() > 1)
         MarkModified();
     RebuildTabs();
@@ -399,6 +383,11 @@ bool TChild::Save()
 {
     if (!m_named || m_frame.IsOnCdRom(m_fileName))
         return SaveAs();
+    return WriteAndFinish();
+}
+
+bool TChild::WriteAndFinish()
+{
     if (!WriteDocument(m_fileName))
         return false;
     m_document->MarkClean();
@@ -428,7 +417,9 @@ bool TChild::SaveAs()
     m_named = true;
     UpdateCaption();
     Settings().WriteString(kGeneralSection, QStringLiteral("SaveDir"), QFileInfo(chosen).absolutePath());
-    return Save();
+    // Written at once even when the chosen place is read-only media again:
+    // the writer reports that, where going through Save would ask forever.
+    return WriteAndFinish();
 }
 
 bool TChild::CanClose()

@@ -15,6 +15,9 @@
 #include <map>
 #include <memory>
 
+class DesignDialogs;
+class DialogPrintChoices;
+class SystemClipboard;
 class LabelDocument;
 class QAction;
 class QMenu;
@@ -123,6 +126,12 @@ public:
     // Recomputes the four gaps from the current printer's page.
     void UpdatePrinterGaps();
 
+    // The stock becomes |stock| unless it has fewer positions than the
+    // document has designs (the user is told); false then.
+    bool ChangeStock(const TEtikett &stock);
+    // Prints the document through the print dialogs.
+    void Print();
+
     // Save and Save as; false when the document was not written.
     bool Save();
     bool SaveAs();
@@ -148,12 +157,18 @@ public:
     void MoveDesignTab(int delta);
     void SelectDesign(int index);
 
+    // The dialogs the design's commands ask through (modal dialogs over the
+    // window unless replaced, as tests do).
+    void SetDesignDialogs(std::unique_ptr<DesignDialogs> dialogs);
+
     // Hooks tests and the main window replace: questions and inputs.
     std::function<int(const QString &text, int buttons)> AskQuestion;
     std::function<QString(const QString &title, const QString &prompt, const QString &value, bool *ok)>
         AskText;
     std::function<QString(const QString &title, const QString &directory, const QString &filter)>
         AskSaveFileName;
+    // Error messages; a message box unless replaced.
+    std::function<void(const QString &text)> ReportError;
 
     // --- DocumentView ----------------------------------------------------------
     TPYWindow *View() const override;
@@ -173,6 +188,7 @@ Q_SIGNALS:
     void ActiveDesignChanged();
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -222,10 +238,12 @@ private:
     QPointF MoveOffset(QPoint current, Qt::KeyboardModifiers modifiers) const;
     void CreateFigure(const QRect &box, QPoint start, QPoint end);
     void UpdateCursor(Qt::KeyboardModifiers modifiers);
+    bool ShowTrackerCursor(QPoint p);
     void OpenContextMenu(QPoint viewportPoint, bool fromKey);
     bool HandleKey(QKeyEvent &event);
     bool HandleArrowKey(int key, Qt::KeyboardModifiers modifiers);
     void UpdatePopupItems();
+    bool FillFieldTypeMenu();
 
     void RunWithRefresh(const std::function<void()> &action);
     void InitCommands();
@@ -233,14 +251,18 @@ private:
     void InitDesignCommands();
     void InitSelectionCommands();
     void WithDesign(const std::function<void(TEinzelEtikett &)> &action);
-    bool ChangeSelection(const QString &caption, const std::function<bool(TFigure &)> &change);
-    void CentreSelectionOn(QPointF centre);
-    void MoveSelectionToRing(int ring);
     bool MarkOffVisible() const;
     void ToggleViewFlag(bool back);
+    void InitFileCommands();
+    void ShowError(const QString &text);
+    SystemClipboard &Clipboard();
+    bool CanPaste() const;
+    void ZoomToDesignAndFigures();
     // Writes the document through the design file writer; false after the
     // user was told why not.
     bool WriteDocument(const QString &path);
+    // Writes to FileName; on success the document is clean and recent.
+    bool WriteAndFinish();
     void MarkModified();
     void UpdateCaption();
 
@@ -261,6 +283,7 @@ private:
     QMenu *m_ringCopyMenu = nullptr;
     QMenu *m_ringMoveMenu = nullptr;
     QMenu *m_zoomMenu = nullptr;
+    QMenu *m_fieldTypeMenu = nullptr;
     QAction *m_tabMenuRename = nullptr;
     QAction *m_tabMenuLeft = nullptr;
     QAction *m_tabMenuRight = nullptr;
@@ -277,11 +300,12 @@ private:
     double m_gapTop = 0;
     double m_gapRight = 0;
     double m_gapBottom = 0;
-    QList<Region> m_labelRegions;
     bool m_closing = false;
     int m_cursorKey = -1;
-    bool m_closeAsked = false;
 
     DragState m_drag;
+    std::unique_ptr<DesignDialogs> m_dialogs;
+    std::unique_ptr<SystemClipboard> m_clipboard;
+    std::unique_ptr<DialogPrintChoices> m_printChoices;
     std::map<QString, std::function<void()>> m_commands;
 };

@@ -5,9 +5,9 @@
 #include "core/view/PYWindow.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
+#include "document/ModalDesignDialogs.h"
 #include "figures/Figure.h"
 #include "figures/FigureGroup.h"
-#include "figures/FigureKind.h"
 
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -38,16 +38,16 @@ constexpr PopupItem kSelectionItems[] = {
     { "mnuEinfuegen", "&Einfügen" },
     { "mnuLoeschen", "&Löschen" },
     { nullptr, nullptr },
-    { "mnuEinsNachVorne", "Eins nach &vorne" },
-    { "mnuNachVorne", "Ganz nach v&orne" },
-    { "mnuEinsNachHinten", "Eins nach &hinten" },
-    { "mnuNachHinten", "Ganz nach h&inten" },
+    { "mnuEinsNachVorne", "Eine Ebene nach &vorne" },
+    { "mnuNachVorne", "In den V&ordergrund" },
+    { "mnuEinsNachHinten", "Eine Ebene nach &hinten" },
+    { "mnuNachHinten", "In den &Hintergrund" },
     { "mnuGruppieren", "&Gruppieren" },
     { "mnuUnGroup", "Gruppierung auf&heben" },
     { nullptr, nullptr },
-    { "mnu90Clockwise", "90° im &Uhrzeigersinn" },
-    { "mnu90CounterClockwise", "90° gegen den U&hrzeigersinn" },
-    { "mnu180drehen", "180° &drehen" },
+    { "mnu90Clockwise", "90° im &Uhrzeigersinn drehen" },
+    { "mnu90CounterClockwise", "90° gegen den Uhrzeigersinn &drehen" },
+    { "mnu180drehen", "180° d&rehen" },
     { "mnuZwZentrieren", "&Zentrieren" },
     { "mnuZentrierenOben", "Auf oberen Ring zentrieren" },
     { "mnuZentrierenMitte", "Auf mittleren Ring zentrieren" },
@@ -58,8 +58,8 @@ constexpr PopupItem kZoomItems[] = {
     { "mnuZoom050", "50 %" },
     { "mnuZoom100", "100 %" },
     { "mnuZoom200", "200 %" },
-    { "mnuGanz", "Ganze Vorlage" },
-    { "mnuZoomBreite", "Vorlagenbreite" },
+    { "mnuGanz", "&Ganze Vorlage" },
+    { "mnuZoomBreite", "Vorlagen&breite" },
 };
 
 const char *const kFormatCommands[] = { "mnuFormatGroesse", "mnuFormatStiftfarbe", "mnuFormatStiftdicke",
@@ -105,6 +105,7 @@ void TChild::InitCommands()
     InitZoomCommands();
     InitDesignCommands();
     InitSelectionCommands();
+    InitFileCommands();
 }
 
 void TChild::InitZoomCommands()
@@ -174,47 +175,55 @@ void TChild::InitDesignCommands()
 
 void TChild::InitSelectionCommands()
 {
-    const auto rotate = [this](double degrees) {
-        return [this, degrees] {
-            ChangeSelection(GetText(QStringLiteral("IDS_UNDOANGLE")), [degrees](TFigure &f) {
-                f.RotateBy(degrees);
-                return true;
-            });
+    const auto on = [this](std::function<void(TEinzelEtikett &)> action) {
+        return [this, action] {
+            WithDesign(action);
         };
     };
-    m_commands[QStringLiteral("mnu90Clockwise")] = rotate(90);
-    m_commands[QStringLiteral("mnu90CounterClockwise")] = rotate(-90);
-    m_commands[QStringLiteral("mnu180drehen")] = rotate(180);
-    const auto position = [this] {
-        TEinzelEtikett *design = ActiveDesign();
-        if (design && design->SelectionCount() == 1 && design->Selection().front()->EditPosition()) {
-            MarkModified();
-            Repaint();
-        }
+    const auto both = [this](const char *menu, const char *popup, std::function<void()> action) {
+        m_commands[QString::fromLatin1(menu)] = action;
+        if (popup)
+            m_commands[QString::fromLatin1(popup)] = std::move(action);
     };
-    m_commands[QStringLiteral("mnuFormatGroesse")] = position;
-    m_commands[QStringLiteral("mnuGroesse")] = position;
-    m_commands[QStringLiteral("mnuZwZentrieren")] = [this] {
-        const TEtikett &stock = m_document->Stock();
-        QPointF centre(stock.LabelWidth() / 2.0, stock.LabelHeight() / 2.0);
-        if (stock.Turned())
-            centre = centre.transposed();
-        CentreSelectionOn(centre);
-    };
-    const auto ring = [this](int index) {
-        return [this, index] {
-            const QList<QPointF> centres = m_document->Stock().RingCentres();
-            if (index < centres.size())
-                CentreSelectionOn(centres.at(index));
-        };
-    };
-    m_commands[QStringLiteral("mnuZentrierenOben")] = ring(0);
-    m_commands[QStringLiteral("mnuZentrierenMitte")] = ring(1);
-    m_commands[QStringLiteral("mnuZentrierenUnten")] = ring(2);
-    for (int i = 0; i < 3; ++i)
-        m_commands[QStringLiteral("mnuRingV%1").arg(i + 1)] = [this, i] {
-            MoveSelectionToRing(i);
-        };
+    DesignDialogs &dialogs = *m_dialogs;
+    both("mnuFormatGroesse", "mnuGroesse",
+        on([&dialogs](TEinzelEtikett &d) { d.EditSelectionPosition(dialogs); }));
+    both("mnuFormatStiftfarbe", "mnuStiftfarbe",
+        on([&dialogs](TEinzelEtikett &d) { d.EditSelectionPenColor(dialogs); }));
+    both("mnuFormatStiftdicke", "mnuStiftdicke",
+        on([&dialogs](TEinzelEtikett &d) { d.EditSelectionPenWidth(dialogs); }));
+    both("mnuFormatPinsel", "mnuPinsel", on([&dialogs](TEinzelEtikett &d) { d.EditSelectionFill(dialogs); }));
+    both("mnuFormatText", "mnuText", on([&dialogs](TEinzelEtikett &d) { d.EditSelectionText(dialogs); }));
+    both("mnuFormatFont", "mnuFont", on([&dialogs](TEinzelEtikett &d) { d.EditSelectionFont(dialogs); }));
+    both("mnuFormatAusrichtung", "mnuAusrichtung",
+        on([&dialogs](TEinzelEtikett &d) { d.EditSelectionTextAlign(dialogs); }));
+    both("mnuFormatEigenschaften", "mnuEigenschaften",
+        on([&dialogs](TEinzelEtikett &d) { d.EditSelectionProperties(dialogs); }));
+    both("mnuFeld", nullptr, on([&dialogs](TEinzelEtikett &d) { d.EditSelectionField(dialogs); }));
+    both("mnuAusrichten", nullptr, on([&dialogs](TEinzelEtikett &d) { d.EditSelectionAlignment(dialogs); }));
+    both("mnuFelderBearbeiten", nullptr, on([&dialogs](TEinzelEtikett &d) { d.EditFieldList(dialogs); }));
+
+    both("mnuLoeschen", nullptr, on([](TEinzelEtikett &d) { d.DeleteSelection(); }));
+    both("mnuDuplizieren", nullptr, on([](TEinzelEtikett &d) { d.DuplicateSelection(); }));
+    both("mnuEinsNachVorne", nullptr, on([](TEinzelEtikett &d) { d.SelectionOneUp(); }));
+    both("mnuNachVorne", nullptr, on([](TEinzelEtikett &d) { d.SelectionToFront(); }));
+    both("mnuEinsNachHinten", nullptr, on([](TEinzelEtikett &d) { d.SelectionOneDown(); }));
+    both("mnuNachHinten", nullptr, on([](TEinzelEtikett &d) { d.SelectionToBack(); }));
+    both("mnuGruppieren", nullptr, on([](TEinzelEtikett &d) { d.GroupSelection(); }));
+    both("mnuUnGroup", nullptr, on([](TEinzelEtikett &d) { d.UngroupSelection(); }));
+    both("mnu90Clockwise", nullptr, on([](TEinzelEtikett &d) { d.RotateSelection(90); }));
+    both("mnu90CounterClockwise", nullptr, on([](TEinzelEtikett &d) { d.RotateSelection(-90); }));
+    both("mnu180drehen", nullptr, on([](TEinzelEtikett &d) { d.RotateSelection(180); }));
+    both("mnuZwZentrieren", nullptr, on([](TEinzelEtikett &d) { d.CentreSelectionOnLabel(); }));
+    both("mnuZentrierenOben", nullptr, on([](TEinzelEtikett &d) { d.CentreSelectionOnRing(0); }));
+    both("mnuZentrierenMitte", nullptr, on([](TEinzelEtikett &d) { d.CentreSelectionOnRing(1); }));
+    both("mnuZentrierenUnten", nullptr, on([](TEinzelEtikett &d) { d.CentreSelectionOnRing(2); }));
+    for (int i = 0; i < 3; ++i) {
+        m_commands[QStringLiteral("mnuRingK%1").arg(i + 1)]
+            = on([i](TEinzelEtikett &d) { d.CopySelectionToRing(i); });
+        m_commands[QStringLiteral("mnuRingV%1").arg(i + 1)]
+            = on([i](TEinzelEtikett &d) { d.MoveSelectionToRing(i); });
+    }
 }
 
 void TChild::WithDesign(const std::function<void(TEinzelEtikett &)> &action)
@@ -225,52 +234,12 @@ void TChild::WithDesign(const std::function<void(TEinzelEtikett &)> &action)
     }
 }
 
-// One undo step over the selection, dropped again when no figure took the
-// change.
-bool TChild::ChangeSelection(const QString &caption, const std::function<bool(TFigure &)> &change)
+void TChild::SetDesignDialogs(std::unique_ptr<DesignDialogs> dialogs)
 {
-    TEinzelEtikett *design = ActiveDesign();
-    if (!design || design->SelectionCount() == 0)
-        return false;
-    design->PushUndoProperty(caption);
-    bool changed = false;
-    for (TFigure *figure : design->Selection())
-        changed = change(*figure) || changed;
-    if (!changed) {
-        design->UndoStack().DropTop();
-        return false;
-    }
-    MarkModified();
-    Repaint();
-    m_frame.RequestRefresh();
-    return true;
-}
-
-void TChild::CentreSelectionOn(QPointF centre)
-{
-    TEinzelEtikett *design = ActiveDesign();
-    if (!design || design->SelectionCount() == 0)
+    if (!dialogs)
         return;
-    const QPointF offset = centre - design->SelectionExtentMM().center();
-    ChangeSelection(GetText(QStringLiteral("IDS_UNDOPOSITION")), [offset](TFigure &f) {
-        f.MoveBy(offset.x(), offset.y());
-        return true;
-    });
-}
-
-void TChild::MoveSelectionToRing(int ring)
-{
-    TEinzelEtikett *design = ActiveDesign();
-    if (!design || design->SelectionCount() == 0)
-        return;
-    const TEtikett &stock = m_document->Stock();
-    const QPointF offset = stock.RingOffset(stock.NearestRing(design->SelectionExtentMM().center()), ring);
-    if (offset.isNull())
-        return;
-    ChangeSelection(GetText(QStringLiteral("IDS_UNDOPOSITION")), [offset](TFigure &f) {
-        f.MoveBy(offset.x(), offset.y());
-        return true;
-    });
+    m_dialogs = std::move(dialogs);
+    InitSelectionCommands();
 }
 
 void TChild::ToggleViewFlag(bool back)
@@ -288,57 +257,50 @@ void TChild::ToggleViewFlag(bool back)
 
 void TChild::ApplyPenColor(TColor color)
 {
-    ChangeSelection(
-        GetText(QStringLiteral("IDS_UNDOPENCOLOR")), [color](TFigure &f) { return f.SetPenColor(color); });
+    WithDesign([color](TEinzelEtikett &d) { d.SetSelectionPenColor(color); });
 }
 
 void TChild::ApplyPenWidth(float mm)
 {
-    ChangeSelection(
-        GetText(QStringLiteral("IDS_UNDOPENWIDTH")), [mm](TFigure &f) { return f.SetPenWidth(mm); });
+    WithDesign([mm](TEinzelEtikett &d) { d.SetSelectionPenWidth(mm); });
 }
 
 void TChild::ApplyFillColor(TColor color)
 {
-    ChangeSelection(
-        GetText(QStringLiteral("IDS_UNDOFILLCOLOR")), [color](TFigure &f) { return f.SetFillColor(color); });
+    WithDesign([color](TEinzelEtikett &d) { d.SetSelectionFillColor(color); });
 }
 
 void TChild::ApplyFill(const TFillData &fill)
 {
-    ChangeSelection(GetText(QStringLiteral("IDS_UNDOFILL")), [&fill](TFigure &f) { return f.SetFill(fill); });
+    WithDesign([&fill](TEinzelEtikett &d) { d.SetSelectionFill(fill); });
 }
 
 void TChild::ApplyFontName(const QString &name)
 {
-    ChangeSelection(
-        GetText(QStringLiteral("IDS_UNDOFONTNAME")), [&name](TFigure &f) { return f.SetFontName(name); });
+    WithDesign([&name](TEinzelEtikett &d) { d.SetSelectionFontName(name); });
 }
 
 void TChild::ApplyFontSize(int points)
 {
-    ChangeSelection(
-        GetText(QStringLiteral("IDS_UNDOFONTSIZE")), [points](TFigure &f) { return f.SetFontSize(points); });
+    WithDesign([points](TEinzelEtikett &d) { d.SetSelectionFontSize(points); });
 }
 
 void TChild::ApplyFontStyle(int set, int changed)
 {
-    // Only the toggled style changes; the others keep each figure's own.
+    // The figures take the whole set; |changed| tells the main window which
+    // button was pressed and is not needed here.
     Q_UNUSED(changed);
-    ChangeSelection(
-        GetText(QStringLiteral("IDS_UNDOFONTSTYLE")), [set](TFigure &f) { return f.SetFontStyle(set); });
+    WithDesign([set](TEinzelEtikett &d) { d.SetSelectionFontStyle(set); });
 }
 
 void TChild::ApplyFontColor(TColor color)
 {
-    ChangeSelection(
-        GetText(QStringLiteral("IDS_UNDOFONTCOLOR")), [color](TFigure &f) { return f.SetFontColor(color); });
+    WithDesign([color](TEinzelEtikett &d) { d.SetSelectionFontColor(color); });
 }
 
 void TChild::ApplyTextAlign(int horizontal, int vertical)
 {
-    ChangeSelection(GetText(QStringLiteral("IDS_UNDOTEXTALIGN")),
-        [horizontal, vertical](TFigure &f) { return f.SetTextAlign(horizontal, vertical); });
+    WithDesign([horizontal, vertical](TEinzelEtikett &d) { d.SetSelectionTextAlign(horizontal, vertical); });
 }
 
 // --- command states -----------------------------------------------------------
@@ -373,7 +335,7 @@ CommandState TChild::StateOf(const QString &name) const
         return std::any_of(
             names.begin(), names.end(), [&name](const char *n) { return name == QLatin1String(n); });
     };
-    if (!m_commands.count(name) && !is({ "mnuLoeschen", "mnuAusschneiden", "mnuKopieren" })) {
+    if (!m_commands.count(name)) {
         state.enabled = false;
         return state;
     }
@@ -391,9 +353,23 @@ CommandState TChild::StateOf(const QString &name) const
     } else if (is({ "mnuEtikettUmbenennen", "mnuDesignUmbenennen" }))
         state.visible = state.enabled = m_document->MaxDesigns() > 1;
     else if (is({ "mnuGruppieren" }))
-        state.enabled = selected > 1;
+        state.enabled = design && design->CanGroup();
     else if (is({ "mnuUnGroup" }))
-        state.enabled = selected == 1 && design->Selection().front()->Kind() == fkFigureGroup;
+        state.enabled = design && design->CanUngroup();
+    else if (is({ "mnuFormatStiftfarbe", "mnuStiftfarbe", "mnuFormatStiftdicke", "mnuStiftdicke" }))
+        state.enabled = design && design->HasPen();
+    else if (is({ "mnuFormatPinsel", "mnuPinsel" }))
+        state.enabled = design && design->CanFill();
+    else if (is({ "mnuFormatFont", "mnuFont" }))
+        state.enabled = design && design->HasFont();
+    else if (is({ "mnuFormatAusrichtung", "mnuAusrichtung" }))
+        state.enabled = design && design->HasTextAlign();
+    else if (is({ "mnuFormatText", "mnuText" }))
+        state.enabled = design && design->HasEditableText();
+    else if (is({ "mnuFormatEigenschaften", "mnuEigenschaften" }))
+        state.enabled = design && design->HasPropertiesDialog();
+    else if (is({ "mnuFeld" }))
+        state.visible = state.enabled = design && design->HasSingleFieldText();
     else if (is({ "mnuClipRing" })) {
         state.visible = MarkOffVisible();
         state.checked = m_markOffLabels;
@@ -410,8 +386,12 @@ CommandState TChild::StateOf(const QString &name) const
         state.enabled = m_document->CurrentIndex() > 0;
     else if (is({ "mnuDesignNachRechts" }))
         state.enabled = m_document->CurrentIndex() < m_document->DesignCount() - 1;
-    else if (name.startsWith(QLatin1String("mnuRingV")))
+    else if (name.startsWith(QLatin1String("mnuRing")))
         state.enabled = selected > 0 && !stock.RingCentres().isEmpty();
+    else if (is({ "mnuEinfuegen" }))
+        state.enabled = CanPaste();
+    else if (is({ "mnuDuplizieren" }))
+        state.enabled = selected > 0;
     if (is({ "mnuZentrierenOben", "mnuZentrierenMitte", "mnuZentrierenUnten", "mnuRingV1", "mnuRingV2",
             "mnuRingV3", "mnuRingK1", "mnuRingK2", "mnuRingK3", "mnuAuswahlkopieren",
             "mnuAuswahlverschieben" }))
@@ -437,6 +417,9 @@ void TChild::BuildContextMenus()
     };
     for (const PopupItem &item : kSelectionItems)
         addItem(*m_popup, item);
+    m_fieldTypeMenu = new QMenu(QStringLiteral("Feldtyp &wechseln"), m_popup);
+    m_fieldTypeMenu->setObjectName(QStringLiteral("mnuFeldtyp"));
+    m_popup->insertMenu(m_popup->actions().at(8), m_fieldTypeMenu);
     m_ringCopyMenu = m_popup->addMenu(QStringLiteral("Auswahl &kopieren nach"));
     m_ringCopyMenu->setObjectName(QStringLiteral("mnuAuswahlkopieren"));
     m_ringMoveMenu = m_popup->addMenu(QStringLiteral("Auswahl &verschieben nach"));
@@ -480,6 +463,10 @@ void TChild::UpdatePopupItems()
             action->setVisible(any);
             continue;
         }
+        if (action->menu() == m_fieldTypeMenu) {
+            action->setVisible(FillFieldTypeMenu());
+            continue;
+        }
         const QString name = action->menu() ? action->menu()->objectName() : action->objectName();
         const CommandState state = StateOf(name);
         bool known = m_commands.count(name) > 0;
@@ -492,4 +479,22 @@ void TChild::UpdatePopupItems()
     for (QMenu *menu : { m_ringCopyMenu, m_ringMoveMenu })
         for (QAction *action : menu->actions())
             action->setEnabled(StateOf(action->objectName()).enabled);
+}
+
+// The field names of the design, the single selected field text's choices;
+// false when the selection is no single field text.
+bool TChild::FillFieldTypeMenu()
+{
+    m_fieldTypeMenu->clear();
+    TEinzelEtikett *design = ActiveDesign();
+    if (!design || !design->HasSingleFieldText())
+        return false;
+    const QStringList names = design->FieldTypeNames();
+    for (int i = 0; i < names.size(); ++i) {
+        QAction *action = m_fieldTypeMenu->addAction(names.at(i));
+        connect(action, &QAction::triggered, this, [this, i] {
+            RunWithRefresh([this, i] { WithDesign([i](TEinzelEtikett &d) { d.ChangeFieldType(i); }); });
+        });
+    }
+    return !names.isEmpty();
 }

@@ -14,6 +14,7 @@
 #include "figures/Linie.h"
 #include "figures/Rechteck.h"
 #include "figures/TrackSteps.h"
+#include "figures/TrackerCursor.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -64,6 +65,10 @@ bool TChild::eventFilter(QObject *watched, QEvent *event)
         return MouseDoubleClick(static_cast<QMouseEvent &>(*event));
     case QEvent::Wheel:
         return m_drag.active;
+    case QEvent::Resize:
+        // The view refits and scrolls after its own resize handling.
+        QMetaObject::invokeMethod(this, &TChild::UpdateRulers, Qt::QueuedConnection);
+        return false;
     case QEvent::ContextMenu: {
         auto &menuEvent = static_cast<QContextMenuEvent &>(*event);
         if (menuEvent.reason() == QContextMenuEvent::Keyboard)
@@ -156,7 +161,8 @@ bool TChild::MouseMove(QMouseEvent &event)
     m_rulerH->SetMarker(m_rulerH->mapFromGlobal(global).x());
     m_rulerV->SetMarker(m_rulerV->mapFromGlobal(global).y());
     if (!m_drag.active) {
-        UpdateCursor(event.modifiers());
+        if (!ShowTrackerCursor(p))
+            UpdateCursor(event.modifiers());
         return false;
     }
     m_drag.modifiers = event.modifiers();
@@ -198,12 +204,8 @@ void TChild::ReleaseSelect(QPoint p)
     TEinzelEtikett &design = *ActiveDesign();
     if (m_drag.mode == DragMove && m_drag.thresholdPassed) {
         const QPointF offset = MoveOffset(p, m_drag.modifiers);
-        if (!offset.isNull()) {
-            design.PushUndoProperty(GetText(QStringLiteral("IDS_UNDOPOSITION")));
-            for (TFigure *figure : design.Selection())
-                figure->MoveBy(offset.x(), offset.y());
-            MarkModified();
-        }
+        if (!offset.isNull())
+            design.MoveSelection(offset.x(), offset.y());
     } else if (m_drag.mode == DragRubberBand) {
         design.SelectInRect(QRect(m_drag.start, p).normalized());
     }
@@ -312,7 +314,8 @@ bool TChild::MouseDoubleClick(QMouseEvent &event)
     TEinzelEtikett *design = ActiveDesign();
     if (event.button() != Qt::LeftButton || !design || design->SelectionCount() != 1)
         return true;
-    RunCommand(QStringLiteral("mnuFormatEigenschaften"));
+    RunCommand(design->HasEditableText() ? QStringLiteral("mnuFormatText")
+                                         : QStringLiteral("mnuFormatEigenschaften"));
     return true;
 }
 
@@ -337,6 +340,24 @@ void TChild::SetTool(int tool, const QString &autoShapeClass)
     UpdateCursor(QApplication::keyboardModifiers());
     Repaint();
     m_frame.ToolChanged(m_tool);
+}
+
+// Over a handle of the selection the handle's own cursor shows.
+bool TChild::ShowTrackerCursor(QPoint p)
+{
+    TEinzelEtikett *design = ActiveDesign();
+    if (m_tool != ToolSelect || !design)
+        return false;
+    for (TFigure *figure : design->Selection()) {
+        const TCustomTracker *tracker = figure->Tracker();
+        const int id = tracker && tracker->Visible() ? tracker->CursorAt(p) : 0;
+        if (id != 0) {
+            m_cursorKey = -1;
+            m_view->viewport()->setCursor(TrackerCursor(id));
+            return true;
+        }
+    }
+    return false;
 }
 
 void TChild::UpdateCursor(Qt::KeyboardModifiers modifiers)
@@ -374,6 +395,18 @@ void TChild::OpenContextMenu(QPoint p, bool fromKey)
 }
 
 // --- keyboard ---------------------------------------------------------------
+
+// Tab and Shift+Tab in the view walk through the figures instead of moving
+// the focus; elsewhere in the window they move the focus as usual.
+bool TChild::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && focusWidget() == m_view) {
+        auto &key = static_cast<QKeyEvent &>(*event);
+        if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && HandleKey(key))
+            return true;
+    }
+    return QWidget::event(event);
+}
 
 void TChild::keyPressEvent(QKeyEvent *event)
 {
@@ -444,41 +477,11 @@ bool TChild::HandleKey(QKeyEvent &event)
 // Arrows move by a grid step; with Ctrl they turn, with Shift they size.
 bool TChild::HandleArrowKey(int key, Qt::KeyboardModifiers mods)
 {
-    const bool up = key == Qt::Key_Up, down = key == Qt::Key_Down;
-    const bool left = key == Qt::Key_Left, right = key == Qt::Key_Right;
-    if (!(up || down || left || right))
+    if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right)
         return false;
-    TEinzelEtikett *design = ActiveDesign();
-    if (!design || design->SelectionCount() == 0)
-        return true;
-    const double step = GridStep();
-    QString caption = GetText(QStringLiteral("IDS_UNDOPOSITION"));
-    std::function<void(TFigure &)> change;
-    if (mods & Qt::ControlModifier) {
-        caption = GetText(QStringLiteral("IDS_UNDOANGLE"));
-        const double degrees = up ? -AngleStep() : down ? AngleStep() : left ? -15.0 : 15.0;
-        change = [degrees](TFigure &figure) {
-            figure.RotateBy(degrees);
-        };
-    } else if (mods & Qt::ShiftModifier) {
-        caption = GetText(QStringLiteral("IDS_UNDOSIZE"));
-        const double dw = left ? -step : right ? step : 0;
-        const double dh = up ? step : down ? -step : 0;
-        change = [dw, dh](TFigure &figure) {
-            figure.ResizeBy(dw, dh);
-        };
-    } else {
-        const double dx = left ? -step : right ? step : 0;
-        const double dy = up ? -step : down ? step : 0;
-        change = [dx, dy](TFigure &figure) {
-            figure.MoveBy(dx, dy);
-        };
+    if (TEinzelEtikett *design = ActiveDesign(); design && design->KeyboardCommand(key, mods)) {
+        Repaint();
+        m_frame.RequestRefresh();
     }
-    design->PushUndoProperty(caption);
-    for (TFigure *figure : design->Selection())
-        change(*figure);
-    MarkModified();
-    Repaint();
-    m_frame.RequestRefresh();
     return true;
 }

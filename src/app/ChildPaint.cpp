@@ -44,7 +44,6 @@ void TChild::OnPaint(TScaleCanvas &canvas)
     PaintCaption(canvas);
     if (m_frame.ShowGrid())
         PaintGrid(canvas);
-    stock.BuildClipRegions(canvas, m_labelRegions);
     if (m_frame.FrameMoving())
         design->DrawAllOutlines(canvas);
     else

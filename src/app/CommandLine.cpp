@@ -99,6 +99,13 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             result.showSplash = false;
             continue;
         }
+        if (BatchPrintOptions::IsOption(arg)) {
+            if (!result.print.Take(arguments, i, result.error)) {
+                result.action = Action::Error;
+                return result;
+            }
+            continue;
+        }
         bool takesValue = false;
         if (IsExportOption(arg, takesValue)) {
             exporting = exporting || arg == QLatin1String("--export");
@@ -128,6 +135,15 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         }
         parameters << arg;
     }
+    if (result.print.anyGiven) {
+        if (exporting || !exportOption.isEmpty())
+            result.error = QStringLiteral("--print and --export exclude each other");
+        else if (!parameters.isEmpty())
+            result.error = QStringLiteral("unexpected argument %1 (see --help)").arg(parameters.first());
+        const bool valid = result.error.isEmpty() && result.print.Validate(result.error);
+        result.action = valid ? Action::Print : Action::Error;
+        return result;
+    }
     if (!exporting && !exportOption.isEmpty()) {
         result.action = Action::Error;
         result.error = QStringLiteral("%1 only goes with --export (see --help)").arg(exportOption);
@@ -149,6 +165,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
 QString CommandLine::helpText()
 {
     return QStringLiteral("Usage: rondisc [options] [FILE.rdk]\n"
+                          "       rondisc --print FILE.rdk [print options]\n"
                           "       rondisc --export FILE.rdk [--design N] [--format png|svg|pdf] [--dpi D]\n"
                           "               [--background] -o OUT\n"
                           "\n"
@@ -166,7 +183,9 @@ QString CommandLine::helpText()
                           "Export without a window: renders design N (from 1, default 1) of FILE.rdk\n"
                           "into OUT, exactly the label's design area at D dots per inch (default 300),\n"
                           "white where nothing is drawn. The format follows --format, else OUT's\n"
-                          "extension, else PNG. --background adds the label's background and guides.\n");
+                          "extension, else PNG. --background adds the label's background and guides.\n"
+                          "\n")
+        + BatchPrintOptions::HelpText();
 }
 
 QString CommandLine::versionText()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BatchExport.h"
+#include "app/BatchPrint.h"
 
 #include <QStringList>
 
@@ -8,7 +9,7 @@
 // so that --help and --version answer without a display.
 struct CommandLine
 {
-    enum class Action { Run, ShowHelp, ShowVersion, Export, Error };
+    enum class Action { Run, ShowHelp, ShowVersion, Export, Error, Print };
 
     Action action = Action::Run;
     // A design file to open at start-up: the only parameter, if there is
@@ -18,6 +19,7 @@ struct CommandLine
     bool dumpTexts = false; // "/RESWRITE": write every translatable text at exit
     QString error; // message for Action::Error
     ExportRequest exportRequest; // for Action::Export: "--export FILE ... -o OUT"
+    BatchPrintOptions print; // for Action::Print: "--print FILE.rdk" and its options
 
     static CommandLine parse(const QStringList &arguments);
     static QString helpText();

@@ -35,12 +35,14 @@ int main(int argc, char **argv)
         return 2;
     case CommandLine::Action::Run:
     case CommandLine::Action::Export:
+    case CommandLine::Action::Print:
         break;
     }
 
-    // A batch export draws off screen and needs no display.
+    // A batch export or print draws off screen and needs no display.
     const bool exporting = commandLine.action == CommandLine::Action::Export;
-    if (exporting && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    const bool printing = commandLine.action == CommandLine::Action::Print;
+    if ((exporting || printing) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     RondiscApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvalind"));
@@ -50,7 +52,7 @@ int main(int argc, char **argv)
 
     // The splash shows while everything else starts.
     std::unique_ptr<TStartbild> splash;
-    if (!exporting && commandLine.showSplash && qEnvironmentVariableIsEmpty("RONDISC_NO_SPLASH")) {
+    if (!exporting && !printing && commandLine.showSplash && qEnvironmentVariableIsEmpty("RONDISC_NO_SPLASH")) {
         splash = std::make_unique<TStartbild>();
         splash->show();
         splash->repaint();
@@ -82,6 +84,11 @@ int main(int argc, char **argv)
     // "Print to PDF" is always there, so the program never lacks a printer.
     TPrinterSupport printerSupport;
     const PrinterSupportInstallation printerSupportInstalled(printerSupport);
+
+    if (printing) {
+        QTextStream errors(stderr);
+        return BatchPrint(commandLine.print).Run(printerSupport, errors);
+    }
 
     TMaster window(settings, CreateChildWindow);
     // Any failure (a read-only data folder) only costs the file association.

@@ -1,22 +1,32 @@
 #include "app/Child.h"
 
+#include "app/controls/KVLineal.h"
 #include "app/controls/PMTTabSet.h"
 #include "core/fill/FillData.h"
 #include "core/localisation/Localizer.h"
+#include "core/localisation/MyMemIniFile.h"
 #include "core/view/PYWindow.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
 #include "figures/Figure.h"
 #include "figures/Rechteck.h"
 #include "figures/TrackSteps.h"
+#include "io/EtikettFiler.h"
+#include "support/ImageProbe.h"
 #include "support/QtPrinters.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -42,7 +52,7 @@ public:
     void OpenDocumentDialog() override { }
     void CentreOverFrame(QWidget &) const override { }
     void SetFrameSize(int width, int height) override { frameSize = QSize(width, height); }
-    bool IsOnCdRom(const QString &) const override { return false; }
+    bool IsOnCdRom(const QString &path) const override { return !cdRom.isEmpty() && path.startsWith(cdRom); }
 
     ToolDefaults defaults;
     TFillData fill;
@@ -51,6 +61,7 @@ public:
     QStringList recent;
     int lastTool = -1;
     QSize frameSize;
+    QString cdRom;
 };
 
 // A design window on screen (offscreen platform) with English texts, a
@@ -264,6 +275,7 @@ TEST_F(ChildTest, RubberBandSelectsWhatLiesInside)
     send(QEvent::MouseButtonPress, pixel(45, 15), Qt::ShiftModifier);
     send(QEvent::MouseButtonRelease, pixel(45, 15), Qt::ShiftModifier);
     EXPECT_EQ(design().SelectionCount(), 2);
+    EXPECT_TRUE(child.StateOf(QStringLiteral("mnuGruppieren")).enabled);
     EXPECT_FALSE(child.StateOf(QStringLiteral("mnu90Clockwise")).enabled);
     EXPECT_FALSE(child.StateOf(QStringLiteral("mnuFormatGroesse")).enabled);
 }
@@ -293,6 +305,16 @@ TEST_F(ChildTest, KeysMoveTurnAndZoom)
     const float zoom = child.DesignView().Zoom();
     QTest::keyClick(&child.DesignView(), Qt::Key_Period, Qt::ControlModifier);
     EXPECT_NEAR(child.DesignView().Zoom(), zoom + 0.25f, 1e-4);
+    QTest::keyClick(&child.DesignView(), Qt::Key_Plus, Qt::KeypadModifier);
+    ASSERT_EQ(design().FigureCount(), 2);
+    EXPECT_TRUE(design().IsSelected(design().FigureAt(1)));
+    QTest::keyClick(&child.DesignView(), Qt::Key_Tab);
+    EXPECT_TRUE(design().IsSelected(design().FigureAt(0)));
+    EXPECT_EQ(child.focusWidget(), &child.DesignView());
+    QTest::keyClick(&child.DesignView(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(design().IsSelected(design().FigureAt(1)));
+    QTest::keyClick(&child.DesignView(), Qt::Key_Delete);
+    EXPECT_EQ(design().FigureCount(), 1);
     QTest::keyClick(&child.DesignView(), Qt::Key_F2);
     EXPECT_EQ(child.Tool(), TChild::ToolZoom);
     QTest::keyClick(&child.DesignView(), Qt::Key_Space);
@@ -301,11 +323,19 @@ TEST_F(ChildTest, KeysMoveTurnAndZoom)
 
 TEST_F(ChildTest, CommandsByMenuItemName)
 {
+    QTest::mouseDClick(child.findChild<QWidget *>(QStringLiteral("Panel1")), Qt::LeftButton);
+    EXPECT_EQ(master.frameSize, QSize(800, 580));
     EXPECT_FALSE(child.RunCommand(QStringLiteral("mnuNoSuchThing")));
     EXPECT_TRUE(child.RunCommand(QStringLiteral("mnuAnsicht050")));
     EXPECT_FLOAT_EQ(child.DesignView().Zoom(), 0.5f);
     EXPECT_TRUE(child.RunCommand(QStringLiteral("mnuAnsicht200")));
     EXPECT_FLOAT_EQ(child.DesignView().Zoom(), 2.0f);
+    // The rulers follow: 2 x the screen's pixels per mm x 100, zero at the
+    // label's left edge.
+    const TKVLineal &ruler = child.HorizontalRuler();
+    EXPECT_NEAR(ruler.PixelsPerDecimeter(), 200.0 * scaler().PixelsPerMMY(), 1e-3);
+    const int labelLeft = viewport()->mapTo(&child, QPoint(scaler().DeviceX(0), 0)).x();
+    EXPECT_NEAR(ruler.mapTo(&child, QPoint(0, 0)).x() + ruler.ZeroPosition(), labelLeft, 0.5);
     EXPECT_FALSE(child.StateOf(QStringLiteral("mnuAllesAuswaehlen")).enabled);
     EXPECT_FALSE(child.StateOf(QStringLiteral("mnuRueckgaengig")).enabled);
     // One-label stock: no rename.
@@ -337,6 +367,175 @@ TEST_F(ChildTest, CloseQueryCancelKeepsTheWindow)
     answer = QMessageBox::No;
     EXPECT_TRUE(sub->close());
     EXPECT_FALSE(window->Modified());
+}
+
+// What the window says as designed is the German table, so that switching
+// back to German leaves nothing of another language behind.
+TEST_F(ChildTest, SaveAsWritesTheDocumentThatOpenShowsAgain)
+{
+    const QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("test.rdk"));
+    QString askedStart;
+    child.AskSaveFileName = [&](const QString &title, const QString &start, const QString &) {
+        EXPECT_EQ(title, QStringLiteral("Save file"));
+        askedStart = start;
+        return file;
+    };
+    child.SetTool(TChild::ToolRectangle);
+    drag(pixel(10, 10), pixel(40, 30));
+    ASSERT_TRUE(child.Modified());
+    EXPECT_FALSE(child.Named());
+
+    EXPECT_TRUE(child.RunCommand(QStringLiteral("mnuSpeichern")));
+    EXPECT_TRUE(child.Named());
+    EXPECT_EQ(child.FileName(), file);
+    EXPECT_FALSE(child.Modified());
+    EXPECT_EQ(master.recent, QStringList { file });
+    EXPECT_TRUE(child.windowTitle().startsWith(QStringLiteral("test.rdk")));
+
+    TChild reopened(master);
+    reopened.ApplyLoadedDocument(TEtikettFiler().LoadDocument(file));
+    ASSERT_EQ(reopened.ActiveDesign()->FigureCount(), 1);
+    EXPECT_NEAR(reopened.ActiveDesign()->FigureAt(0)->Width(), 30, 1e-3);
+    EXPECT_FALSE(reopened.Modified());
+
+    // A document on a CD-ROM saves through Save as, starting in the
+    // program's folder.
+    master.cdRom = dir.path();
+    askedStart.clear();
+    EXPECT_TRUE(child.Save());
+    EXPECT_EQ(QFileInfo(askedStart).absolutePath(), QCoreApplication::applicationDirPath());
+
+    // A save as cancelled during the close query keeps the window.
+    child.SetActiveDesignName(QStringLiteral("x"));
+    child.SetNamed(false);
+    child.AskSaveFileName = [](const QString &, const QString &, const QString &) {
+        return QString();
+    };
+    answer = QMessageBox::Yes;
+    EXPECT_FALSE(child.CanClose());
+    EXPECT_TRUE(child.SaveCancelled());
+}
+
+TEST_F(ChildTest, AStockWithTooFewPositionsIsRefused)
+{
+    TEtikett sheet;
+    sheet.SetColumns(2);
+    child.ApplyStock(sheet);
+    child.NewDesign();
+    QStringList errors;
+    child.ReportError = [&errors](const QString &text) {
+        errors << text;
+    };
+    EXPECT_FALSE(child.ChangeStock(TEtikett()));
+    EXPECT_EQ(errors,
+        QStringList { QStringLiteral(
+            "There are too many designs for the new template defined. Please delete the surplus designs.") });
+    EXPECT_EQ(child.Stock().Columns(), 2);
+
+    answer = QMessageBox::Yes;
+    child.DeleteDesign();
+    TEtikett single;
+    single.SetLabelWidth(120);
+    single.SetLabelHeight(120);
+    EXPECT_TRUE(child.ChangeStock(single));
+    EXPECT_FLOAT_EQ(child.DesignView().TemplateWidth(), 120);
+    EXPECT_TRUE(child.DesignTabs().isHidden());
+    EXPECT_TRUE(child.Modified());
+}
+
+void Keep(QWidget &widget, const QString &name)
+{
+    QCoreApplication::sendPostedEvents();
+    const QImage picture = widget.grab().toImage();
+    EXPECT_GT(ImageProbe::inkedCount(picture), 0) << name.toStdString();
+    const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder)) {
+        EXPECT_TRUE(picture.save(folder + u'/' + name + QLatin1String(".png")));
+    }
+}
+
+const CatalogueRow &Row(const QString &stockId)
+{
+    const QList<CatalogueRow> &rows = StockCatalogue::builtIn().rows();
+    return *std::find_if(
+        rows.begin(), rows.end(), [&](const CatalogueRow &r) { return r.stockId == stockId; });
+}
+
+// Pictures of the window with figures, a selection and a rubber band being
+// dragged (set RONDISC_PICTURE_DIR to keep them).
+TEST_F(ChildTest, Pictures)
+{
+    child.ApplyStock(TEtikett::FromCatalogue(Row(QStringLiteral("DISKETTE"))));
+    child.NewDesign();
+    child.NewDesign();
+    child.SelectDesign(0);
+    child.DesignView().SetZoom(2.5f);
+    child.SetTool(TChild::ToolLine);
+    drag(pixel(5, 60), pixel(65, 50));
+    master.defaults.fillColor = makeColor(255, 200, 0);
+    child.SetTool(TChild::ToolRectangle);
+    drag(pixel(8, 8), pixel(40, 30));
+    master.defaults.fillColor = 1;
+    master.defaults.penColor = makeColor(0, 0, 200);
+    master.defaults.penWidthMM = 0.5f;
+    child.SetTool(TChild::ToolRectangle);
+    drag(pixel(30, 20), pixel(60, 45));
+    Keep(child, QStringLiteral("child-selection"));
+
+    QTest::mousePress(viewport(), Qt::RightButton, {}, pixel(20, 15));
+    auto *menu = child.findChild<QMenu *>(QStringLiteral("mnuPopUp"));
+    ASSERT_TRUE(menu && menu->isVisible());
+    EXPECT_TRUE(design().IsSelected(design().FigureAt(1)));
+    const auto shown = [menu](const char *name) {
+        return menu->findChild<QAction *>(QLatin1String(name))->isVisible();
+    };
+    EXPECT_TRUE(shown("mnuPinsel"));
+    EXPECT_TRUE(shown("mnuGroesse"));
+    EXPECT_FALSE(shown("mnuZentrierenOben"));
+    Keep(*menu, QStringLiteral("child-contextmenu"));
+    menu->close();
+
+    send(QEvent::MouseButtonPress, pixel(2, 2));
+    send(QEvent::MouseMove, pixel(50, 40));
+    Keep(child, QStringLiteral("child-rubberband"));
+    send(QEvent::MouseButtonRelease, pixel(50, 40));
+    EXPECT_EQ(design().SelectionCount(), 1);
+
+    child.ApplyStock(TEtikett::FromCatalogue(Row(QStringLiteral("CDRING3"))));
+    child.SetTool(TChild::ToolRectangle);
+    drag(pixel(60, 30), pixel(150, 60));
+    Keep(child, QStringLiteral("child-ring"));
+}
+
+class ChildTexts : public TempDirTest
+{
+};
+
+TEST_F(ChildTexts, DesignedTextsAreTheGermanTable)
+{
+    const QString dumpFile = path(QStringLiteral("rondisc.txt"));
+    {
+        TLocalizer localizer(true, dumpFile);
+        const LocalizerInstallation installed(localizer);
+        FakeMaster master;
+        const TChild window(master);
+    }
+    TMyMemIniFile dump;
+    ASSERT_TRUE(dump.LoadFromFile(dumpFile));
+    TMyMemIniFile german;
+    QFile resource(QStringLiteral(":/lang/deu.lng"));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(german.LoadFromStream(resource));
+    const QString section = QStringLiteral("TChild");
+    QStringList designed = dump.ReadSection(section);
+    QStringList table = german.ReadSection(section);
+    designed.sort();
+    table.sort();
+    EXPECT_EQ(designed, table);
+    for (const QString &key : designed)
+        EXPECT_EQ(dump.ReadString(section, key, {}), german.ReadString(section, key, {}))
+            << key.toStdString();
 }
 
 } // namespace
