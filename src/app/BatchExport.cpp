@@ -116,7 +116,7 @@ void BatchExport::Export(const ExportRequest &request, QTextStream &errors)
             break;
         }
     };
-    SafeFileWriter::Save(request.output, write);
+    SafeFileWriter::Save(request.output, write, SafeFileWriter::Backup::None);
 }
 
 int BatchExport::Run(const ExportRequest &request, QTextStream &errors)

@@ -167,7 +167,7 @@ void TEtikettFiler::ReadDocument(QIODevice &device, LabelDocument &document)
     if (count > document.MaxDesigns())
         throw StreamError::invalidLength(count);
     for (int i = 0; i < count; ++i) {
-        if (i > 0 && !document.AddDesign())
+        if (i >= document.DesignCount() && !document.AddDesign())
             throw StreamError::invalidLength(count);
         ReadDesign(reader, document, i);
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/stream/TypedValue.h"
 #include "platform/LocalizedError.h"
 
 #include <QByteArray>
@@ -70,8 +69,9 @@ public:
     std::unique_ptr<LabelDocument> LoadDocument(const QString &fileName);
 
     // The two halves on any device; the reader throws StreamError for a
-    // damaged file and InvalidDesignFile for a foreign one. |document| must
-    // hold exactly one empty design.
+    // damaged file and InvalidDesignFile for a foreign one. |document| is
+    // new: the file's first design goes into its first design, if it has
+    // one already.
     static void WriteDocument(const LabelDocument &document, QIODevice &device);
     void ReadDocument(QIODevice &device, LabelDocument &document);
 

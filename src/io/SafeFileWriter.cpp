@@ -19,10 +19,10 @@ namespace {
 class BackupCopy
 {
 public:
-    explicit BackupCopy(const QString &fileName)
+    BackupCopy(const QString &fileName, SafeFileWriter::Backup backup)
         : m_name(SafeFileWriter::BackupName(fileName))
     {
-        if (!QFileInfo::exists(fileName))
+        if (backup == SafeFileWriter::Backup::None || !QFileInfo::exists(fileName))
             return;
         QFile::remove(m_name);
         m_made = QFile::copy(fileName, m_name);
@@ -70,12 +70,13 @@ bool SafeFileWriter::IsReadOnly(const QString &fileName)
     return info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
 }
 
-void SafeFileWriter::Save(const QString &fileName, const std::function<void(QIODevice &)> &write)
+void SafeFileWriter::Save(
+    const QString &fileName, const std::function<void(QIODevice &)> &write, Backup backup)
 {
     if (IsReadOnly(fileName))
         throw LocalizedError(FormatText(QStringLiteral("IDS_CANNOTSAVEFILE2"), { ShownName(fileName) }));
 
-    const BackupCopy backup(fileName);
+    const BackupCopy backupCopy(fileName, backup);
     QSaveFile file(fileName);
     try {
         if (!file.open(QIODevice::WriteOnly))

@@ -24,10 +24,15 @@ QString BackupName(const QString &fileName);
 // process that could override the permission.
 bool IsReadOnly(const QString &fileName);
 
+// Whether an existing file is also kept under its backup name while the save
+// runs (design files) or not (exported pictures).
+enum class Backup { During, None };
+
 // Creates or replaces |fileName| with what |write| puts on the device it is
 // given. |write| reports failure by throwing. Throws LocalizedError with
 // "IDS_CANNOTSAVEFILE2" (the file is read-only; nothing was touched) or
 // "IDS_CANNOTSAVEFILE" (the file is as it was before the call).
-void Save(const QString &fileName, const std::function<void(QIODevice &)> &write);
+void Save(
+    const QString &fileName, const std::function<void(QIODevice &)> &write, Backup backup = Backup::During);
 
 } // namespace SafeFileWriter

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -73,8 +74,14 @@ protected:
 TEST_F(BatchExportTest, PngCoversTheDesignAreaWithTheBoxInPlace)
 {
     const QString out = path("label.png");
-    ASSERT_EQ(Run(Request(WriteDesignFile(), out)), 0) << messages.toStdString();
+    const QString input = WriteDesignFile();
+    // A backup of the design file beside the picture is none of its business.
+    QFile backup(path("label.BAK"));
+    ASSERT_TRUE(backup.open(QIODevice::WriteOnly) && backup.write("backup") == 6);
+    backup.close();
+    ASSERT_EQ(Run(Request(input, out)), 0) << messages.toStdString();
     EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(QFileInfo(backup.fileName()).size(), 6);
     const QImage image(out);
     ASSERT_EQ(image.size(), QSize(600, 400));
     const QRect ink = ImageProbe::inkedBounds(image);

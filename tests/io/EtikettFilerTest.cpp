@@ -317,12 +317,16 @@ TEST_F(DesignFile, SavingReplacesTheFileAndLeavesNoBackup)
     const QString backup = path("disc.BAK");
     ASSERT_TRUE(WriteAll(file, "old content"));
     ASSERT_TRUE(WriteAll(backup, "stale backup"));
+    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(file, permissions));
     auto document = EmptyDocument();
     document->Design(0).AddFigure(RedBox(&document->Design(0)), false);
 
     filer.SaveDocument(*document, file);
     EXPECT_EQ(ReadAll(file), Bytes(*document));
     EXPECT_EQ(Files(), QStringList({ "disc.rdk" }));
+    // The owner, group and other bits the user chose are kept.
+    EXPECT_EQ(QFile::permissions(file) & ~QFileDevice::Permissions(0x0700), permissions);
     EXPECT_EQ(SafeFileWriter::BackupName(path("a.tar.rdk")), path("a.tar.BAK"));
     EXPECT_EQ(SafeFileWriter::BackupName(path("plain")), path("plain.BAK"));
 }
