@@ -28,7 +28,13 @@ public:
     void LoadFile(const QString &path) override { m_child->LoadFile(path); }
     void ApplyStock(const TEtikett &stock) override { m_child->ApplyStock(stock); }
     const TEtikett &Stock() const override { return m_child->Document().Stock(); }
-    void FitPage() override { m_child->RunCommand(QStringLiteral("mnuAnsichtGanz")); }
+    // Laying the window out for its own stock again fits the page to the
+    // view's present size and sets the rulers.
+    void FitPage() override
+    {
+        const TEtikett stock = m_child->Document().Stock();
+        m_child->ApplyStock(stock);
+    }
 
     bool RunCommand(const QString &name) override { return m_child->RunCommand(name); }
     CommandState StateOf(const QString &name) const override { return m_child->StateOf(name); }

@@ -156,7 +156,10 @@ TMaster::~TMaster()
     // The design windows go while this frame, which they call back, is
     // still whole; each takes its entry in m_windows with it.
     qDeleteAll(m_mdiArea->subWindowList());
-    disconnect(m_mdiArea, nullptr, this, nullptr);
+    // The remaining children are destroyed after this frame; what they
+    // announce then (a list closing as it hides) must not reach it.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
 }
 
 void TMaster::createLayout()
@@ -291,11 +294,12 @@ void TMaster::connectToolBar()
         [this](int points) { withActive([points](DesignWindow &w) { w.ApplyFontSize(points); }); });
     connect(bar.FontSize(), &FontSizeCombo::entryRefused, this,
         [this](const QString &message) { showMessage(QMessageBox::Warning, message); });
-    for (auto *combo :
-        { static_cast<QComboBox *>(bar.FontName()), static_cast<QComboBox *>(bar.FontSize()) }) {
-        connect(combo, &QComboBox::activated, this,
-            [this] { withActive([](DesignWindow &w) { w.FocusView(); }); });
-    }
+    // When a list closes, the keyboard goes back to the design.
+    const auto focusDesign = [this] {
+        withActive([](DesignWindow &w) { w.FocusView(); });
+    };
+    connect(bar.FontName(), &FontNameCombo::popupClosed, this, focusDesign);
+    connect(bar.FontSize(), &FontSizeCombo::popupClosed, this, focusDesign);
     connect(bar.FontStyle(), &FontStyleButtons::fontStyleChanged, this, [this](int style, int changed) {
         withActive([style, changed](DesignWindow &w) { w.ApplyFontStyle(style, changed); });
     });

@@ -58,10 +58,10 @@ void TStartbild::paintEvent(QPaintEvent *)
     sky.setColorAt(0.0, QColor(0x1E, 0x3C, 0x72));
     sky.setColorAt(1.0, QColor(0x2A, 0x52, 0x98));
     p.fillRect(area, sky);
-    paintDisc(p, QPointF(width() - 110, height() / 2.0), 86);
+    paintDisc(p, QPointF(width() - 104, height() / 2.0), 80);
 
     QFont title(QStringLiteral("DejaVu Sans"));
-    title.setPixelSize(44);
+    title.setPixelSize(40);
     title.setBold(true);
     p.setFont(title);
     p.setPen(Qt::white);
