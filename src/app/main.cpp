@@ -1,14 +1,20 @@
+#include "app/BatchExport.h"
+#include "app/ChildWindow.h"
 #include "app/CommandLine.h"
 #include "app/DesktopIntegration.h"
-#include "app/MainWindow.h"
+#include "app/Master.h"
+#include "app/RondiscApplication.h"
+#include "app/Startbild.h"
 #include "core/localisation/Localizer.h"
 #include "platform/FontLookup.h"
 #include "platform/Settings.h"
 #include "print/PrinterSupport.h"
 
-#include <QApplication>
+#include <QIcon>
+#include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -28,13 +34,31 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "rondisc: %s\n", qPrintable(commandLine.error));
         return 2;
     case CommandLine::Action::Run:
+    case CommandLine::Action::Export:
+    case CommandLine::Action::Print:
         break;
     }
 
-    QApplication app(argc, argv);
+    // A batch export or print draws off screen and needs no display.
+    const bool exporting = commandLine.action == CommandLine::Action::Export;
+    const bool printing = commandLine.action == CommandLine::Action::Print;
+    if ((exporting || printing) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    RondiscApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvalind"));
     QCoreApplication::setApplicationName(QStringLiteral("Rondisc"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RONDISC_VERSION_STRING));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/rondisc.svg")));
+
+    // The splash shows while everything else starts.
+    std::unique_ptr<TStartbild> splash;
+    if (!exporting && !printing && commandLine.showSplash && qEnvironmentVariableIsEmpty("RONDISC_NO_SPLASH")) {
+        splash = std::make_unique<TStartbild>();
+        splash->show();
+        splash->repaint();
+        QCoreApplication::processEvents();
+    }
+
     // Wine's Wingdings, Webdings, Symbol and Tahoma stand in for the Windows
     // faces designs name; the font boxes list them from the start.
     FontLookup::addBundledFonts();
@@ -51,13 +75,33 @@ int main(int argc, char **argv)
     const LocalizerInstallation localizerInstalled(localizer);
     localizer.ChooseStartLanguage(settings);
 
+    if (exporting) {
+        QTextStream errors(stderr);
+        return BatchExport::Run(commandLine.exportRequest, errors);
+    }
+
     // The printer the whole program prints on, shared by the print dialogs.
+    // "Print to PDF" is always there, so the program never lacks a printer.
     TPrinterSupport printerSupport;
     const PrinterSupportInstallation printerSupportInstalled(printerSupport);
 
-    MainWindow window(settings);
+    if (printing) {
+        QTextStream errors(stderr);
+        return BatchPrint(commandLine.print).Run(printerSupport, errors);
+    }
+
+    TMaster window(settings, CreateChildWindow);
     // Any failure (a read-only data folder) only costs the file association.
     DesktopIntegration::forCurrentUser().Register();
     window.show();
+    if (splash) {
+        // Without a window manager "stays on top" means nothing.
+        splash->raise();
+        window.setEnabled(false);
+        splash->WaitForMinimumTime();
+        window.setEnabled(true);
+        splash.reset();
+    }
+    window.Start(commandLine.fileToOpen);
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/AlignFlags.h"
 #include "document/FeldListe.h"
 #include "document/SuchTabelle.h"
 #include "figures/FigureHost.h"
@@ -7,17 +8,29 @@
 #include "figures/FigureList.h"
 #include "figures/NZUndoStack.h"
 #include "figures/UndoDesign.h"
+#include "platform/Color.h"
 
+#include <QList>
+#include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
+class DesignDialogs;
+class FigureClipboard;
 class LabelDocument;
+class QSettings;
 class TCustomScaler;
+class TFigureGroup;
+class TFillData;
 class TExportCanvas;
 class TFigure;
 class TRegionScaleCanvas;
@@ -113,6 +126,130 @@ public:
     // makes it the only selected figure. Returns the figure.
     TFigure &AddFigure(std::unique_ptr<TFigure> figure, bool selectIt);
 
+    // --- capabilities (which commands the selection offers) --------------------
+    bool HasPen() const;
+    bool CanFill() const;
+    bool HasFont() const;
+    bool HasTextAlign() const;
+    bool HasEditableText() const;
+    // Exactly one figure with a properties dialog of its own.
+    bool HasPropertiesDialog() const;
+    // Exactly one field text.
+    bool HasSingleFieldText() const;
+    bool CanGroup() const { return SelectionCount() > 1; }
+    // Exactly one figure, a group.
+    bool CanUngroup() const;
+
+    // --- property commands --------------------------------------------------------
+    // Each applies to every selected figure under one undo step. When no
+    // figure takes the value they beep and leave no step; otherwise the
+    // design is modified. True when a figure took it.
+    bool SetSelectionPenColor(TColor color);
+    bool SetSelectionPenWidth(float widthMM);
+    bool SetSelectionFillColor(TColor color);
+    bool SetSelectionFillStyle(int style);
+    bool SetSelectionFill(const TFillData &fill);
+    bool SetSelectionFontName(const QString &name);
+    bool SetSelectionFontSize(int points);
+    bool SetSelectionFontStyle(int styleSet);
+    bool SetSelectionFontColor(TColor color);
+    bool SetSelectionTextAlign(int horizontal, int vertical);
+
+    // --- dialog commands ------------------------------------------------------------
+    // Each beeps without a suitable selection, records its step before it
+    // asks and drops it again when the user cancels. True when applied.
+    bool EditSelectionFill(DesignDialogs &dialogs);
+    bool EditSelectionPenWidth(DesignDialogs &dialogs);
+    bool EditSelectionPenColor(DesignDialogs &dialogs);
+    bool EditSelectionFont(DesignDialogs &dialogs);
+    bool EditSelectionTextAlign(DesignDialogs &dialogs);
+    bool EditSelectionText(DesignDialogs &dialogs);
+    bool EditSelectionField(DesignDialogs &dialogs);
+    bool EditSelectionPosition(DesignDialogs &dialogs);
+    bool EditSelectionProperties(DesignDialogs &dialogs);
+    // "Elemente ausrichten", then AlignSelection with the chosen flags.
+    bool EditSelectionAlignment(DesignDialogs &dialogs);
+    // What the align dialog may offer for the current selection.
+    AlignOffer AlignmentOffer() const;
+
+    // --- geometry of the selection ------------------------------------------------
+    // Each hides the trackers, records one step, changes every selected
+    // figure and shows the trackers again; false without a selection.
+    bool MoveSelectionPixels(QPoint newPoint, QPoint oldPoint);
+    // Every selected figure's centre goes to (x, y) mm.
+    bool PlaceSelection(double x, double y);
+    bool MoveSelection(double dx, double dy);
+    bool RotateSelection(double degrees);
+    bool ResizeSelection(double dw, double dh);
+    // The arrow keys of the design window: plain they move by the grid step,
+    // with Ctrl they turn (up/down by the angle step, left/right by 15
+    // degrees), with Shift they resize by the grid step. False for other
+    // keys or without a selection.
+    bool KeyboardCommand(int key, Qt::KeyboardModifiers modifiers);
+
+    // --- stacking order ---------------------------------------------------------------
+    // Each records the order first; nothing happens without a selection. A
+    // block of selected figures already at the top (bottom) stays in place.
+    void SelectionOneUp();
+    void SelectionToFront();
+    void SelectionOneDown();
+    void SelectionToBack();
+
+    // --- structure --------------------------------------------------------------------
+    // Removes the selected figures into one undo step; beeps without a
+    // selection.
+    bool DeleteSelection();
+    // Clones of the selected figures on top, selected instead of them.
+    bool DuplicateSelection();
+    // The selected figures (at least two) become one group just above the
+    // topmost of them; beeps and answers null otherwise.
+    TFigureGroup *GroupSelection();
+    // The single selected group gives its children back in its place.
+    bool UngroupSelection();
+    // Aligns and distributes the selection by AlignFlag bits on the visible
+    // edges of its figures.
+    bool AlignSelection(int flags);
+
+    // --- rings of CD sheets -------------------------------------------------------------
+    // The stock's ring centres (mm), top ring first; none for other stocks.
+    QList<QPointF> RingCentres() const;
+    // Moves (or copies, then moves the copies) the selection from the ring
+    // nearest its centre onto |ring|. False without rings or selection.
+    bool MoveSelectionToRing(int ring);
+    bool CopySelectionToRing(int ring);
+    // Every selected figure's centre onto the ring's centre, or the label's.
+    bool CentreSelectionOnRing(int ring);
+    bool CentreSelectionOnLabel();
+
+    // --- clipboard ----------------------------------------------------------------------
+    // Beep without a selection.
+    bool Copy(FigureClipboard &clipboard);
+    bool Cut(FigureClipboard &clipboard);
+    // One undo step for everything pasted.
+    bool Paste(FigureClipboard &clipboard);
+
+    // --- fields ---------------------------------------------------------------------------
+    // The field names editor; the design is modified and the window's field
+    // panel follows however the dialog closes.
+    void EditFieldList(DesignDialogs &dialogs);
+    // Redraws the field texts showing |id| (all field texts when empty).
+    void FieldChanged(const QString &id);
+    // The choices of "Feldtyp wechseln": every field's name, in list order.
+    QStringList FieldTypeNames() const;
+    // The single selected field text shows the field at |fieldIndex|.
+    bool ChangeFieldType(int fieldIndex);
+
+    // --- templates and copies -------------------------------------------------------------
+    // Section "Template" (label size, orientation, number of rich texts)
+    // and one section "Fig<n>" per rich-text figure.
+    void WriteTemplateInfo(QSettings &ini) const;
+    // Appends copies of all of |source|'s figures, belonging to this design.
+    void CopyFiguresFrom(const TEinzelEtikett &source);
+
+    // The label area figures are aligned on: the document's design size, or
+    // the default stock's without a document.
+    QSizeF DesignSize() const;
+
     // --- drawing --------------------------------------------------------------
     void PaintAll();
     void PaintTrackers();
@@ -151,6 +288,9 @@ public:
     QString UndoMenuCaption() const;
 
 protected:
+    // Tells the user a command found nothing to act on.
+    virtual void Beep() const;
+
     // Forgets the selection entries without touching the figures (used
     // when the figures themselves are about to go).
     void DropSelectionEntries();
@@ -158,6 +298,19 @@ protected:
 
 private:
     void CountKind(const TFigure &figure, int delta);
+    bool SelectionHasKind(std::initializer_list<int> kinds) const;
+    // The single selected figure, or null.
+    TFigure *SingleSelected() const;
+    // Indices in Figures of the selected figures, ascending.
+    std::vector<int> SelectedIndices() const;
+    // Selection texts follow the figures' places after a change of order.
+    void RenumberSelection();
+    template<typename Apply> bool ApplyProperty(const char *captionKey, Apply apply);
+    template<typename Change> bool ChangeGeometry(const char *captionKey, Change change);
+    // Records a property step and runs |ask|; drops the step when it
+    // answers false.
+    template<typename Ask> bool RunDialogStep(const char *captionKey, Ask ask);
+    void ApplyOrder(const std::vector<TFigure *> &order);
 
     LabelDocument *m_document = nullptr;
     bool m_modified = false;

@@ -27,6 +27,8 @@ constexpr int MaxCount = 100;
 // Settings section and first key of user-defined stocks.
 inline const QString Section = QStringLiteral("Vorlagen");
 constexpr int FirstKey = 101;
+// Keys up to this number are the list numbers of built-in stocks.
+constexpr int LastCatalogueKey = 100;
 
 // The message keys of every check the definition fails, in the order the
 // dialog shows them; empty when it is acceptable.

@@ -4,11 +4,13 @@
 #include "core/canvas/MeasureCanvas.h"
 #include "core/canvas/RegionScaleCanvas.h"
 #include "core/localisation/Localizer.h"
+#include "core/stream/StreamError.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
 #include "core/view/PYWindow.h"
 #include "figures/CustomTracker.h"
 #include "figures/FigureHost.h"
+#include "figures/FigureRegistry.h"
 #include "figures/SnapshotStream.h"
 #include "figures/TrackGeometry.h"
 
@@ -240,6 +242,19 @@ void TFigure::Assign(const TFigure &source)
     Reserved2 = source.Reserved2;
     SetAngle(source.m_angle);
     GeometryChanged();
+}
+
+std::unique_ptr<TFigure> TFigure::CloneFor(FigureHost *host) const
+{
+    std::unique_ptr<TFigure> copy;
+    try {
+        copy = CreateFigure(FigureTag::OfKind(Kind()), host);
+    } catch (const StreamError &) {
+        return nullptr;
+    }
+    if (copy)
+        copy->Assign(*this);
+    return copy;
 }
 
 // --- visible extent ------------------------------------------------------------------

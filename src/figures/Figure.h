@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class FigureHost;
 class QIODevice;
@@ -33,6 +34,24 @@ struct TPositionValues
     double Width = 0;
     double Height = 0;
     double Angle = 0;
+};
+
+// A figure's font as the font dialog shows it. Style: bold 1, italic 2,
+// underline 4.
+struct TFigureFont
+{
+    QString Name = QStringLiteral("Arial");
+    int Size = 12;
+    int Style = 0;
+    TColor Color = 0;
+};
+
+// Text alignment: horizontal left 0, centre 1, right 2, justified 3;
+// vertical top 0, middle 1, bottom 2.
+struct TTextAlignment
+{
+    int Horizontal = 0;
+    int Vertical = 0;
 };
 
 // Everything placed on a label: a box (centre and size in millimetres) turned
@@ -158,7 +177,32 @@ public:
     virtual void ResizeBy(double dw, double dh);
     // A new figure of the same class for the same document, or null.
     virtual std::unique_ptr<TFigure> Clone() const { return nullptr; }
+    // A copy of the same class that belongs to |host| (another design);
+    // null for a class the registry does not know.
+    std::unique_ptr<TFigure> CloneFor(FigureHost *host) const;
     virtual void Assign(const TFigure &source);
+    // False for figures that only turn by quarters (pictures holding a
+    // bitmap, groups holding such figures).
+    virtual bool TurnsFreely() const { return true; }
+
+    // --- the figure's own dialogs (false: none, or cancelled) ------------------
+    // The text dialog of figures with editable text.
+    virtual bool EditText() { return false; }
+    // The properties dialog (word art, barcode, listings, track table).
+    virtual bool EditProperties() { return false; }
+    // The field dialog of a field text.
+    virtual bool EditField() { return false; }
+
+    // --- presets of the design's dialogs ---------------------------------------
+    // The font of figures that keep one; nothing for others.
+    virtual std::optional<TFigureFont> CurrentFont() const { return std::nullopt; }
+    virtual std::optional<TTextAlignment> CurrentTextAlign() const { return std::nullopt; }
+
+    // --- field texts ----------------------------------------------------------------
+    // The id of the design field a field text shows; empty for other figures.
+    virtual QString FieldId() const { return QString(); }
+    // False for figures that show no field.
+    virtual bool SetFieldId(const QString &id) { return false; }
 
     // --- visible extent (alignment tools) ---------------------------------------
     // The drawn size in mm, measured on the shared measuring canvas.

@@ -283,6 +283,16 @@ void TFigureGroup::ReadFromStream(QIODevice &stream)
         child->ReadFromStream(stream);
 }
 
+void TFigureGroup::MoveByPixels(QPoint newPoint, QPoint oldPoint)
+{
+    if (!Canvas())
+        return;
+    Invalidate();
+    SetCenterX(CenterX() + Canvas()->ModelLength(float(newPoint.x() - oldPoint.x())));
+    SetCenterY(CenterY() + Canvas()->ModelLength(float(newPoint.y() - oldPoint.y())));
+    Invalidate();
+}
+
 std::unique_ptr<TFigure> TFigureGroup::Clone() const
 {
     auto copy = std::make_unique<TFigureGroup>(Document());
@@ -301,7 +311,8 @@ void TFigureGroup::Assign(const TFigure &source)
     FreeRotation = group->FreeRotation;
     SecondFlag = group->SecondFlag;
     for (int i = 0; i < group->Children.Count(); ++i) {
-        if (std::unique_ptr<TFigure> child = group->Children.Figure(i)->Clone())
+        // The copies belong to the group's own design, which may be another.
+        if (std::unique_ptr<TFigure> child = group->Children.Figure(i)->CloneFor(Document()))
             Children.Add(std::move(child), group->Children.Text(i));
     }
 }

@@ -31,6 +31,8 @@ public:
     void SetHeight(double value) override;
     void SetAngle(double value) override;
     void ResizeBy(double dw, double dh) override { }
+    // Through the centre setters, which carry the children along.
+    void MoveByPixels(QPoint newPoint, QPoint oldPoint) override;
 
     bool SetPenColor(TColor color) override;
     bool SetPenWidth(float widthMM) override;
@@ -56,6 +58,7 @@ public:
     std::unique_ptr<TFigure> Clone() const override;
     void Assign(const TFigure &source) override;
     bool AngleEditable() const override { return FreeRotation; }
+    bool TurnsFreely() const override { return FreeRotation; }
 
     void BeginTrack() override;
     void TrackFinished(TRectTracker &tracker, const TTrackGeometry &g) override;

@@ -27,6 +27,79 @@ enum TFigureKind : quint8 {
 
 constexpr int kFigureKindCount = 19;
 
+// Figure records in design files and the copy buffer: the tag byte, then the
+// class's data, which starts with its parent class's data (WriteData calls
+// the parent's first; ReadData reads in the same order). Values are typed
+// (Boolean, Integer, Longint, Single, Double, String, Stream: tag byte and
+// payload, compact variant included); "raw" values are untagged, written with
+// the RawStream routines, and have no length of their own, so a reader must
+// parse them completely. The layout of every kind is fixed here; each class
+// implements exactly this.
+//
+//  kind            tag  data after the parent's
+//  TFigure          -   7 Double: CenterX, CenterY, Width, Height, Reserved1,
+//                       Reserved2, Angle (mm, degrees)
+//  TLinie           4   TFigure; Boolean Falling (top-left to bottom-right),
+//                       Double pen width mm, Integer pen style (0 solid ..
+//                       5 none), Longint pen colour
+//  TRechteck        5   TLinie; Longint -100, raw fill record, 4 Double text
+//                       margins left, top, right, bottom mm. Older records:
+//                       Longint brush colour (any value but -100), Integer
+//                       transparent flag (low byte 1: no fill), no margins
+//  TEllipse         6   as TRechteck
+//  TText            7   TRechteck; String font name, Integer size pt, Longint
+//                       colour, Boolean bold, italic, underline, strike-out,
+//                       Integer horizontal (0..3) and vertical (0..2)
+//                       alignment, String text (compact variant: Longint n,
+//                       one byte skipped, n raw bytes up to the first NUL).
+//                       Read only; upgraded to TRTFText
+//  TBild            8   TRechteck; Integer kind (1 bitmap, 0 metafile),
+//                       Longint n, Stream of n bytes (bitmap or metafile
+//                       file). Read only; upgraded to TBild32
+//  TFigureGroup     9   TRechteck; Boolean FreeRotation, Boolean SecondFlag,
+//                       Integer n, n whole records (nested groups at most
+//                       TFigureGroup::kMaxNesting deep; tags giving no figure
+//                       are skipped)
+//  TRotateText     10   TText; Integer placement (0 top, 1 bottom), Double
+//                       spacing. Read only; upgraded to TRotateRTFText with
+//                       Kerning = spacing - 0.2
+//  TDirOutline     11   TRechteck; font (String name, Integer size, Longint
+//                       colour, 4 Boolean styles), 3 Boolean and 1 Integer
+//                       listing options, Integer n, n items of String name,
+//                       String second text, Integer, 4 Boolean, Integer,
+//                       2 Boolean
+//  TFieldText      12   TText; String field id, String field name, String
+//                       field value ("<Nicht gefunden>" for an unknown id);
+//                       read back by name, creating the field when missing
+//  TRTFText        14   TRechteck; Integer HAlign, Integer VAlign, String
+//                       content: "RAHMEN1", one character FrameShape (0..2),
+//                       4 bytes Single CornerSize, then the RTF (content
+//                       without "RAHMEN1" is RTF alone, frame defaults kept)
+//  TRotateRTFText  15   TRTFText; Integer Placement, Double Kerning
+//  TBild32         16   TRechteck; Integer mode (1 bitmap, 0 metafile),
+//                       Longint n, Stream of n bytes: mode 1 a raw String
+//                       extension (".jpg") and that file's bytes, mode 0 the
+//                       metafile's bytes
+//  TAutoForm       17   TRechteck; String shape class name, raw 228-byte
+//                       adjustment record
+//  TWordart        18   TRechteck; Integer 100 (version, ignored), Integer n,
+//                       n String lines, Integer line alignment, Single line
+//                       spacing, font (String, Integer, Longint, 4 Boolean),
+//                       String effect class name, Boolean vertical, raw
+//                       228-byte effect record
+//  TBarcode        19   TRechteck; Integer symbology (0 EAN-8 .. 8 Code 93),
+//                       String data, String second text, 2 Boolean options
+//  TDirOutline2    20   TRechteck; font (String, Integer, Longint,
+//                       4 Boolean), raw tree block (items, image list,
+//                       display options)
+//  TCharSymbol     21   TRechteck; raw int32 contour count, per contour
+//                       int32 stroke count, per stroke int32 kind (low byte)
+//                       and 6 raw Singles (three points)
+//  TTracktabelle   22   TRechteck; font (String name, Integer size, Longint
+//                       colour, 4 Boolean styles), raw byte ShowNumbers, raw
+//                       byte ShowLengths, raw int32 n, n rows of two raw
+//                       strings (title, playing time)
+//
 // The type tag that precedes a figure's data in design files and the copy
 // buffer. Tag 2 (the abstract base) reads back as no figure, 3 is the label
 // stock's block, 13 is unused.

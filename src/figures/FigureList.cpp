@@ -3,6 +3,7 @@
 #include "figures/Figure.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 TFigureList::TFigureList() = default;
 TFigureList::~TFigureList() = default;
@@ -64,12 +65,17 @@ std::vector<TFigure *> TFigureList::Figures() const
 
 void TFigureList::Reorder(const std::vector<TFigure *> &order)
 {
+    // One pass over each list: designs reorder thousands of figures.
+    std::unordered_map<const TFigure *, size_t> position;
+    position.reserve(m_entries.size());
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        position.emplace(m_entries[i].figure.get(), i);
     std::vector<Entry> reordered;
     reordered.reserve(m_entries.size());
     for (TFigure *figure : order) {
-        const int index = IndexOf(figure);
-        if (index >= 0 && m_entries[size_t(index)].figure)
-            reordered.push_back(std::move(m_entries[size_t(index)]));
+        const auto found = position.find(figure);
+        if (found != position.end() && m_entries[found->second].figure)
+            reordered.push_back(std::move(m_entries[found->second]));
     }
     for (Entry &entry : m_entries) {
         if (entry.figure)

@@ -1,10 +1,7 @@
-#include "app/MainWindow.h"
-
-#include "core/localisation/Localizer.h"
-#include "platform/Settings.h"
+#include "app/MasterMenus.h"
 
 #include <QAction>
-#include <QMdiArea>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -113,8 +110,10 @@ const MenuEntry helpMenu[] = {
     { "mnuInfo", "&Info..." },
 };
 
-// Items that only show for stocks needing them, or that the program no longer
-// offers; they exist so that the commands keep their names.
+// Items the program no longer offers; they exist so that the commands keep
+// their names.
+const char *const alwaysHidden[] = { "mnuExport", "mnuExportTrenn", "mnuFormatFeld" };
+// Items that only show for stocks needing them; the design window says when.
 const char *const hiddenItems[] = { "mnuExport", "mnuExportTrenn", "mnuFormatFeld", "mnuClipRing",
     "mnuBogenRueckseite", "mnuBogenGedreht" };
 const char *const checkableItems[] = { "mnuAnsichtDruckrand", "mnuAnsichtGitter", "mnuClipRing",
@@ -145,31 +144,11 @@ template<std::size_t N> void addEntries(QObject *owner, QMenu *menu, const MenuE
 
 } // namespace
 
-MainWindow::MainWindow(TNZRegIniFile &settings, QWidget *parent)
-    : QMainWindow(parent)
-    , TranslatableForm(this, QStringLiteral("TMaster"))
-    , m_settings(settings)
-    , m_mdiArea(new QMdiArea(this))
+void MasterMenus::Create(QMainWindow &window)
 {
-    setObjectName(QStringLiteral("Master"));
-    setWindowTitle(QStringLiteral("Rondisc"));
-    m_mdiArea->setBackground(palette().brush(QPalette::Dark));
-    setCentralWidget(m_mdiArea);
-    resize(1024, 720);
-    createMenus();
-    excludeRunTimeTexts();
-    m_settings.WriteString(QString(), QStringLiteral("Version"),
-        QStringLiteral("Version %1.%2")
-            .arg(RONDISC_VERSION_MAJOR)
-            .arg(RONDISC_VERSION_MINOR, 2, 10, QLatin1Char('0')));
-    translateForm();
-}
-
-void MainWindow::createMenus()
-{
-    QMenuBar *bar = menuBar();
-    addEntries(this, addMenu(this, bar, "mnuDatei", "&Datei"), fileMenu);
-    QMenu *file = findChild<QMenu *>(QStringLiteral("mnuDatei"));
+    QMenuBar *bar = window.menuBar();
+    addEntries(&window, addMenu(&window, bar, "mnuDatei", "&Datei"), fileMenu);
+    QMenu *file = window.findChild<QMenu *>(QStringLiteral("mnuDatei"));
     auto *recentSeparator = file->addSeparator();
     recentSeparator->setObjectName(QStringLiteral("mnuSepLD"));
     recentSeparator->setVisible(false);
@@ -179,47 +158,41 @@ void MainWindow::createMenus()
         recent->setVisible(false);
     }
 
-    addEntries(this, addMenu(this, bar, "mnuBearbeiten", "&Bearbeiten"), editMenu);
+    addEntries(&window, addMenu(&window, bar, "mnuBearbeiten", "&Bearbeiten"), editMenu);
 
-    QMenu *view = addMenu(this, bar, "mnuAnsicht", "&Ansicht");
-    addEntries(this, view, viewMenu);
+    QMenu *view = addMenu(&window, bar, "mnuAnsicht", "&Ansicht");
+    addEntries(&window, view, viewMenu);
     auto *zoom = new QMenu(QStringLiteral("&Zoom"), view);
     zoom->setObjectName(QStringLiteral("mnuAnsichtZoom"));
     view->addMenu(zoom);
-    addEntries(this, zoom, zoomMenu);
+    addEntries(&window, zoom, zoomMenu);
     view->addSeparator();
-    addEntries(this, view, viewSwitches);
+    addEntries(&window, view, viewSwitches);
 
-    addEntries(this, addMenu(this, bar, "mnuFormat", "F&ormat"), formatMenu);
-    addEntries(this, addMenu(this, bar, "mnuFenster", "&Fenster"), windowMenu);
-    addEntries(this, addMenu(this, bar, "mnuHilfe", "&Hilfe"), helpMenu);
+    addEntries(&window, addMenu(&window, bar, "mnuFormat", "F&ormat"), formatMenu);
+    addEntries(&window, addMenu(&window, bar, "mnuFenster", "&Fenster"), windowMenu);
+    addEntries(&window, addMenu(&window, bar, "mnuHilfe", "&Hilfe"), helpMenu);
 
     for (const char *name : hiddenItems)
-        findChild<QAction *>(QLatin1String(name))->setVisible(false);
+        window.findChild<QAction *>(QLatin1String(name))->setVisible(false);
     for (const char *name : checkableItems)
-        findChild<QAction *>(QLatin1String(name))->setCheckable(true);
-
-    QAction *exit = findChild<QAction *>(QStringLiteral("mnuBeenden"));
-    exit->setEnabled(true);
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-    QAction *cascade = findChild<QAction *>(QStringLiteral("mnuUeberlappend"));
-    cascade->setEnabled(true);
-    connect(cascade, &QAction::triggered, m_mdiArea, &QMdiArea::cascadeSubWindows);
+        window.findChild<QAction *>(QLatin1String(name))->setCheckable(true);
 }
 
-void MainWindow::excludeRunTimeTexts()
+QStringList MasterMenus::AlwaysHiddenItems()
 {
-    TLocalizer &localizer = Localizer();
-    const QString form = sectionName();
-    localizer.ExcludeFromDump(form, componentName(), QStringLiteral("Caption"));
+    QStringList names;
+    for (const char *name : alwaysHidden)
+        names << QLatin1String(name);
+    return names;
+}
+
+QStringList MasterMenus::RunTimeTextItems()
+{
+    QStringList names;
     for (int i = 1; i <= 4; ++i)
-        localizer.ExcludeFromDump(form, QStringLiteral("mnuLD%1").arg(i));
+        names << QStringLiteral("mnuLD%1").arg(i);
     for (const MenuEntry &entry : zoomMenu)
-        localizer.ExcludeFromDump(form, QLatin1String(entry.name));
-}
-
-void MainWindow::AfterTranslate()
-{
-    // The caption is the product name in every language.
-    setWindowTitle(QStringLiteral("Rondisc"));
+        names << QLatin1String(entry.name);
+    return names;
 }

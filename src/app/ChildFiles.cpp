@@ -1,0 +1,160 @@
+// Saving, printing, the printer dialogs, the clipboard and changing the
+// stock: the design window's commands that reach other subsystems.
+#include "app/Child.h"
+#include "core/localisation/Localizer.h"
+#include "core/view/PYWindow.h"
+#include "document/DlgSelEtikett.h"
+#include "document/EinzelEtikett.h"
+#include "document/LabelDocument.h"
+#include "io/EtikettFiler.h"
+#include "io/SystemClipboard.h"
+#include "platform/LocalizedError.h"
+#include "print/DialogPrintChoices.h"
+#include "print/DlgDruckAbbrechen.h"
+#include "print/DlgDruckPosition2.h"
+#include "print/DlgSelPrinter.h"
+#include "print/EtikettPrinter.h"
+#include "print/PrinterSupport.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <algorithm>
+
+QString TChild::DefaultSaveFileName(const QString &start, const QString &filter)
+{
+    // The filter text separates its entries with "|": description, pattern.
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts.at(i);
+    QFileDialog dialog(this, GetText(QStringLiteral("IDS_CHILDSAVE1")), start);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("rdk"));
+    dialog.selectFile(start);
+    m_frame.CentreOverFrame(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void TChild::ShowError(const QString &text)
+{
+    if (ReportError)
+        ReportError(text);
+    else
+        QMessageBox::critical(this, QApplication::applicationDisplayName(), text);
+}
+
+bool TChild::WriteDocument(const QString &path)
+{
+    try {
+        TEtikettFiler().SaveDocument(*m_document, path);
+        return true;
+    } catch (const LocalizedError &error) {
+        ShowError(error.text());
+        return false;
+    }
+}
+
+void TChild::InitFileCommands()
+{
+    m_commands[QStringLiteral("mnuDrucken")] = [this] {
+        Print();
+    };
+    m_commands[QStringLiteral("mnuDruckereinrichtung")] = [this] {
+        TDlgSelPrinter dialog(PrinterSupport(), this);
+        dialog.exec();
+        UpdatePrinterGaps();
+        Repaint();
+    };
+    m_commands[QStringLiteral("mnuDruckposition")] = [this] {
+        TDlgDruckPosition2 dialog(m_document->Stock(), PrinterSupport(), this);
+        dialog.exec();
+    };
+    m_commands[QStringLiteral("mnuEtikettentyp")] = [this] {
+        const StockChoice choice = TDlgSelEtikett::Choose(this, &m_document->Stock(), false);
+        if (choice.outcome == StockChoice::Outcome::Chosen)
+            ChangeStock(choice.stock);
+    };
+    m_commands[QStringLiteral("mnuAusschneiden")] = [this] {
+        WithDesign([this](TEinzelEtikett &d) { d.Cut(Clipboard()); });
+    };
+    m_commands[QStringLiteral("mnuKopieren")] = [this] {
+        WithDesign([this](TEinzelEtikett &d) { d.Copy(Clipboard()); });
+    };
+    m_commands[QStringLiteral("mnuEinfuegen")] = [this] {
+        WithDesign([this](TEinzelEtikett &d) { d.Paste(Clipboard()); });
+    };
+}
+
+SystemClipboard &TChild::Clipboard()
+{
+    if (!m_clipboard) {
+        m_clipboard = std::make_unique<SystemClipboard>();
+        m_clipboard->SetWarningHandler([this](const QString &text) { ShowError(text); });
+        m_clipboard->SetErrorHandler([this](const QString &text) { ShowError(text); });
+    }
+    return *m_clipboard;
+}
+
+bool TChild::CanPaste() const
+{
+    return m_clipboard ? m_clipboard->CanPaste() : SystemClipboard().CanPaste();
+}
+
+void TChild::LoadFile(const QString &path)
+{
+    // The figures bind to this window's view as the reader makes them.
+    ApplyLoadedDocument(TEtikettFiler().LoadDocument(path, this));
+}
+
+// The job is made for the command and freed after it; the print answers
+// (the wizard with its counts and missing labels) stay with the window.
+void TChild::Print()
+{
+    if (!m_printChoices)
+        m_printChoices = std::make_unique<DialogPrintChoices>(PrinterSupport(), this);
+    try {
+        TEtikettPrinter job(*m_document, LabelClipActive(), *m_printChoices);
+        if (job.Execute() == PrintOutcome::PrinterFailed)
+            ShowError(GetText(QStringLiteral("IDS_BATCHPRINT6")));
+    } catch (const LocalizedError &error) {
+        ShowError(error.text());
+    }
+    Repaint();
+}
+
+bool TChild::ChangeStock(const TEtikett &stock)
+{
+    const int positions = std::max(1, stock.Columns() * stock.Rows());
+    if (positions < m_document->DesignCount()) {
+        ShowError(GetText(QStringLiteral("IDS_CHILDMSG3")));
+        return false;
+    }
+    m_document->Stock().Assign(stock);
+    StockChanged();
+    MarkModified();
+    ZoomToDesignAndFigures();
+    Repaint();
+    return true;
+}
+
+// The label and every figure of the design in view; the page without
+// figures.
+void TChild::ZoomToDesignAndFigures()
+{
+    const TEinzelEtikett *design = ActiveDesign();
+    if (!design || design->FigureCount() == 0) {
+        m_view->FitPage();
+        AfterZoom();
+        return;
+    }
+    const QRectF figures = design->AllExtentMM();
+    const QRectF label(0, 0, m_document->DesignWidth(), m_document->DesignHeight());
+    ZoomToStockBox(QRectF(QPointF(std::min(0.0, figures.left()), std::min(0.0, figures.top())),
+        QPointF(std::max(label.right(), figures.right()), std::max(label.bottom(), figures.bottom()))));
+}

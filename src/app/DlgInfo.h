@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/localisation/LocalizerForm.h"
+
+class QLabel;
+
+// The About dialog: product name and "Version 1.00.0000 Build 0000".
+class TDlgInfo : public TLocalizerForm
+{
+    Q_OBJECT
+
+public:
+    explicit TDlgInfo(QWidget *parent = nullptr);
+
+    QString VersionText() const;
+
+private:
+    QLabel *m_version;
+};

@@ -1,0 +1,895 @@
+#include "app/Master.h"
+
+#include "app/DlgInfo.h"
+#include "app/FileInfo.h"
+#include "app/Last4Files.h"
+#include "app/MasterMenus.h"
+#include "app/MasterToolBar.h"
+#include "app/RondiscApplication.h"
+#include "app/WindowArrangement.h"
+#include "app/WindowPlacement.h"
+#include "app/controls/AlignmentGroup.h"
+#include "app/controls/ColorColumn.h"
+#include "app/controls/ColorPopupButton.h"
+#include "app/controls/FlatToolButton.h"
+#include "app/controls/FontNameCombo.h"
+#include "app/controls/FontSizeCombo.h"
+#include "app/controls/FontStyleButtons.h"
+#include "app/controls/GridStepButton.h"
+#include "app/controls/PenWidthButton.h"
+#include "app/controls/ToolPanel.h"
+#include "core/fill/FillData.h"
+#include "core/fill/FillDialog.h"
+#include "core/fill/GradientPage.h"
+#include "core/localisation/Localizer.h"
+#include "core/localisation/PlatformTexts.h"
+#include "figures/TrackSteps.h"
+#include "imaging/BusyCursor.h"
+#include "platform/LocalizedError.h"
+#include "platform/Settings.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStorageInfo>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+const QString General = QStringLiteral("Allgemein");
+constexpr QEvent::Type RefreshEventType = QEvent::Type(QEvent::User + 1);
+// Paths longer than this are no file the shell would hand over.
+constexpr int MaximumDroppedPathLength = 511;
+constexpr double ZoomStep = 0.3;
+
+// Items the main window handles itself; every other item goes to the active
+// design window.
+const char *const ownItems[] = { "mnuNeu", "mnuOeffnen", "mnuBeenden", "mnuSepLD", "mnuLD1", "mnuLD2",
+    "mnuLD3", "mnuLD4", "mnuUntereinander", "mnuNebeneinander", "mnuUeberlappend", "mnuSymboleAnordnen",
+    "mnuHandbuch", "mnuInfo", "mnuAnsichtDruckrand", "mnuAnsichtGitter", "mnuOffscreenBMP" };
+// Items shown only while a design window exists.
+const char *const documentItems[] = { "mnuSpeichern", "mnuSpeichernUnter", "mnuSchliessen", "mnuDrucken",
+    "mnuDruckereinrichtung", "mnuDruckposition" };
+const char *const documentMenus[] = { "mnuBearbeiten", "mnuAnsicht", "mnuFormat", "mnuFenster" };
+
+// Tool-bar buttons that run a menu item's command.
+struct ButtonCommand
+{
+    const char *button;
+    const char *menuItem;
+};
+const ButtonCommand buttonCommands[] = {
+    { "cmdSpeichern", "mnuSpeichern" },
+    { "cmdDrucken", "mnuDrucken" },
+    { "cmdAusschneiden", "mnuAusschneiden" },
+    { "cmdKopieren", "mnuKopieren" },
+    { "cmdEinfuegen", "mnuEinfuegen" },
+    { "cmdZurueck", "mnuRueckgaengig" },
+    { "cmdEinsNachHinten", "mnuEinsNachHinten" },
+    { "cmdGanzNachHinten", "mnuNachHinten" },
+    { "cmdGanzNachVorn", "mnuNachVorne" },
+    { "cmdEinsNachVorn", "mnuEinsNachVorne" },
+    { "cmdClipRing", "mnuClipRing" },
+};
+
+// The tools whose figure kinds exist; the others stay disabled.
+const int availableTools[]
+    = { ToolPanel::Select, ToolPanel::ZoomRectangle, ToolPanel::Line, ToolPanel::Rectangle };
+
+bool isOwnItem(const QString &name)
+{
+    return std::any_of(std::begin(ownItems), std::end(ownItems),
+        [&name](const char *own) { return name == QLatin1String(own); });
+}
+
+QString messageOf(const std::exception &error)
+{
+    if (const auto *localized = dynamic_cast<const LocalizedError *>(&error))
+        return localized->text();
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+TMaster::TMaster(TNZRegIniFile &settings, DesignWindowFactory createWindow, QWidget *parent)
+    : QMainWindow(parent)
+    , TranslatableForm(this, QStringLiteral("TMaster"))
+    , m_settings(settings)
+    , m_createWindow(std::move(createWindow))
+    , m_chooseStock([this](bool offerOpen, QWidget &) { return askForStock(offerOpen); })
+    , m_fillData(std::make_unique<TFillData>())
+    , m_lastDir(QCoreApplication::applicationDirPath())
+{
+    setObjectName(QStringLiteral("Master"));
+    setWindowTitle(QStringLiteral("Rondisc"));
+    setAcceptDrops(true);
+    resize(747, 652);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    createLayout();
+    MasterMenus::Create(*this);
+    for (const QString &name : MasterMenus::AlwaysHiddenItems())
+        action(name)->setVisible(false);
+    // The Fields menu is not shown; its shortcut still works.
+    auto *fields = new QAction(this);
+    fields->setObjectName(QStringLiteral("mnuFelderBearbeiten"));
+    fields->setShortcut(QKeyCombination(Qt::CTRL, Qt::Key_B));
+    addAction(fields);
+    connectMenus();
+    connectToolBar();
+    connectColors();
+
+    m_recentFiles = std::make_unique<TLast4Files>(m_settings);
+    readSettings();
+    WindowPlacement::RestorePlacement(*this, m_settings, PlacementSection);
+    m_frameMoveEnd.setSingleShot(true);
+    m_frameMoveEnd.setInterval(250);
+    connect(&m_frameMoveEnd, &QTimer::timeout, this, &TMaster::endFrameMove);
+
+    m_settings.WriteString(QString(), QStringLiteral("Version"), TFileInfo::Instance().Version().ShortText());
+    excludeRunTimeTexts();
+    translateForm();
+    showRecentFiles();
+    RefreshCommands();
+}
+
+TMaster::~TMaster()
+{
+    m_shuttingDown = true;
+    writeSettings();
+    // The design windows go while this frame, which they call back, is
+    // still whole; each takes its entry in m_windows with it.
+    qDeleteAll(m_mdiArea->subWindowList());
+    // The remaining children are destroyed after this frame; what they
+    // announce then (a list closing as it hides) must not reach it.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+}
+
+void TMaster::createLayout()
+{
+    m_toolBar = new MasterToolBar(this);
+    m_toolPanel = new ToolPanel(this);
+    m_colorColumn = new ColorColumn(this);
+    m_colorColumn->setObjectName(QStringLiteral("PMTColorToolbar1"));
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setBackground(palette().brush(QPalette::Dark));
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    for (int tool : availableTools)
+        m_toolPanel->SetToolAvailable(tool, true);
+    // The tools have no menu items: Tab reaches their buttons instead.
+    for (int tool : ToolPanel::tools())
+        m_toolPanel->button(tool)->setFocusPolicy(Qt::TabFocus);
+
+    auto *centre = new QWidget(this);
+    auto *layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    auto *body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->addWidget(m_toolPanel);
+    body->addWidget(m_mdiArea, 1);
+    auto *colorPanel = new QWidget(centre);
+    colorPanel->setObjectName(QStringLiteral("Panel1"));
+    auto *colorLayout = new QVBoxLayout(colorPanel);
+    colorLayout->setContentsMargins(2, 2, 2, 2);
+    colorLayout->addWidget(m_colorColumn, 1);
+    body->addWidget(colorPanel);
+    layout->addLayout(body, 1);
+    setCentralWidget(centre);
+
+    statusBar()->setObjectName(QStringLiteral("NZStatusBar1"));
+    statusBar()->setSizeGripEnabled(true);
+}
+
+QAction *TMaster::action(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+void TMaster::connectMenus()
+{
+    for (QAction *item : findChildren<QAction *>()) {
+        const QString name = item->objectName();
+        if (!name.startsWith(QLatin1String("mnu")) || item->isSeparator() || isOwnItem(name))
+            continue;
+        connect(item, &QAction::triggered, this, [this, name] { forward(name); });
+    }
+    connect(action(QStringLiteral("mnuNeu")), &QAction::triggered, this, &TMaster::New);
+    connect(action(QStringLiteral("mnuOeffnen")), &QAction::triggered, this, &TMaster::Open);
+    connect(action(QStringLiteral("mnuBeenden")), &QAction::triggered, this, &QWidget::close);
+    for (int i = 1; i <= TLast4Files::Capacity; ++i) {
+        QAction *recent = action(QStringLiteral("mnuLD%1").arg(i));
+        connect(recent, &QAction::triggered, this,
+            [this, recent] { OpenRecentFile(TLast4Files::PathOfItem(*recent)); });
+    }
+    connect(action(QStringLiteral("mnuUntereinander")), &QAction::triggered, this,
+        [this] { WindowArrangement::Tile(*m_mdiArea, Qt::Vertical); });
+    connect(action(QStringLiteral("mnuNebeneinander")), &QAction::triggered, this,
+        [this] { WindowArrangement::Tile(*m_mdiArea, Qt::Horizontal); });
+    connect(action(QStringLiteral("mnuUeberlappend")), &QAction::triggered, m_mdiArea,
+        &QMdiArea::cascadeSubWindows);
+    connect(action(QStringLiteral("mnuSymboleAnordnen")), &QAction::triggered, this,
+        [this] { WindowArrangement::ArrangeIcons(*m_mdiArea); });
+    connect(action(QStringLiteral("mnuHandbuch")), &QAction::triggered, this, &TMaster::OpenManual);
+    connect(action(QStringLiteral("mnuInfo")), &QAction::triggered, this, &TMaster::ShowAbout);
+    connect(action(QStringLiteral("mnuAnsichtDruckrand")), &QAction::toggled, this, [this](bool on) {
+        setDisplaySwitch(QStringLiteral("mnuAnsichtDruckrand"), QStringLiteral("cmdDruckerrand"), on);
+    });
+    connect(action(QStringLiteral("mnuAnsichtGitter")), &QAction::toggled, this, [this](bool on) {
+        setDisplaySwitch(QStringLiteral("mnuAnsichtGitter"), QStringLiteral("cmdGitter"), on);
+    });
+    connect(action(QStringLiteral("mnuOffscreenBMP")), &QAction::toggled, this, &TMaster::repaintAll);
+
+    connect(findChild<QMenu *>(QStringLiteral("mnuBearbeiten")), &QMenu::aboutToShow, this,
+        &TMaster::updateUndoCaption);
+    QMenu *windowMenu = findChild<QMenu *>(QStringLiteral("mnuFenster"));
+    connect(windowMenu, &QMenu::aboutToShow, this,
+        [this, windowMenu] { WindowArrangement::FillWindowList(*windowMenu, *m_mdiArea); });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMaster::RequestRefresh);
+    // Paste follows what the clipboard holds.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMaster::RequestRefresh);
+}
+
+void TMaster::connectToolBar()
+{
+    const MasterToolBar &bar = *m_toolBar;
+    connect(bar.Command(QStringLiteral("cmdNeu")), &QToolButton::clicked, this, &TMaster::New);
+    connect(bar.Command(QStringLiteral("cmdOeffnen")), &QToolButton::clicked, this, &TMaster::Open);
+    for (const ButtonCommand &command : buttonCommands) {
+        const QString menuItem = QLatin1String(command.menuItem);
+        connect(bar.Command(QLatin1String(command.button)), &QToolButton::clicked, this,
+            [this, menuItem] { forward(menuItem); });
+    }
+    connect(bar.Command(QStringLiteral("cmdZoomIn")), &QToolButton::clicked, this,
+        [this] { withActive([](DesignWindow &w) { w.ZoomBy(ZoomStep); }); });
+    connect(bar.Command(QStringLiteral("cmdZoomOut")), &QToolButton::clicked, this,
+        [this] { withActive([](DesignWindow &w) { w.ZoomBy(-ZoomStep); }); });
+    connect(bar.Command(QStringLiteral("cmdDruckerrand")), &QToolButton::toggled, this, [this](bool on) {
+        setDisplaySwitch(QStringLiteral("mnuAnsichtDruckrand"), QStringLiteral("cmdDruckerrand"), on);
+    });
+    connect(bar.Command(QStringLiteral("cmdGitter")), &QToolButton::toggled, this, [this](bool on) {
+        setDisplaySwitch(QStringLiteral("mnuAnsichtGitter"), QStringLiteral("cmdGitter"), on);
+    });
+    connect(bar.GridStep(), &GridStepButton::gridStepSelected, this, [](double mm) { SetGridStep(mm); });
+
+    connect(bar.PenWidth(), &PenWidthButton::penWidthSelected, this,
+        [this](double mm) { withActive([mm](DesignWindow &w) { w.ApplyPenWidth(float(mm)); }); });
+    connect(bar.PenColor(), &ColorPopupButton::colorSelected, this,
+        [this](ColorRef::Value c) { withActive([c](DesignWindow &w) { w.ApplyPenColor(TColor(c)); }); });
+    connect(bar.FillColor(), &ColorPopupButton::colorSelected, this,
+        [this](ColorRef::Value c) { withActive([c](DesignWindow &w) { w.ApplyFillColor(TColor(c)); }); });
+    connect(bar.FillColor(), &ColorPopupButton::gradientRequested, this, [this] {
+        // The gradient entry opens the fill dialog on its gradient page.
+        FillDialog dialog(FillDialog::ShowColour | FillDialog::ShowGradient, *m_fillData,
+            FillDialog::Files::inDataFolder(), this);
+        dialog.tabs()->setCurrentWidget(dialog.gradientPage());
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        dialog.ApplyTo(*m_fillData);
+        withActive([this](DesignWindow &w) { w.ApplyFill(*m_fillData); });
+    });
+    connect(bar.FontColor(), &ColorPopupButton::colorSelected, this,
+        [this](ColorRef::Value c) { withActive([c](DesignWindow &w) { w.ApplyFontColor(TColor(c)); }); });
+    connect(bar.FontName(), &FontNameCombo::fontNameSelected, this,
+        [this](const QString &name) { withActive([&name](DesignWindow &w) { w.ApplyFontName(name); }); });
+    connect(bar.FontSize(), &FontSizeCombo::fontSizeSelected, this,
+        [this](int points) { withActive([points](DesignWindow &w) { w.ApplyFontSize(points); }); });
+    connect(bar.FontSize(), &FontSizeCombo::entryRefused, this,
+        [this](const QString &message) { showMessage(QMessageBox::Warning, message); });
+    // When a list closes, the keyboard goes back to the design.
+    const auto focusDesign = [this] {
+        withActive([](DesignWindow &w) { w.FocusView(); });
+    };
+    connect(bar.FontName(), &FontNameCombo::popupClosed, this, focusDesign);
+    connect(bar.FontSize(), &FontSizeCombo::popupClosed, this, focusDesign);
+    connect(bar.FontStyle(), &FontStyleButtons::fontStyleChanged, this, [this](int style, int changed) {
+        withActive([style, changed](DesignWindow &w) { w.ApplyFontStyle(style, changed); });
+    });
+    const auto applyAlignment = [this] {
+        const int h = m_toolBar->HorizontalAlign()->Alignment();
+        const int v = m_toolBar->VerticalAlign()->Alignment();
+        withActive([h, v](DesignWindow &w) { w.ApplyTextAlign(h, v); });
+    };
+    connect(bar.HorizontalAlign(), &AlignmentGroup::alignmentChanged, this, applyAlignment);
+    connect(bar.VerticalAlign(), &AlignmentGroup::alignmentChanged, this, applyAlignment);
+
+    connect(m_toolPanel, &ToolPanel::toolChosen, this, [this](int tool) {
+        withActive([tool](DesignWindow &w) { w.SetTool(tool); });
+        RequestRefresh();
+    });
+    connect(m_toolPanel, &ToolPanel::designedSizeRequested, this, [this] { SetFrameSize(800, 600); });
+}
+
+void TMaster::connectColors()
+{
+    // The colour column also sets the tool bar's colour, which new figures
+    // take.
+    connect(m_colorColumn, &ColorColumn::fillColorClicked, this, [this](ColorRef::Value c) {
+        m_toolBar->FillColor()->SetColor(c);
+        withActive([c](DesignWindow &w) { w.ApplyFillColor(TColor(c)); });
+    });
+    connect(m_colorColumn, &ColorColumn::penColorClicked, this, [this](ColorRef::Value c) {
+        m_toolBar->PenColor()->SetColor(c);
+        withActive([c](DesignWindow &w) { w.ApplyPenColor(TColor(c)); });
+    });
+    connect(m_colorColumn, &ColorColumn::fontColorClicked, this, [this](ColorRef::Value c) {
+        m_toolBar->FontColor()->SetColor(c);
+        withActive([c](DesignWindow &w) { w.ApplyFontColor(TColor(c)); });
+    });
+}
+
+void TMaster::readSettings()
+{
+    const double step = m_settings.ReadFloat(QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), 1.0);
+    m_toolBar->GridStep()->SetGridStep(step);
+    SetGridStep(m_toolBar->GridStep()->GridStep());
+    const bool grid = m_settings.ReadBool(General, QStringLiteral("Gitter"), true);
+    const bool margins = m_settings.ReadBool(General, QStringLiteral("DruckerRand"), true);
+    setDisplaySwitch(QStringLiteral("mnuAnsichtGitter"), QStringLiteral("cmdGitter"), grid);
+    setDisplaySwitch(QStringLiteral("mnuAnsichtDruckrand"), QStringLiteral("cmdDruckerrand"), margins);
+    action(QStringLiteral("mnuOffscreenBMP"))
+        ->setChecked(m_settings.ReadBool(General, QStringLiteral("OffscreenBMP"), true));
+}
+
+void TMaster::writeSettings()
+{
+    WindowPlacement::SavePlacement(*this, m_settings, PlacementSection);
+    m_settings.WriteFloat(
+        QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), m_toolBar->GridStep()->GridStep());
+    m_settings.WriteBool(General, QStringLiteral("OffscreenBMP"), PaintOffscreen());
+    m_settings.WriteBool(General, QStringLiteral("Gitter"), ShowGrid());
+    m_settings.WriteBool(General, QStringLiteral("DruckerRand"), ShowPrinterMargins());
+}
+
+void TMaster::excludeRunTimeTexts()
+{
+    TLocalizer &localizer = Localizer();
+    const QString form = sectionName();
+    localizer.ExcludeFromDump(form, componentName(), QStringLiteral("Caption"));
+    localizer.ExcludeFromDump(form, QStringLiteral("mnuFelderBearbeiten"));
+    for (const QString &name : MasterMenus::RunTimeTextItems())
+        localizer.ExcludeFromDump(form, name);
+    // The tool-bar controls, the tool panel and the colour column translate
+    // themselves from the Default texts.
+    for (QWidget *container : { static_cast<QWidget *>(m_toolBar), static_cast<QWidget *>(m_toolPanel),
+             static_cast<QWidget *>(m_colorColumn) }) {
+        localizer.ExcludeFromDump(form, container->objectName());
+        for (const QObject *child : container->findChildren<QObject *>()) {
+            if (!child->objectName().isEmpty())
+                localizer.ExcludeFromDump(form, child->objectName());
+        }
+    }
+}
+
+void TMaster::AfterTranslate()
+{
+    // The caption is the product name in every language.
+    setWindowTitle(QStringLiteral("Rondisc"));
+    m_captions.clear();
+    for (const QAction *item : findChildren<QAction *>()) {
+        if (item->objectName().startsWith(QLatin1String("mnu")))
+            m_captions.insert(item->objectName(), item->text());
+    }
+    const TLocalizer &localizer = Localizer();
+    m_toolBar->FontName()->SetPreviewText(!localizer.HasLanguage() || localizer.CurrentLanguage() == 0
+            ? QStringLiteral("Franz jagt im komplett ...")
+            : QStringLiteral("AaBbYyZz 123"));
+    showRecentFiles();
+    RequestRefresh();
+}
+
+// --- documents --------------------------------------------------------------
+
+StockChoice TMaster::DefaultStock(bool, QWidget &)
+{
+    return StockChoice { StockChoice::Outcome::Chosen, TEtikett() };
+}
+
+StockChoice TMaster::askForStock(bool offerOpen)
+{
+    TDlgSelEtikett dialog(this, m_settings);
+    dialog.SetOpenOffered(offerOpen);
+    dialog.adjustSize();
+    CentreOverFrame(dialog);
+    const int result = dialog.exec();
+    StockChoice choice;
+    if (result == TDlgSelEtikett::OpenResult) {
+        choice.outcome = StockChoice::Outcome::OpenRequested;
+    } else if (result == QDialog::Accepted && dialog.SelectedStock()) {
+        choice.outcome = StockChoice::Outcome::Chosen;
+        choice.stock = *dialog.SelectedStock();
+    }
+    return choice;
+}
+
+void TMaster::Start(const QString &fileParameter)
+{
+    if (!fileParameter.isEmpty() && QFileInfo(fileParameter).isFile())
+        OpenDocument(fileParameter);
+    else
+        New();
+}
+
+void TMaster::New()
+{
+    const bool offerOpen = m_firstNew;
+    m_firstNew = false;
+    const StockChoice choice = m_chooseStock(offerOpen, *this);
+    switch (choice.outcome) {
+    case StockChoice::Outcome::Cancelled:
+        return;
+    case StockChoice::Outcome::OpenRequested:
+        Open();
+        return;
+    case StockChoice::Outcome::Chosen:
+        break;
+    }
+    DesignWindow *window = NewWindow();
+    if (!window)
+        return;
+    window->ApplyStock(choice.stock);
+    window->FitPage();
+    window->Repaint();
+    RequestRefresh();
+}
+
+DesignWindow *TMaster::NewWindow()
+{
+    const BusyCursor busy;
+    QString directory = m_settings.ReadString(General, QStringLiteral("SaveDir"), m_lastDir);
+    if (directory.isEmpty())
+        directory = m_lastDir;
+    const QString name = QDir(directory).filePath(GetText(QStringLiteral("IDS_DATEINAME"))
+        + QString::number(m_untitledCounter) + QLatin1Char('.') + DocumentExtension);
+    ++m_untitledCounter;
+    std::unique_ptr<DesignWindow> created = m_createWindow ? m_createWindow(*this) : nullptr;
+    if (!created)
+        return nullptr;
+    DesignWindow *window = created.get();
+    window->SetFileName(name);
+    addWindow(std::move(created));
+    return window;
+}
+
+void TMaster::Open()
+{
+    QString directory = m_settings.ReadString(General, QStringLiteral("SaveDir"), m_lastDir);
+    if (directory.isEmpty() || !QFileInfo(directory).isDir())
+        directory = QCoreApplication::applicationDirPath();
+    const QString filter = QtFileFilter(FormatText(QStringLiteral("IDS_FILEFILTER"), { DocumentExtension }));
+    const QString path = askOpenFileName(directory, filter);
+    if (!path.isEmpty() && OpenDocument(path)) {
+        m_lastDir = QFileInfo(path).absolutePath();
+        m_settings.WriteString(General, QStringLiteral("SaveDir"), m_lastDir);
+    }
+    withActive([](DesignWindow &w) { w.Repaint(); });
+}
+
+DesignWindow *TMaster::OpenDocument(const QString &path)
+{
+    const BusyCursor busy;
+    std::unique_ptr<DesignWindow> created = m_createWindow ? m_createWindow(*this) : nullptr;
+    if (!created)
+        return nullptr;
+    try {
+        created->LoadFile(path);
+        created->SetFileName(path);
+        created->SetNamed(true);
+        created->ApplyStock(created->Stock());
+    } catch (const std::exception &error) {
+        // The window goes at once (it was never shown and belongs to no
+        // one); the others are untouched.
+        std::unique_ptr<QWidget>(&created->Widget()).reset();
+        created.reset();
+        showMessage(QMessageBox::Warning, messageOf(error));
+        return nullptr;
+    }
+    DesignWindow *window = created.get();
+    addWindow(std::move(created));
+    window->FitPage();
+    RequestRefresh();
+    return window;
+}
+
+QMdiSubWindow *TMaster::addWindow(std::unique_ptr<DesignWindow> window)
+{
+    QWidget *widget = &window->Widget();
+    QMdiSubWindow *sub = m_mdiArea->addSubWindow(widget);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The sub-window's system menu brings the desktop's shortcuts (Ctrl+W
+    // closes), which would make the menus' own ones ambiguous: none fires.
+    if (QMenu *systemMenu = sub->systemMenu()) {
+        for (QAction *action : systemMenu->actions())
+            action->setShortcut({});
+    }
+    m_windows.emplace(widget, std::move(window));
+    connect(widget, &QObject::destroyed, this, [this, widget] {
+        m_windows.erase(widget);
+        RequestRefresh();
+    });
+    if (m_windows.size() == 1)
+        sub->showMaximized();
+    else
+        sub->show();
+    m_mdiArea->setActiveSubWindow(sub);
+    RequestRefresh();
+    return sub;
+}
+
+void TMaster::OpenRecentFile(const QString &path)
+{
+    if (QFileInfo(path).isFile())
+        OpenDocument(path);
+    else
+        showMessage(QMessageBox::Warning, FormatText(QStringLiteral("IDS_LAST4DAT1"), { path }));
+}
+
+void TMaster::OpenDroppedFiles(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (!path.isEmpty() && path.size() <= MaximumDroppedPathLength)
+            OpenDocument(path);
+    }
+}
+
+DesignWindow *TMaster::ActiveWindow() const
+{
+    QMdiSubWindow *sub = m_mdiArea->activeSubWindow();
+    if (!sub && !m_mdiArea->subWindowList().isEmpty())
+        sub = m_mdiArea->currentSubWindow();
+    if (!sub)
+        return nullptr;
+    const auto found = m_windows.find(sub->widget());
+    return found == m_windows.end() ? nullptr : found->second.get();
+}
+
+// --- command states ----------------------------------------------------------
+
+void TMaster::forward(const QString &menuItemName)
+{
+    withActive([&menuItemName](DesignWindow &w) { w.RunCommand(menuItemName); });
+    RequestRefresh();
+}
+
+void TMaster::RequestRefresh()
+{
+    if (m_shuttingDown || m_refreshPending || QCoreApplication::closingDown())
+        return;
+    m_refreshPending = true;
+    QCoreApplication::postEvent(this, new QEvent(RefreshEventType));
+}
+
+bool TMaster::event(QEvent *event)
+{
+    if (event->type() == RefreshEventType) {
+        m_refreshPending = false;
+        RefreshCommands();
+        return true;
+    }
+    if (event->type() == QEvent::WindowActivate)
+        RequestRefresh();
+    return QMainWindow::event(event);
+}
+
+void TMaster::RefreshCommands()
+{
+    if (m_shuttingDown)
+        return;
+    const bool any = !m_windows.empty();
+    for (const char *name : documentMenus)
+        findChild<QMenu *>(QLatin1String(name))->menuAction()->setVisible(any);
+    for (const char *name : documentItems)
+        action(QLatin1String(name))->setVisible(any);
+    for (const char *name : ownItems)
+        action(QLatin1String(name))->setEnabled(true);
+    DesignWindow *window = ActiveWindow();
+    if (window)
+        refreshFromWindow(*window);
+    else
+        refreshWithoutWindow();
+}
+
+void TMaster::refreshWithoutWindow()
+{
+    for (QWidget *control : m_toolBar->Controls())
+        control->setEnabled(false);
+    m_toolBar->Command(QStringLiteral("cmdNeu"))->setEnabled(true);
+    m_toolBar->Command(QStringLiteral("cmdOeffnen"))->setEnabled(true);
+    m_toolBar->Command(QStringLiteral("cmdClipRing"))->setVisible(false);
+    m_toolPanel->setEnabled(false);
+    for (QAction *item : findChildren<QAction *>()) {
+        if (item->objectName().startsWith(QLatin1String("mnu")) && !isOwnItem(item->objectName())) {
+            item->setEnabled(false);
+            item->setText(m_captions.value(item->objectName(), item->text()));
+        }
+    }
+}
+
+void TMaster::refreshFromWindow(DesignWindow &window)
+{
+    for (QWidget *control : m_toolBar->Controls())
+        control->setEnabled(true);
+    m_toolPanel->setEnabled(true);
+    m_toolPanel->SetTool(window.Tool());
+    const QStringList alwaysHidden = MasterMenus::AlwaysHiddenItems();
+    for (QAction *item : findChildren<QAction *>()) {
+        const QString name = item->objectName();
+        if (!name.startsWith(QLatin1String("mnu")) || item->isSeparator() || isOwnItem(name)
+            || alwaysHidden.contains(name) || item->menu())
+            continue;
+        applyState(*item, window.StateOf(name));
+    }
+    for (const ButtonCommand &command : buttonCommands) {
+        const QAction *item = action(QLatin1String(command.menuItem));
+        FlatToolButton *button = m_toolBar->Command(QLatin1String(command.button));
+        button->setEnabled(item->isEnabled());
+        button->setVisible(item->isVisible());
+        if (button->isCheckable())
+            button->setChecked(item->isChecked());
+    }
+}
+
+void TMaster::applyState(QAction &item, const CommandState &state)
+{
+    item.setVisible(state.visible);
+    item.setEnabled(state.enabled);
+    if (item.isCheckable())
+        item.setChecked(state.checked);
+    const QString caption
+        = state.text.isEmpty() ? m_captions.value(item.objectName(), item.text()) : state.text;
+    item.setText(caption);
+}
+
+void TMaster::updateUndoCaption()
+{
+    QAction *undo = action(QStringLiteral("mnuRueckgaengig"));
+    DesignWindow *window = ActiveWindow();
+    if (!window) {
+        undo->setEnabled(false);
+        return;
+    }
+    applyState(*undo, window->StateOf(undo->objectName()));
+}
+
+void TMaster::showRecentFiles()
+{
+    QList<QAction *> items;
+    for (int i = 1; i <= TLast4Files::Capacity; ++i)
+        items << action(QStringLiteral("mnuLD%1").arg(i));
+    m_recentFiles->ShowInMenu(*action(QStringLiteral("mnuSepLD")), items);
+}
+
+void TMaster::AddRecentFile(const QString &path)
+{
+    m_recentFiles->Add(path);
+    showRecentFiles();
+}
+
+void TMaster::ToolChanged(int tool)
+{
+    m_toolPanel->SetTool(tool);
+}
+
+void TMaster::ShowStatusText(const QString &text)
+{
+    statusBar()->showMessage(QLatin1Char(' ') + text);
+}
+
+ToolDefaults TMaster::Defaults() const
+{
+    ToolDefaults defaults;
+    defaults.penColor = TColor(m_toolBar->PenColor()->Color());
+    defaults.penWidthMM = float(m_toolBar->PenWidth()->PenWidth());
+    defaults.fillColor = TColor(m_toolBar->FillColor()->Color());
+    defaults.fontName = m_toolBar->FontName()->FontName();
+    defaults.fontSize = m_toolBar->FontSize()->FontSize();
+    defaults.fontColor = TColor(m_toolBar->FontColor()->Color());
+    defaults.fontStyle = m_toolBar->FontStyle()->FontStyle();
+    defaults.horizontalAlign = m_toolBar->HorizontalAlign()->Alignment();
+    defaults.verticalAlign = m_toolBar->VerticalAlign()->Alignment();
+    return defaults;
+}
+
+const TFillData &TMaster::CurrentFill() const
+{
+    return *m_fillData;
+}
+
+bool TMaster::PaintOffscreen() const
+{
+    return action(QStringLiteral("mnuOffscreenBMP"))->isChecked();
+}
+
+bool TMaster::ShowGrid() const
+{
+    return m_toolBar->Command(QStringLiteral("cmdGitter"))->isChecked();
+}
+
+bool TMaster::ShowPrinterMargins() const
+{
+    return m_toolBar->Command(QStringLiteral("cmdDruckerrand"))->isChecked();
+}
+
+void TMaster::setDisplaySwitch(const QString &menuItemName, const QString &buttonName, bool on)
+{
+    QAction *item = action(menuItemName);
+    FlatToolButton *button = m_toolBar->Command(buttonName);
+    if (item->isChecked() == on && button->isChecked() == on)
+        return;
+    item->setChecked(on);
+    button->setChecked(on);
+    repaintAll();
+}
+
+void TMaster::repaintAll()
+{
+    for (const auto &entry : m_windows)
+        entry.second->Repaint();
+}
+
+// --- frame --------------------------------------------------------------------
+
+void TMaster::CentreOverFrame(QWidget &dialog) const
+{
+    const QRect frame = frameGeometry();
+    const QSize size = dialog.frameGeometry().size();
+    QPoint topLeft(std::max(0, frame.x() + (frame.width() - size.width()) / 2),
+        std::max(0, frame.y() + (frame.height() - size.height()) / 2));
+    if (const QScreen *screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        topLeft.setX(std::min(topLeft.x(), area.right() + 1 - size.width()));
+        topLeft.setY(std::min(topLeft.y(), area.bottom() + 1 - size.height()));
+    }
+    dialog.move(topLeft);
+}
+
+void TMaster::SetFrameSize(int width, int height)
+{
+    showNormal();
+    resize(width, height);
+}
+
+bool TMaster::IsOnCdRom(const QString &path) const
+{
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    if (!storage.isValid())
+        return false;
+    const QByteArray type = storage.fileSystemType();
+    return type == "iso9660" || type == "udf";
+}
+
+void TMaster::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (isVisible()) {
+        m_frameMoving = true;
+        m_frameMoveEnd.start();
+    }
+}
+
+void TMaster::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (isVisible()) {
+        m_frameMoving = true;
+        m_frameMoveEnd.start();
+    }
+}
+
+// Qt tells no end of a move or resize; a pause in the events stands for it.
+void TMaster::endFrameMove()
+{
+    m_frameMoving = false;
+    repaintAll();
+}
+
+// --- closing, dropping, help ------------------------------------------------
+
+void TMaster::closeEvent(QCloseEvent *event)
+{
+    // Every window is asked before any closes, so that Cancel anywhere keeps
+    // them all.
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
+        const auto found = m_windows.find(sub->widget());
+        if (found != m_windows.end() && !found->second->CloseQuery()) {
+            event->ignore();
+            return;
+        }
+    }
+    m_shuttingDown = true;
+    event->accept();
+}
+
+void TMaster::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMaster::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    event->acceptProposedAction();
+    OpenDroppedFiles(paths);
+}
+
+QString TMaster::ManualPath()
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    return program.absoluteDir().filePath(program.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+void TMaster::OpenManual()
+{
+    const QString path = ManualPath();
+    if (!QFileInfo(path).isFile()) {
+        showMessage(QMessageBox::Critical,
+            RondiscApplication::ErrorText(
+                std::make_exception_ptr(LocalizedError(GetText(QStringLiteral("IDS_NOPDFFILE"))))));
+        return;
+    }
+    if (!openUrl(QUrl::fromLocalFile(path)))
+        showMessage(QMessageBox::Critical, GetText(QStringLiteral("IDS_NOACROBAT")));
+}
+
+void TMaster::ShowAbout()
+{
+    TDlgInfo dialog(this);
+    dialog.adjustSize();
+    CentreOverFrame(dialog);
+    dialog.exec();
+    withActive([](DesignWindow &w) { w.Repaint(); });
+}
+
+QString TMaster::QtFileFilter(const QString &windowsFilter)
+{
+    const QStringList parts = windowsFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString &description = parts.at(i);
+        const QString patterns = parts.at(i + 1).split(QLatin1Char(';')).join(QLatin1Char(' '));
+        filters << (description.contains(QLatin1Char('('))
+                ? description
+                : QStringLiteral("%1 (%2)").arg(description, patterns));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+void TMaster::showMessage(QMessageBox::Icon icon, const QString &text)
+{
+    QMessageBox box(icon, MessageBoxCaption(icon), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+QString TMaster::askOpenFileName(const QString &directory, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(
+        this, GetText(QStringLiteral("IDS_MASTERMSG1")), directory, filter, nullptr);
+}
+
+bool TMaster::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "app/DesignWindow.h"
+#include "app/MasterFrame.h"
+#include "core/localisation/TranslatableForm.h"
+#include "document/DlgSelEtikett.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+
+class ColorColumn;
+class MasterToolBar;
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class TLast4Files;
+class TNZRegIniFile;
+class ToolPanel;
+
+// The frame of the program ("TMaster" in the language tables): one design
+// window per open document inside an MDI area, the menus, the two-row tool
+// bar, the tool panel on the left and the colour column on the right.
+//
+// Commands that concern a document go to the active design window by the
+// name of their menu item; the window answers how each command shows
+// (CommandState), asked after every action through RequestRefresh.
+class TMaster : public QMainWindow, public TranslatableForm, public MasterFrame
+{
+    Q_OBJECT
+
+public:
+    static inline const QString DocumentExtension = QStringLiteral("rdk");
+    // The section of the settings holding the frame's placement.
+    static inline const QString PlacementSection = QStringLiteral("MDIFrame");
+
+    TMaster(TNZRegIniFile &settings, DesignWindowFactory createWindow, QWidget *parent = nullptr);
+    ~TMaster() override;
+
+    // Asks for the stock of a new document; |offerOpen| shows "Open..."
+    // (only the first New of a run).
+    using StockChooser = std::function<StockChoice(bool offerOpen, QWidget &frame)>;
+    // Replaces the stock dialog of New (tests).
+    void SetStockChooser(StockChooser chooser) { m_chooseStock = std::move(chooser); }
+    // A chooser that takes the default stock without asking.
+    static StockChoice DefaultStock(bool offerOpen, QWidget &frame);
+
+    // Step 5 of the start: open the file named on the command line when it
+    // exists, else New with "Open..." in the stock dialog.
+    void Start(const QString &fileParameter);
+
+    // New: the stock dialog, then a window for the chosen stock.
+    void New();
+    // Open: the file dialog, then OpenDocument.
+    void Open();
+    // A design file in a new window; null (and a message shown) when it
+    // cannot be loaded.
+    DesignWindow *OpenDocument(const QString &path);
+    // A new untitled window with the default stock: File1.rdk, File2.rdk, ...
+    DesignWindow *NewWindow();
+    void OpenRecentFile(const QString &path);
+    void OpenDroppedFiles(const QStringList &paths);
+
+    DesignWindow *ActiveWindow() const;
+    int WindowCount() const { return int(m_windows.size()); }
+    // Runs the refresh of command states now (RequestRefresh posts it).
+    void RefreshCommands();
+
+    void OpenManual();
+    void ShowAbout();
+    // The manual: the program's name with ".pdf", beside the program.
+    static QString ManualPath();
+    // A filter of the open dialog ("desc|pattern|desc|pattern") as Qt writes
+    // it ("desc;;desc").
+    static QString QtFileFilter(const QString &windowsFilter);
+
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    MasterToolBar *toolBar() const { return m_toolBar; }
+    ToolPanel *toolPanel() const { return m_toolPanel; }
+    ColorColumn *colorColumn() const { return m_colorColumn; }
+    TLast4Files &RecentFiles() { return *m_recentFiles; }
+    const QString &LastDir() const { return m_lastDir; }
+    int UntitledCounter() const { return m_untitledCounter; }
+    bool FirstNew() const { return m_firstNew; }
+    bool ShuttingDown() const { return m_shuttingDown; }
+
+    // MasterFrame
+    ToolDefaults Defaults() const override;
+    const TFillData &CurrentFill() const override;
+    bool FrameMoving() const override { return m_frameMoving; }
+    bool PaintOffscreen() const override;
+    bool ShowGrid() const override;
+    bool ShowPrinterMargins() const override;
+    void RequestRefresh() override;
+    void ShowStatusText(const QString &text) override;
+    void AddRecentFile(const QString &path) override;
+    void ToolChanged(int tool) override;
+    void NewDocument() override { New(); }
+    void OpenDocumentDialog() override { Open(); }
+    void CentreOverFrame(QWidget &dialog) const override;
+    void SetFrameSize(int width, int height) override;
+    bool IsOnCdRom(const QString &path) const override;
+
+    void AfterTranslate() override;
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    // The seams of the user's answers, replaced in tests.
+    virtual void showMessage(QMessageBox::Icon icon, const QString &text);
+    virtual QString askOpenFileName(const QString &directory, const QString &filter);
+    virtual bool openUrl(const QUrl &url);
+
+private:
+    StockChoice askForStock(bool offerOpen);
+    void createLayout();
+    void connectMenus();
+    void connectToolBar();
+    void connectColors();
+    void readSettings();
+    void writeSettings();
+    void excludeRunTimeTexts();
+
+    QAction *action(const QString &name) const;
+    // The active window, or null; |run| is called with it.
+    template<typename F> void withActive(F &&run)
+    {
+        if (DesignWindow *window = ActiveWindow())
+            run(*window);
+    }
+    void forward(const QString &menuItemName);
+    QMdiSubWindow *addWindow(std::unique_ptr<DesignWindow> window);
+    void refreshWithoutWindow();
+    void refreshFromWindow(DesignWindow &window);
+    void applyState(QAction &item, const CommandState &state);
+    void updateUndoCaption();
+    void showRecentFiles();
+    void repaintAll();
+    void setDisplaySwitch(const QString &menuItemName, const QString &buttonName, bool on);
+    void endFrameMove();
+
+    TNZRegIniFile &m_settings;
+    DesignWindowFactory m_createWindow;
+    StockChooser m_chooseStock;
+
+    QMdiArea *m_mdiArea = nullptr;
+    MasterToolBar *m_toolBar = nullptr;
+    ToolPanel *m_toolPanel = nullptr;
+    ColorColumn *m_colorColumn = nullptr;
+    std::unique_ptr<TLast4Files> m_recentFiles;
+    std::unique_ptr<TFillData> m_fillData;
+    // The design windows by their widget; an entry goes when its widget does.
+    std::map<QWidget *, std::unique_ptr<DesignWindow>> m_windows;
+    // The translated captions of the items whose caption a window may replace.
+    QHash<QString, QString> m_captions;
+    QTimer m_frameMoveEnd;
+
+    QString m_lastDir;
+    int m_untitledCounter = 1;
+    bool m_firstNew = true;
+    bool m_shuttingDown = false;
+    bool m_frameMoving = false;
+    bool m_refreshPending = false;
+};

@@ -1,0 +1,80 @@
+#include "print/RNDDruckDlg.h"
+
+#include "core/localisation/Localizer.h"
+#include "core/localisation/PlatformTexts.h"
+#include "platform/Settings.h"
+#include "print/DialogWidgets.h"
+#include "print/PrinterSupport.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TRNDDruckDlg::TRNDDruckDlg(TPrinterSupport &printerSupport, QWidget *parent, InkjetQuestion askInkjet)
+    : TNZDruckDlg(printerSupport, parent)
+    , m_askInkjet(std::move(askInkjet))
+{
+    if (!m_askInkjet) {
+        m_askInkjet = [this](const QString &question) {
+            return QMessageBox::question(this, MessageBoxCaption(QMessageBox::Question), question,
+                       QMessageBox::Yes | QMessageBox::No)
+                == QMessageBox::Yes;
+        };
+    }
+    auto *group = NamedWidget<QGroupBox>(this, "gbDruckertyp", QStringLiteral("Druckertyp"));
+    rbTintenstrahl
+        = NamedWidget<QRadioButton>(group, "rbTintenstrahl", QStringLiteral("&Tintenstrahldrucker"));
+    rbLaser = NamedWidget<QRadioButton>(group, "rbLaser", QStringLiteral("&Laserdrucker"));
+    auto *column = new QVBoxLayout(group);
+    column->addWidget(rbTintenstrahl);
+    column->addWidget(rbLaser);
+    optionsLayout()->addWidget(group, 1, 0, 1, 2);
+    excludeRuntimeTexts();
+    showStyle();
+}
+
+PrintStyle TRNDDruckDlg::Druckstil() const
+{
+    if (rbLaser->isChecked())
+        return PrintStyle::Laser;
+    if (rbTintenstrahl->isChecked())
+        return PrintStyle::Inkjet;
+    return PrintStyle::NotAsked;
+}
+
+void TRNDDruckDlg::SetDruckstil(PrintStyle style)
+{
+    if (style == PrintStyle::Inkjet)
+        rbTintenstrahl->setChecked(true);
+    else if (style == PrintStyle::Laser)
+        rbLaser->setChecked(true);
+}
+
+void TRNDDruckDlg::showPrinter()
+{
+    TNZDruckDlg::showPrinter();
+    showStyle();
+}
+
+void TRNDDruckDlg::showStyle()
+{
+    PrinterOptions options = PrinterOptions::Load(printerSupport());
+    if (options.Druckstil == PrintStyle::NotAsked) {
+        const QString driver = printerSupport().GetPrinterInfo().DriverName;
+        const bool inkjet = m_askInkjet(FormatText(QStringLiteral("IDS_DRUCKDLG1"), { driver }));
+        options.Druckstil = inkjet ? PrintStyle::Inkjet : PrintStyle::Laser;
+        options.SaveStyle(printerSupport(), Settings());
+    }
+    SetDruckstil(options.Druckstil);
+}
+
+void TRNDDruckDlg::storeChoices()
+{
+    storeScanlines();
+    PrinterOptions options = PrinterOptions::Load(printerSupport());
+    options.Druckstil = Druckstil();
+    if (options.Druckstil != PrintStyle::NotAsked)
+        options.SaveStyle(printerSupport(), Settings());
+}

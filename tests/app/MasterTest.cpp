@@ -1,0 +1,483 @@
+#include "app/Master.h"
+
+#include "FakeDesignWindow.h"
+#include "app/Last4Files.h"
+#include "app/MasterToolBar.h"
+#include "app/WindowPlacement.h"
+#include "app/controls/ColorColumn.h"
+#include "app/controls/ColorPopupButton.h"
+#include "app/controls/FlatToolButton.h"
+#include "app/controls/FontNameCombo.h"
+#include "app/controls/ToolPanel.h"
+#include "core/fill/FillDialog.h"
+#include "core/fill/GradientPage.h"
+#include "core/localisation/Localizer.h"
+#include "platform/Settings.h"
+#include "support/QtPrinters.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window with the user's answers scripted.
+class TestMaster : public TMaster
+{
+public:
+    using TMaster::TMaster;
+
+    QStringList messages;
+    QString fileToOpen;
+    QList<QUrl> openedUrls;
+    bool viewerAvailable = true;
+
+protected:
+    void showMessage(QMessageBox::Icon, const QString &text) override { messages << text; }
+    QString askOpenFileName(const QString &, const QString &) override { return fileToOpen; }
+    bool openUrl(const QUrl &url) override
+    {
+        openedUrls << url;
+        return viewerAvailable;
+    }
+};
+
+class MasterTest : public TempDirTest
+{
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        settings.WriteString(QStringLiteral("Allgemein"), QStringLiteral("SaveDir"), dirPath());
+    }
+
+    std::unique_ptr<TestMaster> makeMaster()
+    {
+        auto master = std::make_unique<TestMaster>(settings, [this](MasterFrame &) {
+            auto window = std::make_unique<FakeDesignWindow>();
+            created.push_back(window.get());
+            return window;
+        });
+        master->SetStockChooser(&TMaster::DefaultStock);
+        master->show();
+        return master;
+    }
+
+    QString writeFile(const QString &name)
+    {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("VOXA_0101");
+        return file.fileName();
+    }
+
+    static QAction *item(const TMaster &master, const char *name)
+    {
+        return master.findChild<QAction *>(QLatin1String(name));
+    }
+
+    TLocalizer localizer;
+    const LocalizerInstallation installed { localizer };
+    TNZRegIniFile settings { path(QStringLiteral("Rondisc.ini")) };
+    std::vector<FakeDesignWindow *> created;
+};
+
+// The German table must say exactly what the window says as designed, or a
+// switch back to German would leave texts of the previous language behind.
+TEST_F(MasterTest, DesignedTextsAreTheGermanTable)
+{
+    const QString dumpFile = path(QStringLiteral("rondisc.txt"));
+    {
+        TLocalizer dumping(true, dumpFile);
+        const LocalizerInstallation dumpInstalled(dumping);
+        const TMaster window(settings, nullptr);
+    }
+    TMyMemIniFile dump;
+    ASSERT_TRUE(dump.LoadFromFile(dumpFile));
+    TMyMemIniFile german;
+    QFile resource(QStringLiteral(":/lang/deu.lng"));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(german.LoadFromStream(resource));
+
+    const QString section = QStringLiteral("TMaster");
+    QStringList designed = dump.ReadSection(section);
+    QStringList table = german.ReadSection(section);
+    designed.sort();
+    table.sort();
+    EXPECT_EQ(designed.join(u' ').toStdString(), table.join(u' ').toStdString());
+    for (const QString &key : designed)
+        EXPECT_EQ(dump.ReadString(section, key, {}), german.ReadString(section, key, {}))
+            << key.toStdString();
+    // Texts set at run time stay out of the table.
+    EXPECT_FALSE(dump.ValueExists(section, QStringLiteral("Master.Caption")));
+    EXPECT_FALSE(dump.ValueExists(section, QStringLiteral("mnuAnsicht100.Caption")));
+}
+
+TEST_F(MasterTest, MenusAndToolTipsFollowTheLanguage)
+{
+    settings.WriteInteger(QString(), QStringLiteral("Sprache"), 2);
+    localizer.ChooseStartLanguage(settings);
+    TMaster window(settings, nullptr);
+    const auto *file = window.findChild<QMenu *>(QStringLiteral("mnuDatei"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->title(), QStringLiteral("&Fichier"));
+    EXPECT_EQ(item(window, "mnuSpeichernUnter")->text(), QStringLiteral("Enregistrer &sous..."));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Rondisc"));
+    EXPECT_EQ(window.toolBar()->Command(QStringLiteral("cmdNeu"))->toolTip(), QStringLiteral("Nouveau"));
+
+    localizer.SwitchLanguage(0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(file->title(), QStringLiteral("&Datei"));
+    EXPECT_EQ(window.toolBar()->Command(QStringLiteral("cmdNeu"))->toolTip(), QStringLiteral("Neu"));
+    EXPECT_EQ(settings.ReadString(QString(), QStringLiteral("Version"), {}), QStringLiteral("Version 1.00"));
+}
+
+TEST_F(MasterTest, WithoutWindowsOnlyNewAndOpenAreEnabled)
+{
+    auto master = makeMaster();
+    for (const QString &name : MasterToolBar::CommandNames()) {
+        const bool expected = name == QLatin1String("cmdNeu") || name == QLatin1String("cmdOeffnen");
+        EXPECT_EQ(master->toolBar()->Command(name)->isEnabled(), expected) << name.toStdString();
+    }
+    EXPECT_FALSE(master->toolBar()->FontName()->isEnabled());
+    EXPECT_FALSE(master->toolPanel()->isEnabled());
+    for (const char *menu : { "mnuBearbeiten", "mnuAnsicht", "mnuFormat", "mnuFenster" })
+        EXPECT_FALSE(master->findChild<QMenu *>(QLatin1String(menu))->menuAction()->isVisible()) << menu;
+    EXPECT_TRUE(master->findChild<QMenu *>(QStringLiteral("mnuDatei"))->menuAction()->isVisible());
+    EXPECT_FALSE(item(*master, "mnuSpeichern")->isVisible());
+    EXPECT_TRUE(item(*master, "mnuNeu")->isEnabled());
+
+    // With a window the menus come back and its answers decide the states;
+    // after it closed, the first state returns.
+    master->New();
+    ASSERT_EQ(created.size(), 1u);
+    created[0]->states.insert(QStringLiteral("mnuGruppieren"), CommandState { true, false, false, {} });
+    created[0]->states.insert(
+        QStringLiteral("mnuRueckgaengig"), CommandState { true, true, false, "Undo - Size" });
+    QCoreApplication::sendPostedEvents(master.get());
+    EXPECT_TRUE(master->findChild<QMenu *>(QStringLiteral("mnuBearbeiten"))->menuAction()->isVisible());
+    EXPECT_TRUE(item(*master, "mnuKopieren")->isEnabled());
+    EXPECT_FALSE(item(*master, "mnuGruppieren")->isEnabled());
+    EXPECT_EQ(item(*master, "mnuRueckgaengig")->text(), QStringLiteral("Undo - Size"));
+    EXPECT_TRUE(master->toolBar()->Command(QStringLiteral("cmdZurueck"))->isEnabled());
+
+    master->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(master.get());
+    EXPECT_EQ(master->WindowCount(), 0);
+    EXPECT_FALSE(master->toolBar()->Command(QStringLiteral("cmdZurueck"))->isEnabled());
+    EXPECT_EQ(item(*master, "mnuRueckgaengig")->text(), QStringLiteral("&Rückgängig"));
+    EXPECT_FALSE(master->findChild<QMenu *>(QStringLiteral("mnuBearbeiten"))->menuAction()->isVisible());
+}
+
+TEST_F(MasterTest, TheGradientEntryOpensTheFillDialogOnItsGradientPage)
+{
+    auto master = makeMaster();
+    master->New();
+    bool onGradientPage = false;
+    QTimer::singleShot(0, [&onGradientPage] {
+        auto *dialog = qobject_cast<FillDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        onGradientPage = dialog->tabs()->currentWidget() == dialog->gradientPage();
+        dialog->reject();
+    });
+    emit master->toolBar()->FillColor()->gradientRequested();
+    EXPECT_TRUE(onGradientPage);
+}
+
+TEST_F(MasterTest, CommandsGoToTheActiveWindowByTheirItemName)
+{
+    auto master = makeMaster();
+    master->New();
+    master->New();
+    ASSERT_EQ(created.size(), 2u);
+    QCoreApplication::sendPostedEvents(master.get());
+    FakeDesignWindow *active = created[1];
+    ASSERT_EQ(master->ActiveWindow(), active);
+
+    item(*master, "mnuGruppieren")->trigger();
+    QTest::mouseClick(master->toolBar()->Command(QStringLiteral("cmdGanzNachVorn")), Qt::LeftButton);
+    QTest::mouseClick(master->toolBar()->Command(QStringLiteral("cmdZoomIn")), Qt::LeftButton);
+    EXPECT_EQ(active->commands, (QStringList { "mnuGruppieren", "mnuNachVorne" }));
+    EXPECT_TRUE(created[0]->commands.isEmpty());
+
+    // The colour column: left fill, right pen, Ctrl + left text.
+    ColorColumn &column = *master->colorColumn();
+    const QPoint red = column.cellRect(6).center();
+    QTest::mouseClick(&column, Qt::LeftButton, {}, red);
+    QTest::mouseClick(&column, Qt::RightButton, {}, red);
+    QTest::mouseClick(&column, Qt::LeftButton, Qt::ControlModifier, red);
+    const ColorRef::Value color = column.cellColor(6);
+    EXPECT_EQ(active->applied,
+        (QStringList { "zoom 0.3", QStringLiteral("fill %1").arg(color), QStringLiteral("pen %1").arg(color),
+            QStringLiteral("font colour %1").arg(color) }));
+    EXPECT_EQ(master->Defaults().fillColor, TColor(color));
+}
+
+TEST_F(MasterTest, WorksFromTheKeyboard)
+{
+    auto master = makeMaster();
+    master->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(master.get()));
+    QTest::keyClick(master.get(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(master->WindowCount(), 1);
+    QCoreApplication::sendPostedEvents(master.get());
+    QTest::keyClick(master.get(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(created[0]->commands, QStringList { "mnuGruppieren" });
+    // The drawing tools take the keyboard focus and answer Space.
+    FlatToolButton *line = master->toolPanel()->button(ToolPanel::Line);
+    EXPECT_EQ(line->focusPolicy(), Qt::TabFocus);
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_Space);
+    EXPECT_EQ(created[0]->tool, int(ToolPanel::Line));
+}
+
+TEST_F(MasterTest, WindowMenuTilesAndListsTheWindows)
+{
+    auto master = makeMaster();
+    master->New();
+    master->New();
+    item(*master, "mnuUntereinander")->trigger();
+    const QList<QMdiSubWindow *> windows = master->mdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+    const QRect space = master->mdiArea()->viewport()->rect();
+    EXPECT_EQ(windows[0]->geometry(), QRect(0, 0, space.width(), space.height() / 2));
+    EXPECT_EQ(windows[1]->geometry().top(), space.height() / 2);
+    EXPECT_EQ(windows[1]->geometry().bottom(), space.height() - 1);
+
+    QMenu *menu = master->findChild<QMenu *>(QStringLiteral("mnuFenster"));
+    emit menu->aboutToShow();
+    emit menu->aboutToShow();
+    QStringList listed;
+    for (const QAction *entry : menu->actions()) {
+        if (entry->isCheckable())
+            listed << entry->text();
+    }
+    EXPECT_EQ(listed, (QStringList { "&1 Datei1.rdk", "&2 Datei2.rdk" }));
+}
+
+TEST_F(MasterTest, UntitledDocumentsAreNumberedOnceInTheSaveFolder)
+{
+    auto master = makeMaster();
+    master->New();
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0]->FileName(), path(QStringLiteral("Datei1.rdk")));
+    master->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    master->New();
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(created[1]->FileName(), path(QStringLiteral("Datei2.rdk")));
+    EXPECT_EQ(created[1]->widget().windowTitle(), QStringLiteral("Datei2.rdk"));
+}
+
+TEST_F(MasterTest, OnlyTheFirstNewOffersOpenAndOpenInsteadRunsTheFileDialog)
+{
+    auto master = makeMaster();
+    std::vector<bool> offered;
+    master->SetStockChooser([&](bool offerOpen, QWidget &) {
+        offered.push_back(offerOpen);
+        return StockChoice { offered.size() == 1 ? StockChoice::Outcome::OpenRequested
+                                                 : StockChoice::Outcome::Cancelled,
+            TEtikett() };
+    });
+    master->fileToOpen = writeFile(QStringLiteral("disc.rdk"));
+    master->Start(QString());
+    master->New();
+    EXPECT_EQ(offered, (std::vector<bool> { true, false }));
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0]->loaded, master->fileToOpen);
+    EXPECT_TRUE(created[0]->Named());
+    EXPECT_EQ(master->LastDir(), dirPath());
+}
+
+TEST_F(MasterTest, StartOpensAnExistingFileParameterWithoutTheStockDialog)
+{
+    auto master = makeMaster();
+    int asked = 0;
+    master->SetStockChooser([&](bool, QWidget &) {
+        ++asked;
+        return StockChoice {};
+    });
+    master->Start(writeFile(QStringLiteral("disc.rdk")));
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(master->WindowCount(), 1);
+    EXPECT_TRUE(master->mdiArea()->subWindowList().first()->isMaximized());
+    // The first New after such a start still offers "Open...".
+    EXPECT_TRUE(master->FirstNew());
+
+    master->Start(path(QStringLiteral("missing.rdk")));
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(MasterTest, AFileThatCannotBeLoadedIsReportedAndItsWindowDiscarded)
+{
+    auto master = makeMaster();
+    master->OpenDocument(writeFile(QStringLiteral("good.rdk")));
+    EXPECT_EQ(master->OpenDocument(writeFile(QStringLiteral("damaged.rdk"))), nullptr);
+    EXPECT_EQ(master->WindowCount(), 1);
+    ASSERT_EQ(master->messages.size(), 1);
+    EXPECT_TRUE(master->messages.first().startsWith(QStringLiteral("cannot load")));
+
+    // Dropped files open one by one; an absurdly long path is no file.
+    master->OpenDroppedFiles(
+        { writeFile(QStringLiteral("a.rdk")), QString(600, u'x'), writeFile(QStringLiteral("b.rdk")) });
+    EXPECT_EQ(master->WindowCount(), 3);
+}
+
+TEST_F(MasterTest, RecentFilesKeepFourInLowerCaseMostRecentFirst)
+{
+    TLast4Files recent(settings);
+    for (const char *file : { "/d/A.rdk", "/d/b.rdk", "/d/c.rdk", "/d/a.RDK", "/d/d.rdk" })
+        recent.Add(QLatin1String(file));
+    EXPECT_EQ(recent.Files(), (QStringList { "/d/d.rdk", "/d/a.rdk", "/d/c.rdk", "/d/b.rdk" }));
+    recent.Add(QStringLiteral("/d/D.rdk"));
+    EXPECT_EQ(recent.Files().first(), QStringLiteral("/d/d.rdk"));
+    recent.Add(QStringLiteral("/d/E.rdk"));
+    EXPECT_EQ(recent.Files(), (QStringList { "/d/e.rdk", "/d/d.rdk", "/d/a.rdk", "/d/c.rdk" }));
+    recent.SaveList();
+    EXPECT_EQ(settings.ReadString(QStringLiteral("RecentFiles"), QStringLiteral("File3"), {}),
+        QStringLiteral("/d/c.rdk"));
+
+    // Fewer entries delete the values they no longer use; empty ones drop.
+    settings.WriteString(QStringLiteral("RecentFiles"), QStringLiteral("File1"), QString());
+    TLast4Files reloaded(settings);
+    EXPECT_EQ(reloaded.Files(), (QStringList { "/d/e.rdk", "/d/a.rdk", "/d/c.rdk" }));
+    reloaded.SaveList();
+    EXPECT_FALSE(settings.ReadSection(QStringLiteral("RecentFiles")).contains(QStringLiteral("File3")));
+}
+
+TEST_F(MasterTest, RecentFileItemsOpenOrWarnOfAMissingFile)
+{
+    auto master = makeMaster();
+    const QString existing = writeFile(QStringLiteral("kept.rdk"));
+    master->AddRecentFile(path(QStringLiteral("gone.rdk")));
+    master->AddRecentFile(existing);
+    EXPECT_TRUE(item(*master, "mnuSepLD")->isVisible());
+    EXPECT_EQ(item(*master, "mnuLD1")->text(), QStringLiteral("&1 ") + existing.toLower());
+    EXPECT_FALSE(item(*master, "mnuLD3")->isVisible());
+
+    item(*master, "mnuLD2")->trigger();
+    EXPECT_EQ(master->WindowCount(), 0);
+    ASSERT_EQ(master->messages.size(), 1);
+    EXPECT_EQ(master->messages.first(),
+        QStringLiteral("Die Datei %1 wurde nicht gefunden.").arg(path(QStringLiteral("gone.rdk")).toLower()));
+    EXPECT_EQ(master->RecentFiles().Files().size(), 2);
+}
+
+TEST_F(MasterTest, PlacementLimitsSavedBoundsToTheScreen)
+{
+    const QRect screen(0, 0, 1024, 768);
+    struct Case
+    {
+        QRect saved;
+        QRect placed;
+    };
+    const Case cases[] = {
+        { { 100, 50, 3000, 400 }, { 0, 50, 1024, 400 } },
+        { { 10, 20, 600, 2000 }, { 10, 0, 600, 768 } },
+        { { 900, 700, 400, 300 }, { 624, 468, 400, 300 } },
+        { { -40, -10, 300, 200 }, { 0, 0, 300, 200 } },
+        { { 20, 30, 400, 300 }, { 20, 30, 400, 300 } },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WindowPlacement::FitToScreen(c.saved, screen), c.placed)
+            << c.saved.x() << "," << c.saved.y();
+
+    // Through the settings: a width beyond the screen restores at its width
+    // at x = 0; a saved maximised state restores maximised.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString section = TMaster::PlacementSection;
+    settings.WriteInteger(section, QStringLiteral("WindowState"), 0);
+    settings.WriteInteger(section, QStringLiteral("Left"), 30);
+    settings.WriteInteger(section, QStringLiteral("Top"), 0);
+    settings.WriteInteger(section, QStringLiteral("Width"), area.width() + 500);
+    settings.WriteInteger(section, QStringLiteral("Height"), 200);
+    {
+        TMaster master(settings, nullptr);
+        EXPECT_EQ(master.geometry().width(), area.width());
+        EXPECT_EQ(master.geometry().x(), area.x());
+    }
+    settings.WriteInteger(section, QStringLiteral("WindowState"), 2);
+    TMaster maximised(settings, nullptr);
+    EXPECT_TRUE(maximised.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(MasterTest, ClosingAsksEveryWindowAndCancelKeepsThemAll)
+{
+    auto master = makeMaster();
+    master->New();
+    master->New();
+    ASSERT_EQ(created.size(), 2u);
+    for (FakeDesignWindow *window : created)
+        window->modified = true;
+    created[0]->closeAnswers = { true, true };
+    created[1]->closeAnswers = { false, true };
+
+    EXPECT_FALSE(master->close());
+    EXPECT_EQ(created[0]->closeQueries + created[1]->closeQueries, 2);
+    EXPECT_EQ(master->WindowCount(), 2);
+    EXPECT_TRUE(master->isVisible());
+    EXPECT_FALSE(master->ShuttingDown());
+
+    EXPECT_TRUE(master->close());
+    EXPECT_TRUE(master->ShuttingDown());
+}
+
+TEST_F(MasterTest, SettingsAreWrittenWhenTheFrameGoes)
+{
+    {
+        auto master = makeMaster();
+        item(*master, "mnuAnsichtGitter")->trigger();
+        item(*master, "mnuOffscreenBMP")->trigger();
+        EXPECT_FALSE(master->toolBar()->Command(QStringLiteral("cmdGitter"))->isChecked());
+        master->AddRecentFile(QStringLiteral("/X/Y.rdk"));
+    }
+    EXPECT_FALSE(settings.ReadBool(QStringLiteral("Allgemein"), QStringLiteral("Gitter"), true));
+    EXPECT_FALSE(settings.ReadBool(QStringLiteral("Allgemein"), QStringLiteral("OffscreenBMP"), true));
+    EXPECT_TRUE(settings.ReadBool(QStringLiteral("Allgemein"), QStringLiteral("DruckerRand"), false));
+    EXPECT_EQ(settings.ReadFloat(QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), 0), 1.0);
+    EXPECT_EQ(settings.ReadString(QStringLiteral("RecentFiles"), QStringLiteral("File0"), {}),
+        QStringLiteral("/x/y.rdk"));
+    EXPECT_TRUE(settings.ReadSection(TMaster::PlacementSection).contains(QStringLiteral("Width")));
+}
+
+TEST_F(MasterTest, TheManualIsOpenedWhenItExists)
+{
+    auto master = makeMaster();
+    const QString manual = TMaster::ManualPath();
+    ASSERT_FALSE(QFileInfo::exists(manual));
+    master->OpenManual();
+    ASSERT_EQ(master->messages.size(), 1);
+    EXPECT_TRUE(master->messages.first().startsWith(GetText(QStringLiteral("IDS_ERROR")) + u'\n'));
+    EXPECT_TRUE(master->messages.first().endsWith(GetText(QStringLiteral("IDS_NOPDFFILE"))));
+
+    QFile file(manual);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    master->viewerAvailable = false;
+    master->OpenManual();
+    QFile::remove(manual);
+    ASSERT_EQ(master->openedUrls.size(), 1);
+    EXPECT_EQ(master->openedUrls.first(), QUrl::fromLocalFile(manual));
+    EXPECT_EQ(master->messages.last(), GetText(QStringLiteral("IDS_NOACROBAT")));
+}
+
+TEST(MasterFileFilter, WindowsFiltersBecomeQtFilters)
+{
+    EXPECT_EQ(TMaster::QtFileFilter(QStringLiteral("rdk-file (*.rdk)|*.rdk|All files (*.*)|*.*")),
+        QStringLiteral("rdk-file (*.rdk);;All files (*.*)"));
+    EXPECT_EQ(TMaster::QtFileFilter(QStringLiteral("Pictures|*.png;*.bmp|odd")),
+        QStringLiteral("Pictures (*.png *.bmp)"));
+}
+
+} // namespace

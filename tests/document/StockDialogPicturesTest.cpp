@@ -1,0 +1,73 @@
+// Pictures of the two stock dialogs in German and English, for looking at
+// the layout: written when RONDISC_PICTURE_DIR names a folder (run under a
+// real display with RONDISC_TEST_DISPLAY=1 to see the desktop's fonts).
+#include "core/localisation/Localizer.h"
+#include "document/DlgDefEtikett.h"
+#include "document/DlgSelEtikett.h"
+#include "platform/Settings.h"
+#include "support/LocaleScope.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void save(QWidget &dialog, const QString &folder, const QString &name)
+{
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::qWait(50);
+    EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    dialog.hide();
+}
+
+} // namespace
+
+class StockDialogPictures : public TempDirTest
+{
+};
+
+TEST_F(StockDialogPictures, GermanAndEnglish)
+{
+    const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "RONDISC_PICTURE_DIR is not set";
+    QDir().mkpath(folder);
+    TNZRegIniFile settings(path("Rondisc.ini"));
+    const SettingsInstallation installedSettings(settings);
+    TEtikett own;
+    own.SetName(QStringLiteral("Adressetiketten 70 x 50,8"));
+    own.SetLabelWidth(70);
+    own.SetLabelHeight(50.8f);
+    own.SetMarginTop(8.5f);
+    own.SetColumns(3);
+    own.SetRows(5);
+
+    TLocalizer localizer;
+    const LocalizerInstallation installed(localizer);
+    for (const char *code : { "deu", "eng" }) {
+        const LocaleScope locale(qstrcmp(code, "deu") == 0 ? QLocale::German : QLocale::English);
+        // Settings numbers follow the user's locale.
+        own.StoreDefinition(settings, QStringLiteral("Vorlagen"), QStringLiteral("101"));
+        for (int i = 0; i < TLocalizer::LanguageCount; ++i) {
+            if (qstrcmp(TLocalizer::Languages[size_t(i)].code, code) == 0)
+                localizer.SwitchLanguage(i);
+        }
+        TDlgSelEtikett chooser(nullptr, settings);
+        chooser.SetOpenOffered(true);
+        chooser.lbEtikett->setCurrentRow(8);
+        save(chooser, folder, QStringLiteral("stock-chooser-%1").arg(QLatin1String(code)));
+        chooser.lbEtikett->setCurrentRow(chooser.lbEtikett->count() - 1);
+        chooser.SetOrientation(1);
+        save(chooser, folder, QStringLiteral("stock-chooser-user-%1").arg(QLatin1String(code)));
+
+        TDlgDefEtikett definition;
+        definition.SetDefinition(StockList::DefinitionOf(own));
+        save(definition, folder, QStringLiteral("stock-definition-%1").arg(QLatin1String(code)));
+    }
+    localizer.SwitchLanguage(0);
+}
