@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -440,6 +441,23 @@ bool TChild::CanClose()
     default:
         return false;
     }
+}
+
+// The printer may have changed while another window was active.
+void TChild::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!sub || sub == m_watchedSubWindow)
+        return;
+    m_watchedSubWindow = sub;
+    connect(
+        sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((now & Qt::WindowActive) && !(before & Qt::WindowActive)) {
+                UpdatePrinterGaps();
+                Repaint();
+            }
+        });
 }
 
 void TChild::closeEvent(QCloseEvent *event)

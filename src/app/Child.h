@@ -189,6 +189,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -302,6 +303,7 @@ private:
     double m_gapBottom = 0;
     bool m_closing = false;
     int m_cursorKey = -1;
+    QPointer<QWidget> m_watchedSubWindow;
 
     DragState m_drag;
     std::unique_ptr<DesignDialogs> m_dialogs;

@@ -116,9 +116,15 @@ void TChild::InitZoomCommands()
             AfterZoom();
         };
     };
-    const auto fit = [this](void (TPYWindow::*how)()) {
+    enum class Fit { Page, Width, Height };
+    const auto fit = [this](Fit how) {
         return [this, how] {
-            (m_view->*how)();
+            if (how == Fit::Page)
+                m_view->FitPage();
+            else if (how == Fit::Width)
+                m_view->FitWidth();
+            else
+                m_view->FitHeight();
             AfterZoom();
         };
     };
@@ -127,11 +133,11 @@ void TChild::InitZoomCommands()
              { "mnuAnsicht050", 0.5f }, { "mnuAnsicht075", 0.75f }, { "mnuAnsicht100", 1 },
              { "mnuAnsicht150", 1.5f }, { "mnuAnsicht200", 2 }, { "mnuAnsicht400", 4 } })
         m_commands[QString::fromLatin1(name)] = zoom(factor);
-    m_commands[QStringLiteral("mnuAnsichtGanz")] = fit(&TPYWindow::FitPage);
-    m_commands[QStringLiteral("mnuGanz")] = fit(&TPYWindow::FitPage);
-    m_commands[QStringLiteral("mnuAnsichtEtikettenbreite")] = fit(&TPYWindow::FitWidth);
-    m_commands[QStringLiteral("mnuZoomBreite")] = fit(&TPYWindow::FitWidth);
-    m_commands[QStringLiteral("mnuAnsichtEtikettenHoehe")] = fit(&TPYWindow::FitHeight);
+    m_commands[QStringLiteral("mnuAnsichtGanz")] = fit(Fit::Page);
+    m_commands[QStringLiteral("mnuGanz")] = fit(Fit::Page);
+    m_commands[QStringLiteral("mnuAnsichtEtikettenbreite")] = fit(Fit::Width);
+    m_commands[QStringLiteral("mnuZoomBreite")] = fit(Fit::Width);
+    m_commands[QStringLiteral("mnuAnsichtEtikettenHoehe")] = fit(Fit::Height);
     m_commands[QStringLiteral("mnuAnsichtZoomAlleObjekte")] = [this] {
         ZoomToFigures(false);
     };
@@ -199,7 +205,7 @@ void TChild::InitSelectionCommands()
         on([&dialogs](TEinzelEtikett &d) { d.EditSelectionTextAlign(dialogs); }));
     both("mnuFormatEigenschaften", "mnuEigenschaften",
         on([&dialogs](TEinzelEtikett &d) { d.EditSelectionProperties(dialogs); }));
-    both("mnuFeld", nullptr, on([&dialogs](TEinzelEtikett &d) { d.EditSelectionField(dialogs); }));
+    both("mnuFormatFeld", "mnuFeld", on([&dialogs](TEinzelEtikett &d) { d.EditSelectionField(dialogs); }));
     both("mnuAusrichten", nullptr, on([&dialogs](TEinzelEtikett &d) { d.EditSelectionAlignment(dialogs); }));
     both("mnuFelderBearbeiten", nullptr, on([&dialogs](TEinzelEtikett &d) { d.EditFieldList(dialogs); }));
 
@@ -368,9 +374,14 @@ CommandState TChild::StateOf(const QString &name) const
         state.enabled = design && design->HasEditableText();
     else if (is({ "mnuFormatEigenschaften", "mnuEigenschaften" }))
         state.enabled = design && design->HasPropertiesDialog();
-    else if (is({ "mnuFeld" }))
-        state.visible = state.enabled = design && design->HasSingleFieldText();
-    else if (is({ "mnuClipRing" })) {
+    else if (is({ "mnuFeld", "mnuFormatFeld" })) {
+        state.enabled = design && design->HasSingleFieldText();
+        state.visible = state.enabled || name != QLatin1String("mnuFeld");
+    } else if (is({ "mnuAnsichtGitter" })) {
+        state.checked = m_frame.ShowGrid();
+    } else if (is({ "mnuAnsichtDruckrand" })) {
+        state.checked = m_frame.ShowPrinterMargins();
+    } else if (is({ "mnuClipRing" })) {
         state.visible = MarkOffVisible();
         state.checked = m_markOffLabels;
     } else if (is({ "mnuBogenRueckseite" })) {

@@ -1,10 +1,9 @@
 #include "document/AlignDialog.h"
 
+#include "document/RadioGroup.h"
+
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -26,27 +25,6 @@ constexpr size_t kFirstDistribution = 4;
 bool Offered(const QRadioButton *button)
 {
     return !button->testAttribute(Qt::WA_ForceDisabled);
-}
-
-struct Choice
-{
-    const char *name;
-    const char *text;
-};
-
-template<size_t N>
-QGroupBox *MakeGroup(QWidget *parent, const char *name, const QString &title, const Choice (&choices)[N],
-    std::array<QRadioButton *, N> &buttons)
-{
-    auto *group = new QGroupBox(title, parent);
-    group->setObjectName(QString::fromLatin1(name));
-    auto *layout = new QVBoxLayout(group);
-    for (size_t i = 0; i < N; ++i) {
-        buttons[i] = new QRadioButton(QString::fromUtf8(choices[i].text), group);
-        buttons[i]->setObjectName(QString::fromLatin1(choices[i].name));
-        layout->addWidget(buttons[i]);
-    }
-    return group;
 }
 
 template<size_t N>
@@ -84,7 +62,7 @@ AlignDialog::AlignDialog(const AlignOffer &offer, int flags, QWidget *parent)
     // Built-in texts are German; the language files replace them.
     setObjectName(QStringLiteral("AlignDialog"));
     setWindowTitle(QStringLiteral("Elemente ausrichten"));
-    static const Choice horizontalChoices[] = {
+    static const RadioChoice horizontalChoices[] = {
         { "rbHNone", "Keine Änderung" },
         { "rbLeft", "Linke Kanten" },
         { "rbHCentre", "Mitten" },
@@ -94,7 +72,7 @@ AlignDialog::AlignDialog(const AlignOffer &offer, int flags, QWidget *parent)
         { "rbDistRight", "Rechte Kanten verteilen" },
         { "rbDistHGaps", "Gleiche Abstände" },
     };
-    static const Choice verticalChoices[] = {
+    static const RadioChoice verticalChoices[] = {
         { "rbVNone", "Keine Änderung" },
         { "rbTop", "Obere Kanten" },
         { "rbVCentre", "Mitten" },
@@ -104,22 +82,23 @@ AlignDialog::AlignDialog(const AlignOffer &offer, int flags, QWidget *parent)
         { "rbDistBottom", "Untere Kanten verteilen" },
         { "rbDistVGaps", "Gleiche Abstände" },
     };
-    static const Choice relativeChoices[] = {
+    static const RadioChoice relativeChoices[] = {
         { "rbToSelection", "Auswahl" },
         { "rbToLabel", "Etikett" },
         { "rbToLast", "Zuletzt ausgewähltes Element" },
     };
     auto *axes = new QHBoxLayout;
     axes->addWidget(
-        MakeGroup(this, "gbHorizontal", QStringLiteral("Horizontal"), horizontalChoices, horizontal));
-    axes->addWidget(MakeGroup(this, "gbVertical", QStringLiteral("Vertikal"), verticalChoices, vertical));
+        MakeRadioGroup(this, "gbHorizontal", QStringLiteral("Horizontal"), horizontalChoices, horizontal));
+    axes->addWidget(
+        MakeRadioGroup(this, "gbVertical", QStringLiteral("Vertikal"), verticalChoices, vertical));
     chkWholeLabel = new QCheckBox(QStringLiteral("Über das ganze Etikett verteilen"), this);
     chkWholeLabel->setObjectName(QStringLiteral("chkWholeLabel"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(axes);
     layout->addWidget(
-        MakeGroup(this, "gbRelative", QStringLiteral("Ausrichten an"), relativeChoices, relative));
+        MakeRadioGroup(this, "gbRelative", QStringLiteral("Ausrichten an"), relativeChoices, relative));
     layout->addWidget(chkWholeLabel);
     layout->addLayout(createOkCancelRow());
 

@@ -1,34 +1,12 @@
 #include "document/TextAlignDialog.h"
 
-#include <QGroupBox>
+#include "document/RadioGroup.h"
+
 #include <QHBoxLayout>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
-struct Choice
-{
-    const char *name;
-    const char *text;
-};
-
-template<size_t N>
-QGroupBox *MakeGroup(QWidget *parent, const char *name, const QString &title, const Choice (&choices)[N],
-    std::array<QRadioButton *, N> &buttons)
-{
-    auto *group = new QGroupBox(title, parent);
-    group->setObjectName(QString::fromLatin1(name));
-    auto *layout = new QVBoxLayout(group);
-    for (size_t i = 0; i < N; ++i) {
-        buttons[i] = new QRadioButton(QString::fromUtf8(choices[i].text), group);
-        buttons[i]->setObjectName(QString::fromLatin1(choices[i].name));
-        layout->addWidget(buttons[i]);
-    }
-    return group;
-}
 
 template<size_t N> int CheckedIndex(const std::array<QRadioButton *, N> &buttons)
 {
@@ -45,21 +23,22 @@ TextAlignDialog::TextAlignDialog(const TTextAlignment &alignment, QWidget *paren
     // Built-in texts are German; the language files replace them.
     setObjectName(QStringLiteral("TextAlignDialog"));
     setWindowTitle(QStringLiteral("Textausrichtung"));
-    static const Choice horizontalChoices[] = {
+    static const RadioChoice horizontalChoices[] = {
         { "rbLeft", "Links" },
         { "rbCentre", "Zentriert" },
         { "rbRight", "Rechts" },
         { "rbJustify", "Blocksatz" },
     };
-    static const Choice verticalChoices[] = {
+    static const RadioChoice verticalChoices[] = {
         { "rbTop", "Oben" },
         { "rbMiddle", "Mitte" },
         { "rbBottom", "Unten" },
     };
     auto *groups = new QHBoxLayout;
     groups->addWidget(
-        MakeGroup(this, "gbHorizontal", QStringLiteral("Horizontal"), horizontalChoices, horizontal));
-    groups->addWidget(MakeGroup(this, "gbVertical", QStringLiteral("Vertikal"), verticalChoices, vertical));
+        MakeRadioGroup(this, "gbHorizontal", QStringLiteral("Horizontal"), horizontalChoices, horizontal));
+    groups->addWidget(
+        MakeRadioGroup(this, "gbVertical", QStringLiteral("Vertikal"), verticalChoices, vertical));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(groups);
     layout->addLayout(createOkCancelRow());

@@ -19,7 +19,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -86,7 +85,7 @@ QWidget *TDlgDruckauswahl::createPrinterPage()
     Localizer().ExcludeFromDump(sectionName(), cbDrucker->objectName());
     auto *BtnEigenschaften
         = NamedWidget<QPushButton>(page, "BtnEigenschaften", QStringLiteral("&Eigenschaften..."));
-    cbScanlines = NamedWidget<QCheckBox>(page, "cbScanlines", QStringLiteral("Bitmaps &zeilenweise drucken"));
+    cbScanlines = NamedWidget<QCheckBox>(page, "cbScanlines", QStringLiteral("&Bitmaps zeilenweise drucken"));
     auto *lblScanlines
         = NamedWidget<QLabel>(page, "lblScanlinesHinweis", QStringLiteral("(bei Druckproblemen verwenden)"));
     IndentLikeCheckBoxText(lblScanlines);

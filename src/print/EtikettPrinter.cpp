@@ -391,10 +391,7 @@ PrintOutcome TEtikettPrinter::PrintClipShapes()
             pieces.push_back(outlines.Items(i).Clone());
     }
     // Clip outlines keep their own growth in both styles.
-    PieceList bitmapPieces;
-    for (const auto &piece : pieces)
-        bitmapPieces.push_back(piece->Clone());
-    return PrintPieces(pieces, bitmapPieces);
+    return PrintPieces(pieces, pieces);
 }
 
 PrintOutcome TEtikettPrinter::PrintBuiltInPieces()
@@ -453,11 +450,11 @@ PrintOutcome TEtikettPrinter::PrintSheetCopies(const SingleLabelPrintChoice &cho
         const DocumentScope scope(*this);
         ShowProgress(MsgPage, { 1 });
         if (BeginDocument()) {
-            PlaceLabel(1);
-            m_sheet = 1;
             m_totalCount = pages;
             for (int page = 1; page <= pages && !Aborted(); ++page) {
+                // The whole sheet is label 1; its clip is set on every page.
                 m_sheet = page;
+                PlaceLabel(1);
                 drawSheet();
                 ShowProgress(MsgPage, { page });
                 if (page < pages)
@@ -529,11 +526,21 @@ void TEtikettPrinter::BitmapPiece(const TPYRgn &piece, const PieceList &pieces)
 
     const float width = piece.Right - piece.Left + 2;
     const float height = piece.Bottom - piece.Top + 2;
-    const QRect source(0, 0, offscreen.DeviceLength(width), offscreen.DeviceLength(height));
+    QRect source(0, 0, offscreen.DeviceLength(width), offscreen.DeviceLength(height));
     const TRegionScaleCanvas &page = *m_printCanvas;
     const int left = page.DeviceX(piece.Left - 1);
     const int top = page.DeviceY(piece.Top - 1);
-    const QRect destination(
-        left, top, page.DeviceX(piece.Right + 1) - left, page.DeviceY(piece.Bottom + 1) - top);
+    QRect destination(left, top, page.DeviceX(piece.Right + 1) - left, page.DeviceY(piece.Bottom + 1) - top);
+    // A piece larger than the bitmap (about 169 mm) is cut at its edge
+    // rather than stretched.
+    constexpr int side = TMemMapDIBSection::Side;
+    if (source.width() > side) {
+        destination.setWidth(int(qint64(destination.width()) * side / source.width()));
+        source.setWidth(side);
+    }
+    if (source.height() > side) {
+        destination.setHeight(int(qint64(destination.height()) * side / source.height()));
+        source.setHeight(side);
+    }
     surface.Transfer(*m_deviceCanvas, destination, source);
 }

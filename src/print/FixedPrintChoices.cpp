@@ -9,3 +9,9 @@ std::optional<SingleLabelPrintChoice> FixedPrintChoices::ChooseSingleLabel(const
 {
     return singleLabel;
 }
+
+void FixedPrintChoices::SetProgressText(const QString &text)
+{
+    if (recordProgress)
+        m_progressTexts << text;
+}

@@ -64,7 +64,7 @@ QWidget *TNZDruckDlg::createPrinterGroup()
     lblOrtWert = NamedControl<QLabel>(group, "lblOrtWert");
     lblKommentarWert = NamedControl<QLabel>(group, "lblKommentarWert");
     cbScanlines
-        = NamedWidget<QCheckBox>(group, "cbScanlines", QStringLiteral("Bitmaps &zeilenweise drucken"));
+        = NamedWidget<QCheckBox>(group, "cbScanlines", QStringLiteral("&Bitmaps zeilenweise drucken"));
     auto *lblHinweis
         = NamedWidget<QLabel>(group, "lblScanlinesHinweis", QStringLiteral("(bei Druckproblemen verwenden)"));
     IndentLikeCheckBoxText(lblHinweis);
@@ -105,7 +105,7 @@ QWidget *TNZDruckDlg::createRangeGroup()
 QWidget *TNZDruckDlg::createCopiesGroup()
 {
     auto *group = NamedWidget<QGroupBox>(this, "gbExemplare", QStringLiteral("Exemplare"));
-    auto *lblAnzahl = NamedWidget<QLabel>(group, "lblAnzahl", QStringLiteral("Anzahl &Exemplare:"));
+    auto *lblAnzahl = NamedWidget<QLabel>(group, "lblAnzahl", QStringLiteral("Anzahl E&xemplare:"));
     edAnzahl = NamedControl<QSpinBox>(group, "edAnzahl");
     edAnzahl->setRange(1, MaxCopies);
     lblAnzahl->setBuddy(edAnzahl);

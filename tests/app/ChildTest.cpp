@@ -2,6 +2,7 @@
 
 #include "app/controls/KVLineal.h"
 #include "app/controls/PMTTabSet.h"
+#include "app/controls/ZoomBar.h"
 #include "core/fill/FillData.h"
 #include "core/localisation/Localizer.h"
 #include "core/localisation/MyMemIniFile.h"
@@ -144,6 +145,13 @@ TEST_F(ChildTest, NewDesignTakesTheLowestFreeNumberAndStopsAtTheStocksPositions)
     EXPECT_EQ(child.Document().DesignCount(), 4);
     EXPECT_FALSE(child.NewDesignButton().isEnabled());
     EXPECT_TRUE(child.StateOf(QStringLiteral("mnuDesignUmbenennen")).visible);
+
+    // Moving a tab exchanges it with its neighbour and keeps it selected.
+    EXPECT_FALSE(child.StateOf(QStringLiteral("mnuDesignNachRechts")).enabled);
+    EXPECT_TRUE(child.RunCommand(QStringLiteral("mnuDesignNachLinks")));
+    EXPECT_EQ(child.DesignTabs().tabText(2), QStringLiteral("Design 4"));
+    EXPECT_EQ(child.DesignTabs().currentIndex(), 2);
+    EXPECT_EQ(child.Document().DesignName(child.Document().CurrentIndex()), QStringLiteral("Design 4"));
 
     child.DeleteDesign();
     EXPECT_TRUE(child.NewDesignButton().isEnabled());
@@ -341,6 +349,7 @@ TEST_F(ChildTest, CommandsByMenuItemName)
     // One-label stock: no rename.
     EXPECT_FALSE(child.StateOf(QStringLiteral("mnuDesignUmbenennen")).visible);
     EXPECT_TRUE(child.StateOf(QStringLiteral("mnuClipRing")).checked);
+    EXPECT_TRUE(child.StateOf(QStringLiteral("mnuAnsichtGitter")).checked);
 }
 
 TEST_F(ChildTest, CloseQueryCancelKeepsTheWindow)
@@ -506,6 +515,27 @@ TEST_F(ChildTest, Pictures)
     child.SetTool(TChild::ToolRectangle);
     drag(pixel(60, 30), pixel(150, 60));
     Keep(child, QStringLiteral("child-ring"));
+}
+
+TEST_F(ChildTest, OneLabelStocksShowTheZoomBarInsteadOfTheTabs)
+{
+    child.ApplyStock(TEtikett::FromCatalogue(Row(QStringLiteral("CDRING3"))));
+    ZoomBar &bar = child.BottomZoomBar();
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_FALSE(child.DesignTabs().isVisible());
+    EXPECT_FALSE(child.NewDesignButton().isVisible());
+    ASSERT_FALSE(bar.targetButtons().isEmpty());
+    const float page = child.DesignView().Zoom();
+    bar.targetButtons().first()->click();
+    EXPECT_GT(child.DesignView().Zoom(), page);
+    bar.pageButton()->click();
+    EXPECT_FLOAT_EQ(child.DesignView().Zoom(), page);
+
+    TEtikett sheet;
+    sheet.SetColumns(2);
+    child.ApplyStock(sheet);
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_TRUE(child.DesignTabs().isVisible());
 }
 
 class ChildTexts : public TempDirTest

@@ -115,13 +115,20 @@ TEST(DesignAlign, TurnedFiguresAlignOnWhatTheyDraw)
     EXPECT_NEAR(d.design->FigureAt(0)->CenterX(), 50, 0.02);
 }
 
-TEST(DesignAlign, NothingSelectedBeeps)
+TEST(DesignAlign, NothingSelectedBeepsAndOneFigureStays)
 {
     DesignOnView d;
     d.AddBox(50, 50, 10, 10);
     EXPECT_FALSE(d.design->AlignSelection(AlignFlag::Left | AlignFlag::ToLabel));
     EXPECT_EQ(d.design->beeps, 1);
     EXPECT_EQ(d.design->UndoStack().Count(), 1); // only the box's creation
+
+    // One figure has nothing to distribute between (and no gap to divide).
+    d.Select({ 0 });
+    ASSERT_TRUE(d.design->AlignSelection(
+        AlignFlag::DistributeHGaps | AlignFlag::DistributeTop | AlignFlag::OverWholeLabel));
+    EXPECT_EQ(d.design->FigureAt(0)->CenterX(), 50);
+    EXPECT_EQ(d.design->FigureAt(0)->CenterY(), 50);
 }
 
 } // namespace

@@ -279,6 +279,17 @@ TEST(DesignCommands, RingsMoveCopyAndCentre)
     EXPECT_EQ(QPointF(box.CenterX(), box.CenterY()), QPointF(105, 148.5));
     EXPECT_FALSE(d.design->MoveSelectionToRing(3));
 
+    // A sheet with a single ring centres on it, but has nowhere to move to.
+    TEtikett single;
+    single.SetStockId(QStringLiteral("CDRING1A4"));
+    DesignOnView one(single);
+    one.AddBox(10, 10, 5, 5);
+    one.Select({ 0 });
+    ASSERT_TRUE(one.design->CentreSelectionOnRing(0));
+    EXPECT_EQ(one.design->FigureAt(0)->CenterY(), 100);
+    ASSERT_TRUE(one.design->MoveSelectionToRing(0));
+    EXPECT_EQ(one.design->FigureAt(0)->CenterY(), 100);
+
     DesignOnView plain;
     plain.AddBox(10, 10, 5, 5);
     plain.Select({ 0 });

@@ -4,17 +4,20 @@
 #include "core/localisation/Localizer.h"
 #include "document/AlignDialog.h"
 #include "document/FontDialog.h"
+#include "document/ModalDesignDialogs.h"
 #include "document/PenWidthDialog.h"
 #include "document/TextAlignDialog.h"
 #include "figures/Linie.h"
 #include "platform/Settings.h"
 #include "support/ImageProbe.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +235,40 @@ TEST(DesignDialogs, SmallDialogsGiveBackWhatTheyShow)
     align.horizontal[1]->setChecked(true);
     EXPECT_EQ(align.Alignment().Horizontal, 1);
     keepPicture(align, QStringLiteral("TextAlignDialog"));
+}
+
+// Runs |answer| on the dialog the next modal loop shows.
+template<typename Dialog> void AnswerNextDialog(std::function<void(Dialog &)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        answer(*dialog);
+    });
+}
+
+TEST(DesignDialogs, ModalDialogsHandTheAnswerBack)
+{
+    ModalDesignDialogs dialogs;
+    AnswerNextDialog<PenWidthDialog>([](PenWidthDialog &d) {
+        d.lstWidths->setCurrentRow(4);
+        d.accept();
+    });
+    EXPECT_EQ(dialogs.AskPenWidth(PenPreset {}), std::optional<float>(0.5f));
+
+    AnswerNextDialog<AlignDialog>([](AlignDialog &d) {
+        d.horizontal[3]->setChecked(true);
+        d.relative[1]->setChecked(true);
+        d.accept();
+    });
+    EXPECT_EQ(dialogs.AskAlignment(AlignOffer { 2, false, false }),
+        std::optional<int>(AlignFlag::Right | AlignFlag::ToLabel));
+    // The next time starts from the last choice; cancelling answers nothing.
+    AnswerNextDialog<AlignDialog>([](AlignDialog &d) {
+        EXPECT_TRUE(d.horizontal[3]->isChecked());
+        d.reject();
+    });
+    EXPECT_EQ(dialogs.AskAlignment(AlignOffer { 2, false, false }), std::nullopt);
 }
 
 TEST(DesignDialogs, TextsComeFromTheLanguageTable)

@@ -3,7 +3,9 @@
 // clipping, copies and die-cut pieces. The order of positions itself is
 // covered by LabelSequenceTest; here it is checked through a whole job.
 #include "PrintFixture.h"
+#include "core/fill/FillData.h"
 #include "core/localisation/Localizer.h"
+#include "document/DocumentView.h"
 #include "support/ImageProbe.h"
 #include "support/QtPrinters.h"
 
@@ -50,6 +52,23 @@ public:
     bool cancelNow = false;
 };
 
+// The design window with "Mark off labels" switched on.
+class MarkingOffView : public DocumentView
+{
+public:
+    TPYWindow *View() const override { return nullptr; }
+    bool LabelClipActive() const override { return true; }
+    QList<Region> ScreenClipRegions() const override { return {}; }
+    void RefreshTools() override { }
+    void SelectArrowTool() override { }
+    void DocumentModified() override { }
+    void FieldListChanged() override { }
+    const TFillData &CurrentFill() const override { return fill; }
+    TColor CurrentPenColor() const override { return clBlack; }
+
+    TFillData fill;
+};
+
 class EtikettPrinterTest : public PrintFixture
 {
 protected:
@@ -91,6 +110,7 @@ TEST_F(EtikettPrinterTest, MissingLabelsAreSkippedAndCountersRunWhileDrawing)
         SCOPED_TRACE(c.count);
         seen.clear();
         FixedPrintChoices choices;
+        choices.recordProgress = true;
         choices.labels = ByCount(c.count, MaskWithout({ 1, 2, 5 }));
         ASSERT_EQ(PrintToPdf(document, choices, QStringLiteral("missing.pdf")), PrintOutcome::Printed);
 
@@ -177,6 +197,7 @@ TEST_F(EtikettPrinterTest, CancelStopsTheJobAndLeavesEverythingUsable)
 TEST_F(EtikettPrinterTest, CancelledDialogPrintsNothing)
 {
     FixedPrintChoices choices; // no answer: the wizard was cancelled
+    choices.recordProgress = true;
     EXPECT_EQ(PrintToPdf(document, choices, QStringLiteral("none.pdf")), PrintOutcome::NothingChosen);
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(choices.ProgressTexts().isEmpty());
@@ -282,8 +303,15 @@ TEST_F(PrintFixture, PdfWriterRepeatsThePageForCopies)
     LabelDocument document;
     TEinzelEtikett &design = *document.AddDesign();
     std::vector<SeenLabel> seen;
-    design.AddFigure(std::make_unique<RecordingBox>(&design, seen), false);
+    auto box = std::make_unique<RecordingBox>(&design, seen);
+    box->SetWidth(20);
+    box->SetHeight(20);
+    box->SetCenterX(50);
+    box->SetCenterY(50);
+    box->SetFillColor(clBlack);
+    design.AddFigure(std::move(box), false);
     FixedPrintChoices choices;
+    choices.recordProgress = true;
     choices.singleLabel = SingleLabelPrintChoice { 3, false, false };
     ASSERT_EQ(support.MaxCopies(), 1);
     ASSERT_EQ(PrintToPdf(document, choices, QStringLiteral("copies.pdf")), PrintOutcome::Printed);
@@ -296,7 +324,7 @@ TEST_F(PrintFixture, PdfWriterRepeatsThePageForCopies)
         EXPECT_TRUE(choices.ProgressTexts().contains(
             FormatText(QStringLiteral("IDS_DLGDRUCKABBRECHENMSG1"), { page })));
     }
-    EXPECT_FALSE(Page(QStringLiteral("copies.pdf"), 20, 3).isNull());
+    EXPECT_GT(ImageProbe::inkedCount(Page(QStringLiteral("copies.pdf"), 20, 3)), 0);
     EXPECT_TRUE(Page(QStringLiteral("copies.pdf"), 20, 4).isNull());
 }
 
@@ -344,6 +372,44 @@ TEST_F(PrintFixture, DieCutPiecesClipDirectlyAndThroughThePageBitmap)
         const int direct = DarkCount(pages[0]);
         EXPECT_NEAR(DarkCount(pages[1]), direct, direct * 0.015);
     }
+}
+
+// With "Mark off labels" on in the window, a figure prints only in the piece
+// holding its centre, however far it reaches; on a sheet of labels in its
+// cell.
+TEST_F(PrintFixture, MarkedOffFiguresKeepToTheirPiece)
+{
+    MarkingOffView view;
+    TEtikett stock;
+    stock.SetStockId(QStringLiteral("CDKOMBI"));
+    LabelDocument document(stock);
+    document.SetView(&view);
+    TEinzelEtikett &design = *document.AddDesign();
+    // Its centre (64.5, 130) lies in the upper ring; it reaches into the lower.
+    design.AddFigure(BlackBox(design, 14.5, 20, 100, 220), false);
+    constexpr int dpi = 50;
+    // Dark, not just touched: the page bitmap may come compressed with losses.
+    const auto inked = [&](const QImage &page, double x, double y) {
+        return qGray(page.pixel(qRound(x / 25.4 * dpi), qRound(y / 25.4 * dpi))) < 128;
+    };
+    for (const bool bitmap : { false, true }) {
+        SCOPED_TRACE(bitmap);
+        FixedPrintChoices choices;
+        choices.singleLabel = SingleLabelPrintChoice { 1, false, bitmap };
+        ASSERT_EQ(PrintToPdf(document, choices, QStringLiteral("marked.pdf"), true), PrintOutcome::Printed);
+        const QImage page = Page(QStringLiteral("marked.pdf"), dpi);
+        EXPECT_TRUE(inked(page, 64.5, 74)) << "the upper ring";
+        EXPECT_FALSE(inked(page, 64.5, 223)) << "the lower ring belongs to other figures";
+    }
+
+    LabelDocument sheet(GridStock(2, 5, 90, 50, 10, 15, 10, 5));
+    sheet.SetView(&view);
+    TEinzelEtikett &label = *sheet.AddDesign();
+    label.AddFigure(BlackBox(label, 5, 5, 80, 40), false);
+    FixedPrintChoices choices;
+    choices.labels = ByCount(1, MaskWithout({}));
+    ASSERT_EQ(PrintToPdf(sheet, choices, QStringLiteral("sheet.pdf"), true), PrintOutcome::Printed);
+    EXPECT_TRUE(inked(Page(QStringLiteral("sheet.pdf"), dpi), 55, 40)) << "the label of position 1";
 }
 
 } // namespace
