@@ -306,7 +306,7 @@ TEST_F(MasterTest, StartOpensAnExistingFileParameterWithoutTheStockDialog)
     int asked = 0;
     master->SetStockChooser([&](bool, QWidget &) {
         ++asked;
-        return StockChoice {};
+        return StockChoice();
     });
     master->Start(writeFile(QStringLiteral("disc.rdk")));
     EXPECT_EQ(asked, 0);
