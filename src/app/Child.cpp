@@ -1,5 +1,6 @@
 #include "app/Child.h"
 
+#include "app/DocumentFolder.h"
 #include "app/controls/KVLineal.h"
 #include "app/controls/PMTTabSet.h"
 #include "app/controls/ZoomBar.h"
@@ -405,7 +406,7 @@ bool TChild::SaveAs()
     const QString filter = FormatText(QStringLiteral("IDS_FILEFILTER"), { extension });
     QString directory = QFileInfo(m_fileName).absolutePath();
     if (m_fileName.isEmpty() || m_frame.IsOnCdRom(m_fileName) || !QFileInfo(directory).isDir())
-        directory = QApplication::applicationDirPath();
+        directory = DefaultDocumentFolder();
     const QString start = directory + QLatin1Char('/') + QFileInfo(m_fileName).fileName();
     const QString chosen = AskSaveFileName
         ? AskSaveFileName(GetText(QStringLiteral("IDS_CHILDSAVE1")), start, filter)

@@ -38,6 +38,19 @@ void TLast4Files::LoadList()
     }
 }
 
+namespace {
+
+// Windows file names ignore case, so the list keeps them in lower case and
+// finds them in any case. Elsewhere the case is part of the name: lowering
+// it would leave an entry that opens nothing.
+#ifdef Q_OS_WIN
+constexpr Qt::CaseSensitivity PathCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity PathCase = Qt::CaseSensitive;
+#endif
+
+} // namespace
+
 void TLast4Files::SaveList() const
 {
     for (int i = 0; i < Capacity; ++i) {
@@ -53,14 +66,14 @@ void TLast4Files::Add(const QString &path)
     if (path.isEmpty())
         return;
     const auto found = std::find_if(m_files.cbegin(), m_files.cend(),
-        [&path](const QString &entry) { return entry.compare(path, Qt::CaseInsensitive) == 0; });
+        [&path](const QString &entry) { return entry.compare(path, PathCase) == 0; });
     const qsizetype index = found == m_files.cend() ? -1 : found - m_files.cbegin();
     if (index == 0)
         return;
     if (index > 0)
         m_files.move(index, 0);
     else
-        m_files.prepend(path.toLower());
+        m_files.prepend(PathCase == Qt::CaseInsensitive ? path.toLower() : path);
     while (m_files.size() > Capacity)
         m_files.removeLast();
 }

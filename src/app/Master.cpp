@@ -1,6 +1,7 @@
 #include "app/Master.h"
 
 #include "app/DlgInfo.h"
+#include "app/DocumentFolder.h"
 #include "app/FileInfo.h"
 #include "app/Last4Files.h"
 #include "app/MasterMenus.h"
@@ -113,7 +114,7 @@ TMaster::TMaster(TNZRegIniFile &settings, DesignWindowFactory createWindow, QWid
     , m_createWindow(std::move(createWindow))
     , m_chooseStock([this](bool offerOpen, QWidget &) { return askForStock(offerOpen); })
     , m_fillData(std::make_unique<TFillData>())
-    , m_lastDir(QCoreApplication::applicationDirPath())
+    , m_lastDir(DefaultDocumentFolder())
 {
     setObjectName(QStringLiteral("Master"));
     setWindowTitle(QStringLiteral("Rondisc"));
@@ -473,7 +474,7 @@ void TMaster::Open()
 {
     QString directory = m_settings.ReadString(General, QStringLiteral("SaveDir"), m_lastDir);
     if (directory.isEmpty() || !QFileInfo(directory).isDir())
-        directory = QCoreApplication::applicationDirPath();
+        directory = DefaultDocumentFolder();
     const QString filter = QtFileFilter(FormatText(QStringLiteral("IDS_FILEFILTER"), { DocumentExtension }));
     const QString path = askOpenFileName(directory, filter);
     if (!path.isEmpty() && OpenDocument(path)) {

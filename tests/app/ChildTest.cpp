@@ -1,5 +1,6 @@
 #include "app/Child.h"
 
+#include "app/DocumentFolder.h"
 #include "app/controls/KVLineal.h"
 #include "app/controls/PMTTabSet.h"
 #include "app/controls/ZoomBar.h"
@@ -435,7 +436,7 @@ TEST_F(ChildTest, SaveAsWritesTheDocumentThatOpenShowsAgain)
     master.cdRom = dir.path();
     askedStart.clear();
     EXPECT_TRUE(child.Save());
-    EXPECT_EQ(QFileInfo(askedStart).absolutePath(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(QFileInfo(askedStart).absolutePath(), DefaultDocumentFolder());
 
     // A save as cancelled during the close query keeps the window.
     child.SetActiveDesignName(QStringLiteral("x"));

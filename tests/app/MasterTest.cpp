@@ -334,24 +334,28 @@ TEST_F(MasterTest, AFileThatCannotBeLoadedIsReportedAndItsWindowDiscarded)
     EXPECT_EQ(master->WindowCount(), 3);
 }
 
-TEST_F(MasterTest, RecentFilesKeepFourInLowerCaseMostRecentFirst)
+TEST_F(MasterTest, RecentFilesKeepFourMostRecentFirst)
 {
     TLast4Files recent(settings);
-    for (const char *file : { "/d/A.rdk", "/d/b.rdk", "/d/c.rdk", "/d/a.RDK", "/d/d.rdk" })
+    for (const char *file : { "/d/a.rdk", "/d/b.rdk", "/d/c.rdk", "/d/a.rdk", "/d/d.rdk" })
         recent.Add(QLatin1String(file));
     EXPECT_EQ(recent.Files(), (QStringList { "/d/d.rdk", "/d/a.rdk", "/d/c.rdk", "/d/b.rdk" }));
-    recent.Add(QStringLiteral("/d/D.rdk"));
+    recent.Add(QStringLiteral("/d/d.rdk"));
     EXPECT_EQ(recent.Files().first(), QStringLiteral("/d/d.rdk"));
+    // The case of a path is part of its name here: it stays, and a path that
+    // differs only in case is another file.
     recent.Add(QStringLiteral("/d/E.rdk"));
-    EXPECT_EQ(recent.Files(), (QStringList { "/d/e.rdk", "/d/d.rdk", "/d/a.rdk", "/d/c.rdk" }));
+    EXPECT_EQ(recent.Files(), (QStringList { "/d/E.rdk", "/d/d.rdk", "/d/a.rdk", "/d/c.rdk" }));
+    recent.Add(QStringLiteral("/d/A.rdk"));
+    EXPECT_EQ(recent.Files(), (QStringList { "/d/A.rdk", "/d/E.rdk", "/d/d.rdk", "/d/a.rdk" }));
     recent.SaveList();
     EXPECT_EQ(settings.ReadString(QStringLiteral("RecentFiles"), QStringLiteral("File3"), {}),
-        QStringLiteral("/d/c.rdk"));
+        QStringLiteral("/d/a.rdk"));
 
     // Fewer entries delete the values they no longer use; empty ones drop.
     settings.WriteString(QStringLiteral("RecentFiles"), QStringLiteral("File1"), QString());
     TLast4Files reloaded(settings);
-    EXPECT_EQ(reloaded.Files(), (QStringList { "/d/e.rdk", "/d/a.rdk", "/d/c.rdk" }));
+    EXPECT_EQ(reloaded.Files(), (QStringList { "/d/A.rdk", "/d/d.rdk", "/d/a.rdk" }));
     reloaded.SaveList();
     EXPECT_FALSE(settings.ReadSection(QStringLiteral("RecentFiles")).contains(QStringLiteral("File3")));
 }
@@ -363,14 +367,14 @@ TEST_F(MasterTest, RecentFileItemsOpenOrWarnOfAMissingFile)
     master->AddRecentFile(path(QStringLiteral("gone.rdk")));
     master->AddRecentFile(existing);
     EXPECT_TRUE(item(*master, "mnuSepLD")->isVisible());
-    EXPECT_EQ(item(*master, "mnuLD1")->text(), QStringLiteral("&1 ") + existing.toLower());
+    EXPECT_EQ(item(*master, "mnuLD1")->text(), QStringLiteral("&1 ") + existing);
     EXPECT_FALSE(item(*master, "mnuLD3")->isVisible());
 
     item(*master, "mnuLD2")->trigger();
     EXPECT_EQ(master->WindowCount(), 0);
     ASSERT_EQ(master->messages.size(), 1);
     EXPECT_EQ(master->messages.first(),
-        QStringLiteral("Die Datei %1 wurde nicht gefunden.").arg(path(QStringLiteral("gone.rdk")).toLower()));
+        QStringLiteral("Die Datei %1 wurde nicht gefunden.").arg(path(QStringLiteral("gone.rdk"))));
     EXPECT_EQ(master->RecentFiles().Files().size(), 2);
 }
 
@@ -447,7 +451,7 @@ TEST_F(MasterTest, SettingsAreWrittenWhenTheFrameGoes)
     EXPECT_TRUE(settings.ReadBool(QStringLiteral("Allgemein"), QStringLiteral("DruckerRand"), false));
     EXPECT_EQ(settings.ReadFloat(QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), 0), 1.0);
     EXPECT_EQ(settings.ReadString(QStringLiteral("RecentFiles"), QStringLiteral("File0"), {}),
-        QStringLiteral("/x/y.rdk"));
+        QStringLiteral("/X/Y.rdk"));
     EXPECT_TRUE(settings.ReadSection(TMaster::PlacementSection).contains(QStringLiteral("Width")));
 }
 
