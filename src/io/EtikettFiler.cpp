@@ -7,6 +7,8 @@
 #include "core/stream/TypedValueWriter.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
+#include "document/UndoSuppression.h"
+#include "document/UndoSuppression.h"
 #include "figures/Figure.h"
 #include "figures/FigureRegistry.h"
 #include "io/SafeFileWriter.h"
@@ -36,26 +38,6 @@ void CheckCount(const QIODevice &device, qint64 count, qint64 each)
     if (count < 0 || (remaining >= 0 && count > remaining / each))
         throw StreamError::invalidLength(count);
 }
-
-// Loading appends figures without undo steps; the design's undo setting is
-// put back however the load ends.
-class UndoSuppression
-{
-public:
-    explicit UndoSuppression(TEinzelEtikett &design)
-        : m_design(design)
-        , m_was(design.UndoSuppressed())
-    {
-        design.SetUndoSuppressed(true);
-    }
-    ~UndoSuppression() { m_design.SetUndoSuppressed(m_was); }
-    UndoSuppression(const UndoSuppression &) = delete;
-    UndoSuppression &operator=(const UndoSuppression &) = delete;
-
-private:
-    TEinzelEtikett &m_design;
-    bool m_was;
-};
 
 QString ShownName(const QString &fileName)
 {
@@ -187,6 +169,7 @@ void TEtikettFiler::ReadDesign(TypedValueReader &reader, LabelDocument &document
         ReadFieldListBlock(reader, design.FieldList());
     }
     {
+        // Loading appends figures without undo steps.
         const UndoSuppression noUndo(design);
         for (std::unique_ptr<TFigure> &figure : ReadFigures(reader, &design))
             design.AddFigure(std::move(figure), false);
