@@ -62,8 +62,11 @@ void TRNDDruckDlg::showStyle()
 {
     PrinterOptions options = PrinterOptions::Load(printerSupport());
     if (options.Druckstil == PrintStyle::NotAsked) {
+        // The PDF writer keeps every drawing as drawn; the question only
+        // matters to printers that may fail on complex direct output.
         const QString driver = printerSupport().GetPrinterInfo().DriverName;
-        const bool inkjet = m_askInkjet(FormatText(QStringLiteral("IDS_DRUCKDLG1"), { driver }));
+        const bool inkjet = printerSupport().Device().isPdfWriter()
+            || m_askInkjet(FormatText(QStringLiteral("IDS_DRUCKDLG1"), { driver }));
         options.Druckstil = inkjet ? PrintStyle::Inkjet : PrintStyle::Laser;
         options.SaveStyle(printerSupport(), Settings());
     }

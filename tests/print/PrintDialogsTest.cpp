@@ -244,29 +244,25 @@ TEST_F(PrintDialogs, CalibrationTestPrintShiftsTheSheetOutline)
     EXPECT_EQ(printer.Device().copyCount(), 1);
 }
 
-TEST_F(PrintDialogs, PrintStyleQuestionIsAskedOnceAndKept)
+TEST_F(PrintDialogs, ThePdfWriterPrintsDirectlyWithoutAsking)
 {
     int asked = 0;
-    QString question;
-    const auto answerNo = [&](const QString &text) {
+    const auto answerNo = [&](const QString &) {
         ++asked;
-        question = text;
         return false;
     };
     {
         TRNDDruckDlg dialog(printer, nullptr, answerNo);
-        EXPECT_EQ(asked, 1);
-        EXPECT_TRUE(question.contains(printer.GetPrinterInfo().DriverName)) << question.toStdString();
-        EXPECT_EQ(dialog.Druckstil(), PrintStyle::Laser);
-        EXPECT_EQ(storedOptions().Druckstil, PrintStyle::Laser);
-        dialog.reject();
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(dialog.Druckstil(), PrintStyle::Inkjet);
+        EXPECT_EQ(storedOptions().Druckstil, PrintStyle::Inkjet);
+        click(dialog, "rbLaser");
+        click(dialog, "BtnOK");
     }
+    // The user's choice is kept like an answer.
     TRNDDruckDlg again(printer, nullptr, answerNo);
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked, 0);
     EXPECT_EQ(again.Druckstil(), PrintStyle::Laser);
-    click(again, "rbTintenstrahl");
-    click(again, "BtnOK");
-    EXPECT_EQ(storedOptions().Druckstil, PrintStyle::Inkjet);
 }
 
 TEST_F(PrintDialogs, SimpleDialogHandsCopiesToTheDriverOrPutsSettingsBack)
@@ -401,6 +397,7 @@ TEST_F(PrintDialogsWithQueues, ANewPrinterIsAskedAboutOnce)
 {
     QStringList asked;
     TRNDDruckDlg dialog(printer, nullptr, [&](const QString &question) {
+        EXPECT_TRUE(question.contains(printer.GetPrinterInfo().DriverName)) << question.toStdString();
         asked << printer.DeviceName();
         return printer.DeviceName() == QStringLiteral("Photo");
     });
