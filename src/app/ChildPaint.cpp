@@ -49,6 +49,7 @@ void TChild::OnPaint(TScaleCanvas &canvas)
     else
         design->PaintAll();
     device->SelectClipRgn(nullptr);
+    stock.DrawLabelOutline(canvas);
     stock.DrawGuides(canvas);
     if (m_frame.ShowPrinterMargins())
         PaintPrinterGaps(canvas);

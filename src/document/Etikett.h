@@ -125,6 +125,8 @@ public:
     void DrawSheet(TScaleCanvas &canvas) const;
     void DrawDesignBackground(TScaleCanvas &canvas, bool shadow) const;
     void DrawGuides(TScaleCanvas &canvas) const;
+    // The label's outline alone, over whatever was drawn inside it.
+    void DrawLabelOutline(TScaleCanvas &canvas) const;
     std::optional<Region> GuideClipRegion(TScaleCanvas &canvas) const;
     // Empties |list| and fills it with the device regions figures are
     // clipped to: the clip outlines, else the stock's fixed clip circles.

@@ -79,6 +79,12 @@ void TEtikett::DrawGuides(TScaleCanvas &canvas) const
         PreparedGuide().DrawGuides(*device, DesignRect(canvas));
 }
 
+void TEtikett::DrawLabelOutline(TScaleCanvas &canvas) const
+{
+    if (TCanvas *device = canvas.Canvas())
+        PreparedGuide().DrawOutline(*device, DesignRect(canvas));
+}
+
 std::optional<Region> TEtikett::GuideClipRegion(TScaleCanvas &canvas) const
 {
     return PreparedGuide().OutlineRegion(DesignRect(canvas));

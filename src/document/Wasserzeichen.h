@@ -71,6 +71,9 @@ public:
     void DrawShadow(TCanvas &canvas, const QRect &rect) const;
     // Paper and outline, then the coloured areas.
     void DrawLabel(TCanvas &canvas, const QRect &rect) const;
+    // Only the outline of the label shape, nothing filled: drawn again over
+    // the figures so that none hides where the label ends.
+    void DrawOutline(TCanvas &canvas, const QRect &rect) const;
     // The outline and the guide lines, nothing filled but folds and reserved
     // areas.
     void DrawGuides(TCanvas &canvas, const QRect &rect) const;

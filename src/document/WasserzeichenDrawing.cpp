@@ -357,6 +357,15 @@ void TWasserzeichen::DrawLabel(TCanvas &canvas, const QRect &rect) const
     resetPenAndBrush(canvas);
 }
 
+void TWasserzeichen::DrawOutline(TCanvas &canvas, const QRect &rect) const
+{
+    GuidePainter painter(*this, canvas, rect);
+    canvas.setPen(TPen(clBlack, 1));
+    canvas.setBrush(TBrush(clWhite, TBrushStyle::Clear));
+    drawShape(*this, painter);
+    resetPenAndBrush(canvas);
+}
+
 void TWasserzeichen::DrawGuides(TCanvas &canvas, const QRect &rect) const
 {
     GuidePainter painter(*this, canvas, rect);

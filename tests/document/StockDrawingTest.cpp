@@ -326,3 +326,18 @@ TEST(StockDrawing, SheetDrawsEveryCellAtItsOrigin)
             QColor(Qt::white));
     }
 }
+
+TEST(StockDrawing, LabelOutlineIsDrawnOverFiguresWithoutFilling)
+{
+    const TEtikett stock = TEtikett::FromCatalogue(StockCatalogue::builtIn().rows()[7]); // mini rings
+    Surface s(stock.DesignWidth(), stock.DesignHeight());
+    stock.DrawDesignBackground(s.scale, false);
+    // A figure covering the whole label, edges included.
+    s.canvas->FillRect(QRect(at(-1, -1), at(46, 46)), TBrush(makeColor(255, 0, 0)));
+    stock.DrawLabelOutline(s.scale);
+    const QImage image = s.finish();
+    const QPoint edge = at(0, 22.5);
+    EXPECT_EQ(pixel(image, edge.x(), edge.y()), QColor(Qt::black));
+    const QPoint inside = at(10, 22.5);
+    EXPECT_EQ(pixel(image, inside.x(), inside.y()), QColor(Qt::red));
+}
