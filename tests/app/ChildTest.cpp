@@ -6,7 +6,6 @@
 #include "app/controls/ZoomBar.h"
 #include "core/fill/FillData.h"
 #include "core/localisation/Localizer.h"
-#include "core/localisation/MyMemIniFile.h"
 #include "core/view/PYWindow.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
@@ -14,13 +13,13 @@
 #include "figures/Figure.h"
 #include "figures/Rechteck.h"
 #include "figures/TrackSteps.h"
+#include "support/GermanTable.h"
 #include "support/ImageProbe.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -574,21 +573,7 @@ TEST_F(ChildTexts, DesignedTextsAreTheGermanTable)
         FakeMaster master;
         const TChild window(master);
     }
-    TMyMemIniFile dump;
-    ASSERT_TRUE(dump.LoadFromFile(dumpFile));
-    TMyMemIniFile german;
-    QFile resource(QStringLiteral(":/lang/deu.lng"));
-    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(german.LoadFromStream(resource));
-    const QString section = QStringLiteral("TChild");
-    QStringList designed = dump.ReadSection(section);
-    QStringList table = german.ReadSection(section);
-    designed.sort();
-    table.sort();
-    EXPECT_EQ(designed, table);
-    for (const QString &key : designed)
-        EXPECT_EQ(dump.ReadString(section, key, {}), german.ReadString(section, key, {}))
-            << key.toStdString();
+    ExpectDumpIsGermanTable(dumpFile, QStringLiteral("TChild"));
 }
 
 } // namespace

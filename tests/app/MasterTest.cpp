@@ -13,6 +13,7 @@
 #include "core/fill/GradientPage.h"
 #include "core/localisation/Localizer.h"
 #include "platform/Settings.h"
+#include "support/GermanTable.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
@@ -102,23 +103,11 @@ TEST_F(MasterTest, DesignedTextsAreTheGermanTable)
         const LocalizerInstallation dumpInstalled(dumping);
         const TMaster window(settings, nullptr);
     }
+    const QString section = QStringLiteral("TMaster");
+    ExpectDumpIsGermanTable(dumpFile, section);
+    // Texts set at run time stay out of the table.
     TMyMemIniFile dump;
     ASSERT_TRUE(dump.LoadFromFile(dumpFile));
-    TMyMemIniFile german;
-    QFile resource(QStringLiteral(":/lang/deu.lng"));
-    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(german.LoadFromStream(resource));
-
-    const QString section = QStringLiteral("TMaster");
-    QStringList designed = dump.ReadSection(section);
-    QStringList table = german.ReadSection(section);
-    designed.sort();
-    table.sort();
-    EXPECT_EQ(designed.join(u' ').toStdString(), table.join(u' ').toStdString());
-    for (const QString &key : designed)
-        EXPECT_EQ(dump.ReadString(section, key, {}), german.ReadString(section, key, {}))
-            << key.toStdString();
-    // Texts set at run time stay out of the table.
     EXPECT_FALSE(dump.ValueExists(section, QStringLiteral("Master.Caption")));
     EXPECT_FALSE(dump.ValueExists(section, QStringLiteral("mnuAnsicht100.Caption")));
 }

@@ -3,12 +3,11 @@
 #include "app/RondiscApplication.h"
 #include "app/Startbild.h"
 #include "core/localisation/Localizer.h"
-#include "core/localisation/MyMemIniFile.h"
 #include "platform/LocalizedError.h"
+#include "support/GermanTable.h"
 #include "support/ImageProbe.h"
 #include "support/QtPrinters.h"
 
-#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -59,21 +58,7 @@ TEST(StartUpWindows, AboutTextsAsDesignedAreTheGermanTable)
         TDlgInfo dialog;
         dialog.translateForm();
     }
-    TMyMemIniFile dump;
-    ASSERT_TRUE(dump.LoadFromFile(dumpFile));
-    TMyMemIniFile german;
-    QFile resource(QStringLiteral(":/lang/deu.lng"));
-    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(german.LoadFromStream(resource));
-    const QString section = QStringLiteral("TDlgInfo");
-    QStringList designed = dump.ReadSection(section);
-    QStringList table = german.ReadSection(section);
-    designed.sort();
-    table.sort();
-    EXPECT_EQ(designed, table);
-    for (const QString &key : german.ReadSection(section))
-        EXPECT_EQ(dump.ReadString(section, key, {}), german.ReadString(section, key, {}))
-            << key.toStdString();
+    ExpectDumpIsGermanTable(dumpFile, QStringLiteral("TDlgInfo"));
 }
 
 TEST(StartUpWindows, TheErrorBoxNamesTheProblem)
