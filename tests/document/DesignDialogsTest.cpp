@@ -10,6 +10,7 @@
 #include "figures/Linie.h"
 #include "platform/Settings.h"
 #include "support/ImageProbe.h"
+#include "support/ModalDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -237,26 +238,16 @@ TEST(DesignDialogs, SmallDialogsGiveBackWhatTheyShow)
     keepPicture(align, QStringLiteral("TextAlignDialog"));
 }
 
-// Runs |answer| on the dialog the next modal loop shows.
-template<typename Dialog> void AnswerNextDialog(std::function<void(Dialog &)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        answer(*dialog);
-    });
-}
-
 TEST(DesignDialogs, ModalDialogsHandTheAnswerBack)
 {
     ModalDesignDialogs dialogs;
-    AnswerNextDialog<PenWidthDialog>([](PenWidthDialog &d) {
+    whenShown<PenWidthDialog>([](PenWidthDialog &d) {
         d.lstWidths->setCurrentRow(4);
         d.accept();
     });
     EXPECT_EQ(dialogs.AskPenWidth(PenPreset {}), std::optional<float>(0.5f));
 
-    AnswerNextDialog<AlignDialog>([](AlignDialog &d) {
+    whenShown<AlignDialog>([](AlignDialog &d) {
         d.horizontal[3]->setChecked(true);
         d.relative[1]->setChecked(true);
         d.accept();
@@ -264,7 +255,7 @@ TEST(DesignDialogs, ModalDialogsHandTheAnswerBack)
     EXPECT_EQ(dialogs.AskAlignment(AlignOffer { 2, false, false }),
         std::optional<int>(AlignFlag::Right | AlignFlag::ToLabel));
     // The next time starts from the last choice; cancelling answers nothing.
-    AnswerNextDialog<AlignDialog>([](AlignDialog &d) {
+    whenShown<AlignDialog>([](AlignDialog &d) {
         EXPECT_TRUE(d.horizontal[3]->isChecked());
         d.reject();
     });

@@ -6,6 +6,7 @@
 #include "document/StockPreview.h"
 #include "platform/Settings.h"
 #include "support/ImageProbe.h"
+#include "support/ModalDialog.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
@@ -67,22 +68,6 @@ protected:
     bool confirm = false;
     QStringList questions;
 };
-
-// Runs |action| on the modal dialog of type Dialog as soon as it shows.
-template<typename Dialog, typename Action> void whenShown(Action action)
-{
-    QTimer::singleShot(0, [action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        auto *dialog = qobject_cast<Dialog *>(modal);
-        if (!dialog) {
-            ADD_FAILURE() << "the expected dialog is not shown";
-            if (modal)
-                modal->close(); // never leave the test waiting on a modal loop
-            return;
-        }
-        action(*dialog);
-    });
-}
 
 int languageIndex(const char *code)
 {
