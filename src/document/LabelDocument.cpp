@@ -16,16 +16,6 @@ LabelDocument::~LabelDocument()
     m_designs.clear();
 }
 
-float LabelDocument::DesignWidth() const
-{
-    return m_stock.Landscape() ? m_stock.LabelHeight() : m_stock.LabelWidth();
-}
-
-float LabelDocument::DesignHeight() const
-{
-    return m_stock.Landscape() ? m_stock.LabelWidth() : m_stock.LabelHeight();
-}
-
 void LabelDocument::SetDesignName(int index, const QString &name)
 {
     m_designs.at(size_t(index)).name = name;

@@ -25,8 +25,8 @@ public:
     const TEtikett &Stock() const { return m_stock; }
     // The design area of one label in mm: LabelWidth x LabelHeight, the two
     // exchanged in landscape.
-    float DesignWidth() const;
-    float DesignHeight() const;
+    float DesignWidth() const { return m_stock.DesignWidth(); }
+    float DesignHeight() const { return m_stock.DesignHeight(); }
 
     int DesignCount() const { return int(m_designs.size()); }
     TEinzelEtikett &Design(int index) const { return *m_designs.at(size_t(index)).design; }
