@@ -13,6 +13,7 @@
 #include "figures/Figure.h"
 #include "figures/Linie.h"
 #include "figures/Rechteck.h"
+#include "figures/FigureTools.h"
 #include "figures/TrackSteps.h"
 #include "figures/TrackerCursor.h"
 
@@ -298,9 +299,18 @@ void TChild::CreateFigure(const QRect &box, QPoint start, QPoint end)
         rectangle->SetFromDeviceRect(
             box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
         figure = std::move(rectangle);
+    } else if (const FigureCreator *creator = FigureToolCreator(m_tool)) {
+        FigureCreation request;
+        request.host = design;
+        request.box = box;
+        request.start = start;
+        request.end = end;
+        request.defaults = defaults;
+        request.autoShapeClass = m_autoShapeClass;
+        request.dialogParent = this;
+        figure = (*creator)(request);
     }
-    // The other kinds come with their own subsystems; their tools stay
-    // disabled in the main window until then.
+    // Null: no rule for the tool, or the user cancelled the creation dialog.
     if (!figure)
         return;
     design->AddFigure(std::move(figure), true);

@@ -10,6 +10,8 @@
 #include "app/WindowArrangement.h"
 #include "app/WindowPlacement.h"
 #include "app/controls/AlignmentGroup.h"
+#include "figures/FigureTools.h"
+#include "io/FigureKinds.h"
 #include "app/controls/ColorColumn.h"
 #include "app/controls/ColorPopupButton.h"
 #include "app/controls/FlatToolButton.h"
@@ -174,6 +176,12 @@ void TMaster::createLayout()
     m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     for (int tool : availableTools)
         m_toolPanel->SetToolAvailable(tool, true);
+    // The figure subsystems' tools, once they have registered a creation rule.
+    RegisterAllFigureKinds();
+    for (int tool : ToolPanel::tools()) {
+        if (FigureToolCreator(tool))
+            m_toolPanel->SetToolAvailable(tool, true);
+    }
     // The tools have no menu items: Tab reaches their buttons instead.
     for (int tool : ToolPanel::tools())
         m_toolPanel->button(tool)->setFocusPolicy(Qt::TabFocus);

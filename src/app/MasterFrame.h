@@ -1,5 +1,6 @@
 #pragma once
 
+#include "figures/FigureTools.h"
 #include "platform/Color.h"
 
 #include <QString>
@@ -9,22 +10,6 @@ class TFillData;
 
 // The tool bar's current values: the defaults of new figures and the values
 // the tool bar applies to a selection.
-struct ToolDefaults
-{
-    TColor penColor = 0;
-    float penWidthMM = 0.1f;
-    // 1 is "no colour": no fill.
-    TColor fillColor = 1;
-    QString fontName = QStringLiteral("Arial");
-    int fontSize = 10;
-    TColor fontColor = 0;
-    // Bold 1, italic 2, underline 4.
-    int fontStyle = 0;
-    // Left 0, centre 1, right 2, justified 3 / top 0, middle 1, bottom 2.
-    int horizontalAlign = 0;
-    int verticalAlign = 0;
-};
-
 // What a design window needs of the main window that holds it. The main
 // window implements it; tests use a small fake.
 class MasterFrame

@@ -8,7 +8,7 @@
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
 #include "document/UndoSuppression.h"
-#include "document/UndoSuppression.h"
+#include "io/FigureKinds.h"
 #include "figures/Figure.h"
 #include "figures/FigureRegistry.h"
 #include "io/SafeFileWriter.h"
@@ -181,6 +181,7 @@ void TEtikettFiler::ReadDesign(TypedValueReader &reader, LabelDocument &document
 
 std::vector<std::unique_ptr<TFigure>> TEtikettFiler::ReadFigures(TypedValueReader &reader, FigureHost *host)
 {
+    RegisterAllFigureKinds();
     std::vector<std::unique_ptr<TFigure>> figures;
     // Every record takes at least its tag byte and the stream ends, so the
     // loop ends too.

@@ -1,0 +1,8 @@
+#include "imaging/ImagingFigureKinds.h"
+
+#include "figures/FigureRegistry.h"
+#include "figures/FigureTools.h"
+
+void RegisterImagingFigureKinds()
+{
+}

@@ -1,0 +1,8 @@
+#include "shapes/ShapeFigureKinds.h"
+
+#include "figures/FigureRegistry.h"
+#include "figures/FigureTools.h"
+
+void RegisterShapeFigureKinds()
+{
+}
