@@ -32,14 +32,7 @@ public:
     // The names of all values of the section, in the order they were written.
     QStringList ReadSection(const QString &section) const;
 
-    // A read-only store answers every read from the file and changes
-    // nothing: batch commands must leave the user's settings as they are.
-    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
-    bool IsReadOnly() const { return m_readOnly; }
-
-    // Each write answers whether the file now holds the value. A file that
-    // could not be read completely (see SettingsFile::read) is never
-    // rewritten; what the program does not know in it is kept.
+    // Each write answers whether the file now holds the value.
     bool WriteBool(const QString &section, const QString &name, bool value);
     bool WriteInteger(const QString &section, const QString &name, int value);
     bool WriteFloat(const QString &section, const QString &name, double value);
@@ -56,7 +49,6 @@ private:
     template<typename Change> bool modify(Change change);
 
     QString m_fileName;
-    bool m_readOnly = false;
 };
 
 // The process-wide settings store: the one installed by the program at
