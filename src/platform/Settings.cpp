@@ -1,6 +1,7 @@
 #include "platform/Settings.h"
 
 #include "platform/SettingsFile.h"
+#include "platform/SettingsReadOnly.h"
 
 #include <QStandardPaths>
 
@@ -9,6 +10,7 @@
 namespace {
 
 TNZRegIniFile *installedSettings = nullptr;
+bool settingsReadOnly = false;
 
 std::optional<QString> readValue(const QString &fileName, const QString &section, const QString &name)
 {
@@ -81,7 +83,7 @@ QStringList TNZRegIniFile::ReadSection(const QString &section) const
 
 template<typename Change> bool TNZRegIniFile::modify(Change change)
 {
-    if (m_readOnly)
+    if (SettingsReadOnlyScope::Active())
         return false;
     std::optional<SettingsFile> file = SettingsFile::read(m_fileName);
     if (!file)
@@ -152,4 +154,20 @@ SettingsInstallation::SettingsInstallation(TNZRegIniFile &settings)
 SettingsInstallation::~SettingsInstallation()
 {
     installedSettings = m_previous;
+}
+
+SettingsReadOnlyScope::SettingsReadOnlyScope(bool readOnly)
+    : m_previous(settingsReadOnly)
+{
+    settingsReadOnly = readOnly;
+}
+
+SettingsReadOnlyScope::~SettingsReadOnlyScope()
+{
+    settingsReadOnly = m_previous;
+}
+
+bool SettingsReadOnlyScope::Active()
+{
+    return settingsReadOnly;
 }

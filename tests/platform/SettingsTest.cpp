@@ -1,6 +1,7 @@
 #include "platform/Settings.h"
 
 #include "platform/SettingsFile.h"
+#include "platform/SettingsReadOnly.h"
 #include "support/FullDisk.h"
 #include "support/FuzzSeed.h"
 #include "support/LocaleScope.h"
@@ -298,12 +299,17 @@ TEST_F(SettingsTest, AReadOnlyStoreReadsButNeverWrites)
 {
     ASSERT_TRUE(settings.WriteInteger(QStringLiteral("A"), QStringLiteral("x"), 1));
     const QByteArray before = fileBytes(fileName());
-    settings.SetReadOnly(true);
+    const SettingsReadOnlyScope readOnly;
     EXPECT_EQ(settings.ReadInteger(QStringLiteral("A"), QStringLiteral("x"), 0), 1);
     EXPECT_FALSE(settings.WriteInteger(QStringLiteral("A"), QStringLiteral("x"), 2));
     EXPECT_FALSE(settings.DeleteKey(QStringLiteral("A"), QStringLiteral("x")));
     EXPECT_FALSE(settings.EraseSection(QStringLiteral("A")));
     EXPECT_EQ(fileBytes(fileName()), before);
+    {
+        const SettingsReadOnlyScope writable(false);
+        EXPECT_TRUE(settings.WriteInteger(QStringLiteral("A"), QStringLiteral("x"), 2));
+    }
+    EXPECT_FALSE(settings.WriteInteger(QStringLiteral("A"), QStringLiteral("x"), 3));
 }
 
 TEST_F(SettingsTest, AFullDiskKeepsTheOldFile)
