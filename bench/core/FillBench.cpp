@@ -1,10 +1,14 @@
 // Gradient rendering: the screen cache and a printer render.
 #include "core/fill/FillData.h"
+#include "core/fill/GradientLimits.h"
 #include "core/fill/RowByRowPrinting.h"
 #include "platform/Canvas.h"
+#include "platform/LocalizedError.h"
 
+#include <QBuffer>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <benchmark/benchmark.h>
 
@@ -72,3 +76,29 @@ BENCHMARK(BM_PrinterCircle120mm600dpi)
     ->ArgsProduct({ { 0, 1 }, { gtLinear, gtRadial } })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// Reading a palette block with the most stops a file may hold, in file order
+// and in reverse, and building the colour table: linear in the stops. Arg 1
+// asks for 100,000 stops, which is refused after reading the count.
+static void BM_PaletteLoadManyStops(benchmark::State &state)
+{
+    const qint32 count = state.range(0) != 0 ? 100000 : MaxGradientStops;
+    const bool reversed = state.range(1) != 0;
+    QByteArray block(4 + qsizetype(count) * 8, '\0');
+    qToLittleEndian<qint32>(count, block.data());
+    for (qint32 i = 0; i < count; ++i) {
+        const qint32 position = qint32(qint64(reversed ? count - 1 - i : i) * 100 / count);
+        qToLittleEndian<qint32>(position, block.data() + 4 + 8 * i);
+        qToLittleEndian<qint32>(i * 7919, block.data() + 8 + 8 * i);
+    }
+    TGradientpalette palette;
+    for (auto _ : state) {
+        QBuffer buffer(&block);
+        buffer.open(QIODevice::ReadOnly);
+        try {
+            palette.LoadFromStream(buffer);
+        } catch (const LocalizedError &) { }
+        benchmark::DoNotOptimize(palette.GetColor(100));
+    }
+}
+BENCHMARK(BM_PaletteLoadManyStops)->ArgsProduct({ { 0, 1 }, { 0, 1 } })->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 template<typename T> FigureFactory FactoryOf()
@@ -32,6 +34,21 @@ QHash<int, FigureUpgrade> &Upgrades()
     return upgrades;
 }
 
+// The class names of the figure kinds, in the order of TFigureKind.
+constexpr const char *kKindNames[kFigureKindCount] = { "TFigure", "TLinie", "TRechteck", "TEllipse", "TText",
+    "TBild", "TFigureGroup", "TRotateText", "TDirOutline", "TFieldText", "TRTFText", "TRotateRTFText",
+    "TBild32", "TAutoForm", "TWordart", "TBarcode", "TDirOutline2", "TCharSymbol", "TTracktabelle" };
+
+// The highest tag the table gives a kind; tags above it come from a newer
+// version of the format.
+quint8 HighestKnownTag()
+{
+    quint8 highest = 0;
+    for (int kind = 0; kind < kFigureKindCount; ++kind)
+        highest = std::max(highest, FigureTag::OfKind(kind));
+    return highest;
+}
+
 } // namespace
 
 void RegisterFigureClass(quint8 tag, FigureFactory factory)
@@ -49,9 +66,17 @@ std::unique_ptr<TFigure> CreateFigure(quint8 tag, FigureHost *document)
     if (tag == FigureTag::NoFigure || tag == FigureTag::AbstractFigure)
         return nullptr;
     const auto factory = Factories().constFind(tag);
-    if (FigureTag::KindOf(tag) < 0 || factory == Factories().constEnd())
-        throw StreamError(GetText(QStringLiteral("IDS_INVALIDELEMENT")));
-    return (*factory)(document);
+    if (factory != Factories().constEnd())
+        return (*factory)(document);
+    // A kind the format knows but this build cannot make, or one added
+    // after it: the file is fine, the program is too old for it.
+    const int kind = FigureTag::KindOf(tag);
+    if (kind > 0)
+        throw StreamError(
+            FormatText(QStringLiteral("IDS_NEWERVERSION"), { QLatin1String(kKindNames[kind]) }));
+    if (tag > HighestKnownTag())
+        throw StreamError(FormatText(QStringLiteral("IDS_NEWERVERSION"), { QString::number(tag) }));
+    throw StreamError(GetText(QStringLiteral("IDS_INVALIDELEMENT")));
 }
 
 std::unique_ptr<TFigure> UpgradeFigure(std::unique_ptr<TFigure> figure)

@@ -9,7 +9,18 @@
 #include "figures/SnapshotStream.h"
 #include "figures/TrackSteps.h"
 
+#include <QScopedValueRollback>
+
 #include <cmath>
+
+namespace {
+
+// The line whose record's base part (TFigure::ReadData) is being read: its
+// angle waits for the line's own fields, the direction above all, before it
+// is folded into the geometry.
+thread_local const TLinie *lineReadingItsBase = nullptr;
+
+} // namespace
 
 int ClampPenStyle(int style)
 {
@@ -70,7 +81,9 @@ void TLinie::GeometryChanged()
     m_transform.Reset();
     m_transform.SetCenter(m_centerX, m_centerY);
     m_transform.Rotate(m_angle);
-    if (m_angle == 0)
+    // While a record is read the direction is not known yet; the angle is
+    // folded once the whole record is in.
+    if (m_angle == 0 || lineReadingItsBase == this)
         return;
     double x1, y1, x2, y2;
     EndPoints(x1, y1, x2, y2);
@@ -246,7 +259,10 @@ void TLinie::WriteData(TypedValueWriter &filer) const
 
 void TLinie::ReadData(TypedValueReader &filer)
 {
-    TFigure::ReadData(filer);
+    {
+        const QScopedValueRollback<const TLinie *> reading(lineReadingItsBase, this);
+        TFigure::ReadData(filer);
+    }
     Falling = filer.ReadBoolean();
     PenWidth = float(filer.ReadDouble());
     PenStyle = filer.ReadInteger();
@@ -265,7 +281,10 @@ void TLinie::WriteToStream(QIODevice &stream) const
 
 void TLinie::ReadFromStream(QIODevice &stream)
 {
-    TFigure::ReadFromStream(stream);
+    {
+        const QScopedValueRollback<const TLinie *> reading(lineReadingItsBase, this);
+        TFigure::ReadFromStream(stream);
+    }
     Falling = StreamReadBool(stream);
     PenWidth = float(StreamReadDouble(stream));
     PenStyle = StreamReadInt(stream);

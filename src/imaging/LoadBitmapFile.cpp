@@ -1,6 +1,7 @@
 #include "imaging/LoadBitmapFile.h"
 
 #include "imaging/BusyCursor.h"
+#include "platform/AtomicFile.h"
 #include "platform/dib/DibOperations.h"
 
 #include <QFile>
@@ -19,8 +20,8 @@ bool isPlainBitmapName(const QString &fileName)
 // ".bmt" and ".bml" files are BMP files kept at their own size.
 QImage decodePlainBitmap(const QString &fileName, const PictureDecoder &decoder)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (OpenRegularFile(file, fileName) != FileFault::None)
         return {};
     return decoder.decode(file, QByteArrayLiteral("bmp")).toImage();
 }

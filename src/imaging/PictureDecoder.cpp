@@ -2,6 +2,7 @@
 
 #include "imaging/PcxDecoder.h"
 #include "imaging/TgaDecoder.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,8 +56,9 @@ PictureDecoder::PictureDecoder(PictureLimits limits)
 
 PackedDib PictureDecoder::decodeFile(const QString &fileName) const
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or device among the pictures is refused, not waited on.
+    QFile file;
+    if (OpenRegularFile(file, fileName) != FileFault::None)
         return {};
     return decode(file, QFileInfo(fileName).suffix().toLatin1());
 }

@@ -1,5 +1,6 @@
 #include "io/EtikettFiler.h"
 
+#include "core/localisation/FileFaultText.h"
 #include "core/localisation/Localizer.h"
 #include "core/stream/RawStream.h"
 #include "core/stream/StreamError.h"
@@ -8,10 +9,13 @@
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
 #include "document/UndoSuppression.h"
-#include "io/FigureKinds.h"
 #include "figures/Figure.h"
 #include "figures/FigureRegistry.h"
+#include "io/FigureKinds.h"
 #include "io/SafeFileWriter.h"
+#include "platform/AtomicFile.h"
+#include "platform/Cp1252.h"
+#include "platform/Cp1252LossRecorder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -50,6 +54,11 @@ InvalidDesignFile::InvalidDesignFile()
     : LocalizedError(GetText(QStringLiteral("IDS_INVALIDFILE")))
 { }
 
+InvalidDesignFile::InvalidDesignFile(const QString &fileName)
+    : LocalizedError(FormatText(QStringLiteral("IDS_CANNOTREADFILE"), { ShownName(fileName) })
+        + QLatin1Char('\n') + GetText(QStringLiteral("IDS_INVALIDFILE")))
+{ }
+
 // --- writing -------------------------------------------------------------------
 
 void TEtikettFiler::SaveDocument(const LabelDocument &document, const QString &fileName) const
@@ -71,6 +80,15 @@ void TEtikettFiler::WriteDocument(const LabelDocument &document, QIODevice &devi
         document.Design(i).SaveAll(writer);
         writer.WriteRaw(DesignStructure::EndOfList);
     }
+}
+
+QStringList TEtikettFiler::LossyTexts(const LabelDocument &document)
+{
+    const Cp1252::LossRecorder recorder;
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    WriteDocument(document, sink);
+    return recorder.texts();
 }
 
 QByteArray TEtikettFiler::WriteSelection(const TEinzelEtikett &design)
@@ -113,16 +131,16 @@ void TEtikettFiler::RecordRead()
 std::unique_ptr<LabelDocument> TEtikettFiler::LoadDocument(const QString &fileName, DocumentView *view)
 {
     const QString cannotRead = FormatText(QStringLiteral("IDS_CANNOTREADFILE"), { ShownName(fileName) });
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw LocalizedError(cannotRead + QLatin1Char('\n') + file.errorString());
+    QFile file;
+    if (const FileFault fault = OpenRegularFile(file, fileName); fault != FileFault::None)
+        throw LocalizedError(FileFaultMessage(QStringLiteral("IDS_CANNOTREADFILE"), fileName, fault));
     auto document = std::make_unique<LabelDocument>();
     document->SetView(view);
     document->AddDesign();
     try {
         ReadDocument(file, *document);
     } catch (const InvalidDesignFile &) {
-        throw;
+        throw InvalidDesignFile(fileName);
     } catch (const LocalizedError &error) {
         throw LocalizedError(cannotRead + QLatin1Char('\n') + error.text());
     }

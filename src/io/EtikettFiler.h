@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@ class InvalidDesignFile : public LocalizedError
 {
 public:
     InvalidDesignFile();
+    // The same, naming the file: "cannot load <file>" and the reason below.
+    explicit InvalidDesignFile(const QString &fileName);
 };
 
 // Reads and writes design files and the figure data of the clipboard.
@@ -70,6 +73,11 @@ public:
     // they are made for, so a document meant for a window is read with
     // |view| already set.
     std::unique_ptr<LabelDocument> LoadDocument(const QString &fileName, DocumentView *view = nullptr);
+
+    // The names and texts of |document| that a save would change because the
+    // file's code page (Windows-1252) lacks some of their characters; they
+    // would read back with "?" in their place. Empty when the save is exact.
+    static QStringList LossyTexts(const LabelDocument &document);
 
     // The two halves on any device; the reader throws StreamError for a
     // damaged file and InvalidDesignFile for a foreign one. |document| is

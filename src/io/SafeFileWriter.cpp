@@ -1,31 +1,36 @@
 #include "io/SafeFileWriter.h"
 
+#include "core/localisation/FileFaultText.h"
 #include "core/localisation/Localizer.h"
-#include "core/stream/StreamError.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-// A copy of the file under its backup name for the duration of one save.
-// Failures to make or remove it are ignored: the save itself never depends
-// on the backup, the temporary file protects the original.
+// The old file under its backup name for the duration of one save: a second
+// name for the same data (a hard link costs no space on a full disk; the new
+// content never goes into the old file, it replaces it by rename), else a
+// copy. Failures to make or remove it are ignored: the save itself never
+// depends on the backup, the temporary file protects the original.
 class BackupCopy
 {
 public:
     BackupCopy(const QString &fileName, SafeFileWriter::Backup backup)
         : m_name(SafeFileWriter::BackupName(fileName))
     {
-        if (backup == SafeFileWriter::Backup::None || !QFileInfo::exists(fileName))
+        const QFileInfo info(fileName);
+        if (backup == SafeFileWriter::Backup::None || !info.isFile())
             return;
         QFile::remove(m_name);
-        m_made = QFile::copy(fileName, m_name);
+        m_made = ::link(QFile::encodeName(info.canonicalFilePath()).constData(),
+                     QFile::encodeName(m_name).constData())
+                == 0
+            || QFile::copy(fileName, m_name);
     }
     ~BackupCopy()
     {
@@ -39,16 +44,6 @@ private:
     QString m_name;
     bool m_made = false;
 };
-
-// Makes the rename of the new file itself durable.
-void SyncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 QString ShownName(const QString &fileName)
 {
@@ -67,7 +62,7 @@ QString SafeFileWriter::BackupName(const QString &fileName)
 bool SafeFileWriter::IsReadOnly(const QString &fileName)
 {
     const QFileInfo info(fileName);
-    return info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
+    return info.isFile() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
 }
 
 void SafeFileWriter::Save(
@@ -77,18 +72,24 @@ void SafeFileWriter::Save(
         throw LocalizedError(FormatText(QStringLiteral("IDS_CANNOTSAVEFILE2"), { ShownName(fileName) }));
 
     const BackupCopy backupCopy(fileName, backup);
-    QSaveFile file(fileName);
+    AtomicFile file(fileName);
+    if (!file.open())
+        throw LocalizedError(FileFaultMessage(QStringLiteral("IDS_CANNOTSAVEFILE"), fileName, file.fault()));
     try {
-        if (!file.open(QIODevice::WriteOnly))
-            throw StreamError::writeFailed();
-        write(file);
-        // Flushes, syncs the temporary file to the disk and renames it over
-        // the old one; the old file stays whole until that rename.
-        if (!file.commit())
-            throw StreamError::writeFailed();
+        write(file.device());
     } catch (const std::exception &) {
-        file.cancelWriting();
-        throw LocalizedError(FormatText(QStringLiteral("IDS_CANNOTSAVEFILE"), { ShownName(fileName) }));
+        // The writer may have stopped because the disk is full: then that is
+        // the reason to give; a failure of its own needs no second line.
+        const FileFault fault = file.writeFault();
+        file.discard();
+        throw LocalizedError(FileFaultMessage(QStringLiteral("IDS_CANNOTSAVEFILE"), fileName, fault));
     }
-    SyncFolder(QFileInfo(fileName).absolutePath());
+    if (!file.commit())
+        throw LocalizedError(FileFaultMessage(QStringLiteral("IDS_CANNOTSAVEFILE"), fileName, file.fault()));
+}
+
+void SafeFileWriter::RefuseSameFile(const QString &input, const QString &output)
+{
+    if (IsSameFile(input, output))
+        throw SameFileError(FormatText(QStringLiteral("IDS_OUTPUTISINPUT"), { ShownName(output) }));
 }

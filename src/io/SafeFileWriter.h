@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LocalizedError.h"
+
 #include <QString>
 
 #include <functional>
@@ -31,8 +33,21 @@ enum class Backup { During, None };
 // Creates or replaces |fileName| with what |write| puts on the device it is
 // given. |write| reports failure by throwing. Throws LocalizedError with
 // "IDS_CANNOTSAVEFILE2" (the file is read-only; nothing was touched) or
-// "IDS_CANNOTSAVEFILE" (the file is as it was before the call).
+// "IDS_CANNOTSAVEFILE" (the file is as it was before the call) with the
+// reason on a second line. A character device or FIFO already there is
+// written directly, never replaced.
 void Save(
     const QString &fileName, const std::function<void(QIODevice &)> &write, Backup backup = Backup::During);
+
+// Output that would replace the file it is made from.
+class SameFileError : public LocalizedError
+{
+public:
+    using LocalizedError::LocalizedError;
+};
+
+// Throws SameFileError ("IDS_OUTPUTISINPUT") when |output| names the file
+// |input| names, also through another path or a link.
+void RefuseSameFile(const QString &input, const QString &output);
 
 } // namespace SafeFileWriter

@@ -1,5 +1,7 @@
 #include "platform/Cp1252.h"
 
+#include "platform/Cp1252LossRecorder.h"
+
 #include <array>
 
 namespace Cp1252 {
@@ -38,6 +40,10 @@ int encodeChar(char16_t c)
     return -1;
 }
 
+namespace {
+thread_local LossRecorder *activeRecorder = nullptr;
+} // namespace
+
 QByteArray fromUnicode(const QString &text, bool *lossless)
 {
     QByteArray bytes;
@@ -58,7 +64,26 @@ QByteArray fromUnicode(const QString &text, bool *lossless)
     }
     if (lossless)
         *lossless = complete;
+    if (!complete && activeRecorder)
+        activeRecorder->note(text);
     return bytes;
+}
+
+LossRecorder::LossRecorder()
+    : m_previous(activeRecorder)
+{
+    activeRecorder = this;
+}
+
+LossRecorder::~LossRecorder()
+{
+    activeRecorder = m_previous;
+}
+
+void LossRecorder::note(const QString &text)
+{
+    if (!m_texts.contains(text))
+        m_texts << text;
 }
 
 bool canEncode(const QString &text)

@@ -1,6 +1,7 @@
 #include "platform/Settings.h"
 
 #include "platform/SettingsFile.h"
+#include "platform/SettingsReadOnly.h"
 
 #include <QStandardPaths>
 
@@ -9,6 +10,7 @@
 namespace {
 
 TNZRegIniFile *installedSettings = nullptr;
+bool settingsReadOnly = false;
 
 std::optional<QString> readValue(const QString &fileName, const QString &section, const QString &name)
 {
@@ -74,17 +76,15 @@ QString TNZRegIniFile::ReadString(
 
 QStringList TNZRegIniFile::ReadSection(const QString &section) const
 {
-    QStringList names;
     const std::optional<SettingsFile> file = SettingsFile::read(m_fileName);
-    if (const SettingsFile::Section *s = file ? file->section(section) : nullptr) {
-        for (const auto &entry : s->values)
-            names << entry.first;
-    }
-    return names;
+    const SettingsFile::Section *s = file ? file->section(section) : nullptr;
+    return s ? s->names() : QStringList();
 }
 
 template<typename Change> bool TNZRegIniFile::modify(Change change)
 {
+    if (SettingsReadOnlyScope::Active())
+        return false;
     std::optional<SettingsFile> file = SettingsFile::read(m_fileName);
     if (!file)
         return false;
@@ -98,14 +98,11 @@ bool TNZRegIniFile::WriteString(const QString &section, const QString &name, con
     if (name.isEmpty())
         return false;
     return modify([&](SettingsFile &file) {
-        auto &values = file.obtainSection(section).values;
-        for (auto &entry : values) {
-            if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
-                entry.second = value;
-                return true;
-            }
-        }
-        values.append(std::make_pair(name, value));
+        const SettingsFile::Section *existing = file.section(section);
+        const QString *old = existing ? existing->find(name) : nullptr;
+        if (old && *old == value)
+            return false;
+        file.obtainSection(section).set(name, value);
         return true;
     });
 }
@@ -130,9 +127,7 @@ bool TNZRegIniFile::DeleteKey(const QString &section, const QString &name)
     return modify([&](SettingsFile &file) {
         if (!file.section(section))
             return false;
-        return file.obtainSection(section).values.removeIf([&](const auto &entry) {
-            return entry.first.compare(name, Qt::CaseInsensitive) == 0;
-        }) > 0;
+        return file.obtainSection(section).remove(name);
     });
 }
 
@@ -159,4 +154,20 @@ SettingsInstallation::SettingsInstallation(TNZRegIniFile &settings)
 SettingsInstallation::~SettingsInstallation()
 {
     installedSettings = m_previous;
+}
+
+SettingsReadOnlyScope::SettingsReadOnlyScope(bool readOnly)
+    : m_previous(settingsReadOnly)
+{
+    settingsReadOnly = readOnly;
+}
+
+SettingsReadOnlyScope::~SettingsReadOnlyScope()
+{
+    settingsReadOnly = m_previous;
+}
+
+bool SettingsReadOnlyScope::Active()
+{
+    return settingsReadOnly;
 }

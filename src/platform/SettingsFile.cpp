@@ -1,11 +1,13 @@
 #include "platform/SettingsFile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
+#include <QStringDecoder>
 
 namespace {
 
@@ -88,19 +90,56 @@ QString decodeSectionName(QString name)
 
 const QString *SettingsFile::Section::find(const QString &valueName) const
 {
-    for (const auto &[name, value] : values) {
-        if (sameName(name, valueName))
-            return &value;
+    for (const Line &line : lines) {
+        if (!line.name.isEmpty() && sameName(line.name, valueName))
+            return &line.value;
     }
     return nullptr;
 }
 
+QStringList SettingsFile::Section::names() const
+{
+    QStringList result;
+    for (const Line &line : lines) {
+        if (!line.name.isEmpty())
+            result << line.name;
+    }
+    return result;
+}
+
+void SettingsFile::Section::set(const QString &valueName, const QString &value)
+{
+    for (Line &line : lines) {
+        if (!line.name.isEmpty() && sameName(line.name, valueName)) {
+            if (line.value != value) {
+                line.value = value;
+                line.text.clear();
+            }
+            return;
+        }
+    }
+    // New values go after the last value, before trailing blank lines and
+    // comments that introduce the next section.
+    qsizetype at = lines.size();
+    while (at > 0 && lines.at(at - 1).name.isEmpty())
+        --at;
+    lines.insert(at, Line { valueName, value, {} });
+}
+
+bool SettingsFile::Section::remove(const QString &valueName)
+{
+    return lines.removeIf([&](const Line &line) {
+        return !line.name.isEmpty() && sameName(line.name, valueName);
+    }) > 0;
+}
+
 std::optional<SettingsFile> SettingsFile::read(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    QFile file;
+    const FileFault fault = OpenRegularFile(file, path);
+    if (fault == FileFault::NotFound)
         return SettingsFile();
-    if (file.size() > MaximumFileSize || !file.open(QIODevice::ReadOnly))
+    if (fault != FileFault::None || file.size() > MaximumFileSize)
         return std::nullopt;
     const QByteArray bytes = file.read(MaximumFileSize + 1);
     if (bytes.size() > MaximumFileSize || file.error() != QFileDevice::NoError)
@@ -108,42 +147,61 @@ std::optional<SettingsFile> SettingsFile::read(const QString &path)
     return parse(bytes);
 }
 
-SettingsFile SettingsFile::parse(const QByteArray &text)
+std::optional<SettingsFile> SettingsFile::parse(const QByteArray &text)
 {
+    if (text.contains('\0'))
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString content = utf8.decode(text);
+    if (utf8.hasError())
+        return std::nullopt;
+
     // Hash look-ups keep parsing linear however many sections or values a
     // damaged file holds; the first of repeated values wins.
     SettingsFile result;
     QHash<QString, qsizetype> sectionIndex;
     QList<QSet<QString>> seenNames;
-    auto enter = [&](const QString &name) {
+    auto enter = [&](const QString &name, const QString &header) {
         const QString folded = name.toCaseFolded();
         auto it = sectionIndex.constFind(folded);
-        if (it != sectionIndex.constEnd())
+        if (it != sectionIndex.constEnd()) {
+            // A repeated header stays where it was, inside the first one.
+            result.m_sections[*it].lines.append(Line { {}, {}, header });
             return *it;
-        result.m_sections.append(Section { name, {} });
+        }
+        result.m_sections.append(Section { name, header, {} });
         seenNames.append(QSet<QString>());
         return sectionIndex.insert(folded, result.m_sections.size() - 1).value();
     };
-    qsizetype current = enter(QString());
-    const QString content = QString::fromUtf8(text);
-    for (QStringView line : QStringView(content).split(u'\n')) {
+    qsizetype current = enter(QString(), QString());
+    QStringView rest(content);
+    if (rest.startsWith(QChar(0xFEFF))) {
+        rest = rest.mid(1);
+        result.m_byteOrderMark = true;
+    }
+    // No line after the last line end.
+    if (rest.endsWith(u'\n'))
+        rest.chop(1);
+    if (rest.isEmpty())
+        return result;
+    for (QStringView raw : rest.split(u'\n')) {
+        QStringView line = raw;
         if (line.endsWith(u'\r'))
             line.chop(1);
-        if (line.isEmpty() || line.startsWith(u';'))
-            continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            current = enter(decodeSectionName(line.mid(1, line.size() - 2).toString()));
+            current = enter(decodeSectionName(line.mid(1, line.size() - 2).toString()), raw.toString());
             continue;
         }
-        const qsizetype eq = separatorIndex(line);
-        if (eq <= 0)
-            continue;
-        const QString name = unescapeText(line.left(eq));
+        Section &section = result.m_sections[current];
+        const qsizetype eq = line.startsWith(u';') ? -1 : separatorIndex(line);
+        const QString name = eq > 0 ? unescapeText(line.left(eq)) : QString();
         const QString folded = name.toCaseFolded();
-        if (seenNames[current].contains(folded))
+        if (name.isEmpty() || seenNames[current].contains(folded)) {
+            section.lines.append(Line { {}, {}, raw.toString() });
             continue;
+        }
         seenNames[current].insert(folded);
-        result.m_sections[current].values.append(std::make_pair(name, unescapeText(line.mid(eq + 1))));
+        section.lines.append(Line { name, unescapeText(line.mid(eq + 1)), raw.toString() });
     }
     return result;
 }
@@ -151,16 +209,28 @@ SettingsFile SettingsFile::parse(const QByteArray &text)
 QByteArray SettingsFile::serialize() const
 {
     QString out;
+    if (m_byteOrderMark)
+        out += QChar(0xFEFF);
     for (const Section &section : m_sections) {
-        if (section.name.isEmpty() && section.values.isEmpty())
+        if (section.name.isEmpty() && section.lines.isEmpty())
             continue;
         if (!section.name.isEmpty()) {
-            if (!out.isEmpty())
-                out += u'\n';
-            out += u'[' + encodeSectionName(section.name) + QLatin1String("]\n");
+            if (section.header.isEmpty()) {
+                // A new section: a blank line before it, as the program writes.
+                if (out.size() > (m_byteOrderMark ? 1 : 0) && !out.endsWith(QLatin1String("\n\n")))
+                    out += u'\n';
+                out += u'[' + encodeSectionName(section.name) + QLatin1String("]\n");
+            } else {
+                out += section.header + u'\n';
+            }
         }
-        for (const auto &[name, value] : section.values)
-            out += escapeText(name, true) + u'=' + escapeText(value, false) + u'\n';
+        for (const Line &line : section.lines) {
+            if (!line.text.isEmpty() || line.name.isEmpty())
+                out += line.text;
+            else
+                out += escapeText(line.name, true) + u'=' + escapeText(line.value, false);
+            out += u'\n';
+        }
     }
     return out.toUtf8();
 }
@@ -169,15 +239,9 @@ bool SettingsFile::write(const QString &path) const
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray bytes = serialize();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return AtomicFile::Write(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); })
+        == FileFault::None;
 }
 
 const SettingsFile::Section *SettingsFile::section(const QString &name) const
@@ -197,8 +261,8 @@ SettingsFile::Section &SettingsFile::obtainSection(const QString &name)
     }
     // The base key always comes first so that it needs no header on disk.
     if (name.isEmpty())
-        return *m_sections.insert(m_sections.begin(), Section { name, {} });
-    m_sections.append(Section { name, {} });
+        return *m_sections.insert(m_sections.begin(), Section { name, {}, {} });
+    m_sections.append(Section { name, {}, {} });
     return m_sections.last();
 }
 

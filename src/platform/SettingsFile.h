@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -15,29 +16,49 @@
 // ";" are escaped with a backslash, so any value survives a round trip; in
 // section names, where the backslash separates nesting levels, "%", CR and LF
 // are percent-encoded instead.
+//
+// The file may have been edited by hand: comments, blank lines, lines without
+// "=" and repeated names are kept as they were read (a repeated name is never
+// read; the first one counts), and so is every value line the program did not
+// change, so writing one value leaves the rest of the file as it was.
 class SettingsFile
 {
 public:
+    struct Line
+    {
+        QString name; // empty for a line that is only kept
+        QString value;
+        QString text; // the line as read; empty once the value changed
+    };
+
     struct Section
     {
         QString name;
-        QList<std::pair<QString, QString>> values;
+        QString header; // the header line as read, or empty
+        QList<Line> lines;
 
         const QString *find(const QString &valueName) const;
+        // The names of the values, in file order.
+        QStringList names() const;
+        void set(const QString &valueName, const QString &value);
+        bool remove(const QString &valueName);
     };
 
-    // Files larger than this are refused rather than read into memory.
-    static constexpr qint64 MaximumFileSize = 8 * 1024 * 1024;
+    // Files larger than this are refused rather than read into memory; the
+    // program's own file stays far below it.
+    static constexpr qint64 MaximumFileSize = 1024 * 1024;
 
     // The content of |path|: empty when the file does not exist, nothing when
-    // it exists but cannot be read (or is too large), so that a write never
+    // it cannot be read completely: unreadable, too large, no regular file,
+    // or not UTF-8 text (a UTF-16 or binary file), so that a write never
     // replaces a file it could not understand.
     static std::optional<SettingsFile> read(const QString &path);
-    static SettingsFile parse(const QByteArray &text);
+    // Nothing for bytes that are not UTF-8 text without NUL characters.
+    static std::optional<SettingsFile> parse(const QByteArray &text);
 
     QByteArray serialize() const;
     // Replaces |path| atomically: the old file stays intact until the new one
-    // is complete. Creates missing folders.
+    // is complete (see AtomicFile). Creates missing folders.
     bool write(const QString &path) const;
 
     const Section *section(const QString &name) const;
@@ -50,4 +71,5 @@ public:
 
 private:
     QList<Section> m_sections;
+    bool m_byteOrderMark = false; // kept as it was read
 };

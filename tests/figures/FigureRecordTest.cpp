@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 namespace {
 
 QByteArray Record(const TFigure &figure)
@@ -79,6 +82,62 @@ TEST(FigureRecord, FiguresRoundTripThroughTheirRecords)
     EXPECT_EQ(copy.Fill().Color(), 0x0000FFu);
     EXPECT_DOUBLE_EQ(copy.TextMarginLeft, 2.5);
     EXPECT_EQ(Record(copy), Record(*box));
+}
+
+// A line 20 x 10 mm at (30, 20), falling or rising, whose record carries an
+// angle: it reads back unturned, its end points turned about the centre
+// (x' = x cos a - y sin a, y' = x sin a + y cos a, y down), and the size and
+// direction that gives survive a second save and load.
+TEST(FigureRecord, TurnedLinesReadBackWithTheirEndPointsTurned)
+{
+    for (const bool falling : { true, false }) {
+        for (const double degrees : { 0.0, 15.0, 90.0, 200.0 }) {
+            TLinie line(nullptr);
+            line.SetCenterX(30);
+            line.SetCenterY(20);
+            line.SetWidth(20);
+            line.SetHeight(10);
+            line.Falling = falling;
+            QByteArray bytes = Record(line);
+            ASSERT_EQ(bytes.at(55), char(5)); // the angle's Double tag
+            const double angle = degrees;
+            std::memcpy(bytes.data() + 56, &angle, sizeof angle);
+
+            const double a = degrees * M_PI / 180;
+            const double x = 20;
+            const double y = falling ? 10 : -10;
+            const double turnedX = x * std::cos(a) - y * std::sin(a);
+            const double turnedY = x * std::sin(a) + y * std::cos(a);
+            const std::string what = (falling ? "falling at " : "rising at ") + std::to_string(degrees);
+
+            std::unique_ptr<TFigure> read = Read(bytes);
+            for (int pass = 0; pass < 2; ++pass) {
+                auto *loaded = dynamic_cast<TLinie *>(read.get());
+                ASSERT_NE(loaded, nullptr) << what;
+                EXPECT_NEAR(loaded->CenterX(), 30, 1e-9) << what;
+                EXPECT_NEAR(loaded->CenterY(), 20, 1e-9) << what;
+                EXPECT_NEAR(loaded->Width(), std::fabs(turnedX), 1e-9) << what;
+                EXPECT_NEAR(loaded->Height(), std::fabs(turnedY), 1e-9) << what;
+                EXPECT_EQ(loaded->Angle(), 0) << what;
+                if (std::fabs(turnedX) > 1e-9 && std::fabs(turnedY) > 1e-9)
+                    EXPECT_EQ(loaded->Falling, (turnedX > 0) == (turnedY > 0)) << what;
+                read = Read(Record(*loaded));
+            }
+        }
+    }
+    // The case that was seen: 15 degrees turn the falling line into
+    // 16.730 x 14.836 mm, still falling.
+    TLinie line(nullptr);
+    line.SetWidth(20);
+    line.SetHeight(10);
+    line.Falling = true;
+    QByteArray bytes = Record(line);
+    const double fifteen = 15;
+    std::memcpy(bytes.data() + 56, &fifteen, sizeof fifteen);
+    const std::unique_ptr<TFigure> read = Read(bytes);
+    EXPECT_NEAR(read->Width(), 16.730, 5e-4);
+    EXPECT_NEAR(read->Height(), 14.836, 5e-4);
+    EXPECT_TRUE(dynamic_cast<TLinie &>(*read).Falling);
 }
 
 TEST(FigureRecord, OlderRectangleRecordHoldsABrushColour)

@@ -1,5 +1,9 @@
 #include "platform/Settings.h"
 
+#include "platform/SettingsFile.h"
+#include "platform/SettingsReadOnly.h"
+#include "support/FullDisk.h"
+#include "support/FuzzSeed.h"
 #include "support/LocaleScope.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
@@ -212,6 +216,114 @@ TEST_F(SettingsTest, AFileItCannotReadIsNeverOverwritten)
     EXPECT_EQ(settings.ReadInteger(QString(), QStringLiteral("Wert"), 9), 9);
     EXPECT_FALSE(settings.WriteInteger(QString(), QStringLiteral("Neu"), 1));
     EXPECT_EQ(QFileInfo(fileName()).size(), size);
+}
+
+TEST_F(SettingsTest, WritingKeepsWhatTheProgramDoesNotKnow)
+{
+    ASSERT_TRUE(QDir().mkpath(dirPath() + QStringLiteral("/Korvalind")));
+    const QByteArray handMade = "; written by hand\r\n"
+                                "InstallDir=/opt/rondisc\r\n"
+                                "\r\n"
+                                "[Allgemein]\r\n"
+                                "# another comment\r\n"
+                                "Gitterfarbe=15790320\r\n"
+                                "a line without separator\r\n"
+                                "Gitterfarbe=2\r\n"
+                                "Fremd=wert\r\n"
+                                "\r\n"
+                                "[Unbekannt\\Tief]\r\n"
+                                "x=1\r\n";
+    QFile file(fileName());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(handMade);
+    file.close();
+    saveFuzzSeed(QStringLiteral("settings_file"), QStringLiteral("handmade.ini"), handMade);
+
+    // Rewriting a value as it is changes nothing at all.
+    EXPECT_TRUE(
+        settings.WriteString(QString(), QStringLiteral("InstallDir"), QStringLiteral("/opt/rondisc")));
+    EXPECT_EQ(fileBytes(fileName()), handMade);
+    // The first of repeated names counts.
+    EXPECT_EQ(settings.ReadInteger(QStringLiteral("Allgemein"), QStringLiteral("Gitterfarbe"), 0), 15790320);
+
+    ASSERT_TRUE(
+        settings.WriteString(QStringLiteral("Allgemein"), QStringLiteral("Fremd"), QStringLiteral("neu")));
+    ASSERT_TRUE(settings.WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("Raster"), 5));
+    ASSERT_TRUE(settings.WriteInteger(QStringLiteral("Neu"), QStringLiteral("y"), 2));
+    ASSERT_TRUE(settings.DeleteKey(QStringLiteral("Unbekannt\\Tief"), QStringLiteral("x")));
+    EXPECT_EQ(fileBytes(fileName()),
+        QByteArray("; written by hand\r\n"
+                   "InstallDir=/opt/rondisc\r\n"
+                   "\r\n"
+                   "[Allgemein]\r\n"
+                   "# another comment\r\n"
+                   "Gitterfarbe=15790320\r\n"
+                   "a line without separator\r\n"
+                   "Gitterfarbe=2\r\n"
+                   "Fremd=neu\n"
+                   "Raster=5\n"
+                   "\r\n"
+                   "[Unbekannt\\Tief]\r\n"
+                   "\n"
+                   "[Neu]\n"
+                   "y=2\n"));
+}
+
+TEST_F(SettingsTest, AFileThatIsNoUtf8TextIsNeverRewritten)
+{
+    ASSERT_TRUE(QDir().mkpath(dirPath() + QStringLiteral("/Korvalind")));
+    const QString text = QStringLiteral("[Allgemein]\r\nWert=1\r\n");
+    const QByteArray cases[] = {
+        QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2).prepend("\xFF\xFE"),
+        QByteArray("Wert=1\n\x00\x01\x02 binary", 17),
+        QByteArray("Wert=\xE4\n"), // Latin-1, not UTF-8
+    };
+    for (const QByteArray &bytes : cases) {
+        QFile file(fileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        EXPECT_FALSE(settings.WriteInteger(QString(), QStringLiteral("Neu"), 1));
+        EXPECT_FALSE(settings.DeleteKey(QString(), QStringLiteral("Wert")));
+        EXPECT_EQ(fileBytes(fileName()), bytes);
+    }
+    // A FIFO is neither waited on nor replaced.
+    QFile::remove(fileName());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fileName()).constData(), 0600), 0);
+    EXPECT_EQ(settings.ReadInteger(QString(), QStringLiteral("Wert"), 9), 9);
+    EXPECT_FALSE(settings.WriteInteger(QString(), QStringLiteral("Neu"), 1));
+    EXPECT_TRUE(QFileInfo(fileName()).exists() && !QFileInfo(fileName()).isFile());
+}
+
+TEST_F(SettingsTest, AReadOnlyStoreReadsButNeverWrites)
+{
+    ASSERT_TRUE(settings.WriteInteger(QStringLiteral("A"), QStringLiteral("x"), 1));
+    const QByteArray before = fileBytes(fileName());
+    const SettingsReadOnlyScope readOnly;
+    EXPECT_EQ(settings.ReadInteger(QStringLiteral("A"), QStringLiteral("x"), 0), 1);
+    EXPECT_FALSE(settings.WriteInteger(QStringLiteral("A"), QStringLiteral("x"), 2));
+    EXPECT_FALSE(settings.DeleteKey(QStringLiteral("A"), QStringLiteral("x")));
+    EXPECT_FALSE(settings.EraseSection(QStringLiteral("A")));
+    EXPECT_EQ(fileBytes(fileName()), before);
+    {
+        const SettingsReadOnlyScope writable(false);
+        EXPECT_TRUE(settings.WriteInteger(QStringLiteral("A"), QStringLiteral("x"), 2));
+    }
+    EXPECT_FALSE(settings.WriteInteger(QStringLiteral("A"), QStringLiteral("x"), 3));
+}
+
+TEST_F(SettingsTest, AFullDiskKeepsTheOldFile)
+{
+    FullDisk disk;
+    ASSERT_TRUE(disk.IsValid());
+    TNZRegIniFile onDisk(disk.Path(QStringLiteral("Rondisc.ini")));
+    ASSERT_TRUE(onDisk.WriteString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1")));
+    const QByteArray before = fileBytes(onDisk.fileName());
+    disk.LeaveFree(0);
+    EXPECT_FALSE(onDisk.WriteString(QStringLiteral("A"), QStringLiteral("y"), QString(8192, u'y')));
+    disk.Release();
+    EXPECT_EQ(fileBytes(onDisk.fileName()), before);
+    EXPECT_EQ(disk.Entries(), QStringList { QStringLiteral("Rondisc.ini") });
 }
 
 TEST_F(SettingsTest, InstallationDecidesWhatSettingsAnswers)

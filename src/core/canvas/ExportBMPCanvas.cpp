@@ -1,5 +1,7 @@
 #include "core/canvas/ExportBMPCanvas.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFileInfo>
 
 TExportBMPCanvas::TExportBMPCanvas(int width, int height)
@@ -41,5 +43,8 @@ bool TExportBMPCanvas::SaveToFile(const QString &fileName)
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (m_bitmap.isNull() || (suffix != QLatin1String("png") && suffix != QLatin1String("bmp")))
         return false;
-    return m_bitmap.convertToFormat(QImage::Format_RGB888).save(fileName, suffix.toLatin1().constData());
+    const QImage image = m_bitmap.convertToFormat(QImage::Format_RGB888);
+    const QByteArray format = suffix.toLatin1();
+    return AtomicFile::Write(fileName, [&](QIODevice &file) { return image.save(&file, format.constData()); })
+        == FileFault::None;
 }

@@ -1,5 +1,7 @@
 #include "core/canvas/ExportWMFCanvas.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -60,16 +62,19 @@ bool TExportWMFCanvas::SaveToFile(const QString &fileName)
     if (suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
         return false;
     CloseMetafileCanvas();
-    const bool written = suffix == QLatin1String("svg") ? WriteSvg(fileName) : WritePdf(fileName);
+    const bool svg = suffix == QLatin1String("svg");
+    const bool written = AtomicFile::Write(fileName, [&](QIODevice &file) {
+        return svg ? WriteSvg(file) : WritePdf(file);
+    }) == FileFault::None;
     const QPicture done = m_metafile;
     OpenMetafileCanvas(done);
     return written;
 }
 
-bool TExportWMFCanvas::WriteSvg(const QString &fileName) const
+bool TExportWMFCanvas::WriteSvg(QIODevice &file) const
 {
     QSvgGenerator svg;
-    svg.setFileName(fileName);
+    svg.setOutputDevice(&file);
     svg.setSize(QSize(Width(), Height()));
     svg.setViewBox(QRect(0, 0, Width(), Height()));
     svg.setResolution(m_resolution);
@@ -82,9 +87,9 @@ bool TExportWMFCanvas::WriteSvg(const QString &fileName) const
 
 // One page exactly the size of the picture, without margins, at the
 // resolution the picture was recorded in.
-bool TExportWMFCanvas::WritePdf(const QString &fileName) const
+bool TExportWMFCanvas::WritePdf(QIODevice &file) const
 {
-    QPdfWriter pdf(fileName);
+    QPdfWriter pdf(&file);
     pdf.setResolution(m_resolution);
     const QSizeF sizeMM(Width() * 25.4 / m_resolution, Height() * 25.4 / m_resolution);
     pdf.setPageLayout(

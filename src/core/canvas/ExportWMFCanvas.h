@@ -25,8 +25,8 @@ public:
 private:
     void OpenMetafileCanvas(const QPicture &continueFrom);
     void CloseMetafileCanvas();
-    bool WriteSvg(const QString &fileName) const;
-    bool WritePdf(const QString &fileName) const;
+    bool WriteSvg(QIODevice &file) const;
+    bool WritePdf(QIODevice &file) const;
 
     QPicture m_metafile;
     std::unique_ptr<TCanvas> m_metafileCanvas;

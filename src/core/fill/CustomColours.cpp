@@ -1,14 +1,15 @@
 #include "core/fill/CustomColours.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 CustomColours::CustomColours(QString fileName)
     : m_fileName(std::move(fileName))
 {
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (OpenRegularFile(file, m_fileName) != FileFault::None)
         return;
     // Only whole values of the first 32 count; the rest of a longer file is
     // not ours.
@@ -28,13 +29,10 @@ void CustomColours::Add(TColor colour)
 
 bool CustomColours::Save() const
 {
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (TColor colour : m_colours) {
-        char bytes[4];
-        qToLittleEndian<quint32>(colour, bytes);
-        file.write(bytes, 4);
-    }
-    return file.commit();
+    QByteArray bytes(m_colours.size() * 4, '\0');
+    for (qsizetype i = 0; i < m_colours.size(); ++i)
+        qToLittleEndian<quint32>(m_colours.at(i), bytes.data() + 4 * i);
+    return AtomicFile::Write(m_fileName, [&bytes](QIODevice &file) {
+        return file.write(bytes) == bytes.size();
+    }) == FileFault::None;
 }

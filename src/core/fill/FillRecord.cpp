@@ -1,5 +1,6 @@
 // The raw stream records of fills and palettes, embedded in design files.
 #include "core/fill/FillData.h"
+#include "core/fill/GradientLimits.h"
 #include "core/stream/RawStream.h"
 #include "core/stream/StreamError.h"
 #include "platform/dib/PackedDib.h"
@@ -38,7 +39,7 @@ void TGradientpalette::LoadFromStream(QIODevice &stream)
 {
     const qint32 n = StreamReadInt(stream);
     const qint64 left = RawStream::remaining(stream);
-    if (n < 0 || (left >= 0 && qint64(n) * StopBytes > left))
+    if (n < 0 || n > MaxGradientStops || (left >= 0 && qint64(n) * StopBytes > left))
         throw StreamError::invalidLength(n);
     const bool wasUpdating = Updating;
     Updating = true;

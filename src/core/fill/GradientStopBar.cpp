@@ -1,5 +1,6 @@
 #include "core/fill/GradientStopBar.h"
 
+#include "core/fill/GradientLimits.h"
 #include "core/fill/Gradientpalette.h"
 
 #include <QKeyEvent>
@@ -87,7 +88,8 @@ TGradientEntry *GradientStopBar::markerNear(QPoint p) const
 
 TGradientEntry *GradientStopBar::addStopAt(int position)
 {
-    if (!m_palette)
+    // A file holds at most MaxStops stops; the bar makes no more.
+    if (!m_palette || m_palette->EntryCount() >= MaxGradientStops)
         return nullptr;
     position = std::clamp(position, 1, 99);
     TGradientEntry *entry = m_palette->AddEntry(position, m_palette->ColorAtPercent(position));

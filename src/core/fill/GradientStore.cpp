@@ -1,6 +1,8 @@
 #include "core/fill/GradientStore.h"
 
 #include "core/fill/FillData.h"
+#include "core/fill/GradientLimits.h"
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 
 #include <QFile>
@@ -62,8 +64,8 @@ void TGradientpalette::LoadFromIni(const TMyMemIniFile &ini, const QString &sect
     Updating = true;
     SetCount(readInt(ini, section, QStringLiteral("Streifen"), 255));
     // A stop needs two keys, so the section's size bounds a damaged count.
-    const int n = std::min<qint64>(
-        readInt(ini, section, QStringLiteral("PalNumColor"), -1), ini.ReadSection(section).size());
+    const int n = std::min<qint64>({ readInt(ini, section, QStringLiteral("PalNumColor"), -1),
+        ini.ReadSection(section).size(), qint64(MaxGradientStops) });
     m_entries.clear();
     for (int i = 0; i < n; ++i)
         AddEntry(readInt(ini, section, QStringLiteral("PalPos%1").arg(i), 0),
@@ -76,8 +78,8 @@ void TGradientpalette::LoadFromIni(const TMyMemIniFile &ini, const QString &sect
 GradientStore::GradientStore(QString fileName)
     : m_fileName(std::move(fileName))
 {
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
+    QFile file;
+    if (OpenRegularFile(file, m_fileName) != FileFault::None || file.size() > MaxFileSize)
         return;
     m_ini.MergeFromText(decodeText(file.readAll()).toUtf8());
 }

@@ -41,8 +41,14 @@ TGradientEntry *TGradientpalette::AddEntry(int position, TColor colour)
     auto entry = std::make_unique<TGradientEntry>(position, colour);
     TGradientEntry *raw = entry.get();
     hook(*raw);
-    m_entries.push_back(std::move(entry));
-    changed();
+    // Inserted where it sorts (after equal positions), so that stops read in
+    // order cost no sorting and the list never needs a full sort here.
+    const auto at = std::upper_bound(m_entries.begin(), m_entries.end(), position,
+        [](int p, const auto &owned) { return p < owned->Position(); });
+    m_entries.insert(at, std::move(entry));
+    m_dirty = true;
+    if (!Updating && OnChange)
+        OnChange();
     return raw;
 }
 
@@ -116,8 +122,12 @@ void TGradientpalette::changed()
 
 void TGradientpalette::sortEntries()
 {
-    std::stable_sort(m_entries.begin(), m_entries.end(),
-        [](const auto &a, const auto &b) { return a->Position() < b->Position(); });
+    // Almost every change leaves the stops in order; checking is linear.
+    const auto byPosition = [](const auto &a, const auto &b) {
+        return a->Position() < b->Position();
+    };
+    if (!std::is_sorted(m_entries.begin(), m_entries.end(), byPosition))
+        std::stable_sort(m_entries.begin(), m_entries.end(), byPosition);
 }
 
 const std::array<TColor, 255> &TGradientpalette::SourceTable() const

@@ -1,8 +1,9 @@
 #include "core/localisation/MyMemIniFile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 
 namespace {
 
@@ -64,10 +65,11 @@ void TMyMemIniFile::MergeFromText(const QByteArray &text)
 bool TMyMemIniFile::LoadFromFile(const QString &fileName)
 {
     Clear();
-    QFile file(fileName);
-    if (!file.exists())
+    QFile file;
+    const FileFault fault = OpenRegularFile(file, fileName);
+    if (fault == FileFault::NotFound)
         return true;
-    if (!file.open(QIODevice::ReadOnly))
+    if (fault != FileFault::None)
         return false;
     return LoadFromStream(file);
 }
@@ -87,14 +89,8 @@ bool TMyMemIniFile::SaveToStream(QIODevice &device) const
 
 bool TMyMemIniFile::SaveToFile(const QString &fileName) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!SaveToStream(file)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return AtomicFile::Write(fileName, [this](QIODevice &file) { return SaveToStream(file); })
+        == FileFault::None;
 }
 
 const TMyMemIniFile::Section *TMyMemIniFile::findSection(const QString &name) const

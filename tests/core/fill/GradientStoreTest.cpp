@@ -2,6 +2,9 @@
 
 #include "core/fill/CustomColours.h"
 #include "core/fill/FillData.h"
+#include "core/fill/GradientLimits.h"
+#include "core/localisation/MyMemIniFile.h"
+#include "support/FullDisk.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -11,6 +14,12 @@
 namespace {
 
 constexpr TColor Red = 0x0000FF;
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -121,4 +130,55 @@ TEST_F(GradientStoreTest, CustomColoursKeepTheNewest32)
     EXPECT_EQ(reread.Colours().front(), 0x0000FFu);
     EXPECT_EQ(reread.Colours().at(1), 139u);
     EXPECT_EQ(QFile(path("custcolo.dat")).size(), 32 * 4);
+}
+
+// On a full disk the named gradients and the custom colours stay as they
+// were, nothing else is left in the folder, and the save says it failed.
+TEST(GradientStoreOnAFullDisk, KeepsTheOldFiles)
+{
+    FullDisk disk;
+    ASSERT_TRUE(disk.IsValid());
+    const QString gradients = disk.Path(QStringLiteral("Gradient.ini"));
+    const QString colours = disk.Path(QStringLiteral("custcolo.dat"));
+    TFillData fill;
+    fill.Palette().AddEntry(40, Red);
+    GradientStore store(gradients);
+    ASSERT_TRUE(store.Save(QStringLiteral("Alt"), fill));
+    CustomColours custom(colours);
+    custom.Add(Red);
+    ASSERT_TRUE(custom.Save());
+    const QByteArray oldGradients = ReadAll(gradients);
+    const QByteArray oldColours = ReadAll(colours);
+
+    disk.LeaveFree(0);
+    // Many stops make the section larger than anything a page could hold.
+    for (int i = 0; i < 300; ++i)
+        fill.Palette().AddEntry(1 + i % 98, TColor(i));
+    EXPECT_FALSE(store.Save(QStringLiteral("Neu"), fill));
+    EXPECT_FALSE(store.Erase(QStringLiteral("Alt")));
+    for (TColor c = 100; c < 140; ++c)
+        custom.Add(c);
+    EXPECT_FALSE(custom.Save());
+    disk.Release();
+
+    EXPECT_EQ(ReadAll(gradients), oldGradients);
+    EXPECT_EQ(ReadAll(colours), oldColours);
+    EXPECT_EQ(disk.Entries(), QStringList({ "custcolo.dat", "Gradient.ini" }));
+}
+
+// A file asking for more stops than a gradient may have reads the most it
+// may have, in a linear pass.
+TEST(GradientStoreLimits, AHugeStopCountIsCut)
+{
+    TMyMemIniFile ini;
+    QByteArray text = "[Viele]\nTyp=0\nPalNumColor=100000\n";
+    for (int i = 0; i < 5000; ++i)
+        text += "PalPos" + QByteArray::number(i) + "=" + QByteArray::number(i % 101) + "\nPalColor"
+            + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+    ini.MergeFromText(text);
+    TGradientpalette palette;
+    palette.LoadFromIni(ini, QStringLiteral("Viele"));
+    EXPECT_EQ(palette.EntryCount(), MaxGradientStops);
+    for (int i = 1; i < palette.EntryCount(); ++i)
+        ASSERT_LE(palette.Entry(i - 1)->Position(), palette.Entry(i)->Position());
 }
