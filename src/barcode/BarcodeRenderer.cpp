@@ -40,6 +40,8 @@ public:
         }
     }
 
+    bool QuarterTurn() const { return m_sin == 0 || m_cos == 0; }
+
     // Clockwise on the page (y grows downwards) for positive angles.
     QPoint operator()(double x, double y) const
     {
@@ -96,9 +98,19 @@ QPoint CentrePixel(const TCustomScaler &scaler, const TBarcodePlacement &placeme
     return QPoint(scaler.DeviceX(float(placement.CentreX)), scaler.DeviceY(float(placement.CentreY)));
 }
 
+// Upright or turned by quarters the rectangle stays one of whole pixels;
+// any other turn fills its polygon.
 void FillTurnedRect(TCanvas &device, const Turn &turn, double x1, double y1, double x2, double y2)
 {
     const std::array<QPoint, 4> corners { turn(x1, y1), turn(x2, y1), turn(x2, y2), turn(x1, y2) };
+    if (turn.QuarterTurn()) {
+        const int left = std::min(corners[0].x(), corners[2].x());
+        const int right = std::max(corners[0].x(), corners[2].x());
+        const int top = std::min(corners[0].y(), corners[2].y());
+        const int bottom = std::max(corners[0].y(), corners[2].y());
+        device.FillRect(QRect(left, top, right - left, bottom - top), device.Brush());
+        return;
+    }
     device.Polygon(corners);
 }
 
@@ -168,7 +180,7 @@ void DrawText(TCanvas &device, const Turn &turn, double x, double y, const QStri
 void DrawSymbol(TCanvas &device, const DeviceFrame &frame, const Turn &turn, const TBarcodeLayout &layout,
     double angle)
 {
-    device.Pen().setStyle(TPenStyle::Clear);
+    device.setPen(TPen(clBlack, 1, TPenStyle::Clear));
     device.setBrush(TBrush(clWhite));
     FillTurnedRect(device, turn, frame.Left, frame.Top, frame.Right, frame.Bottom);
     device.setBrush(TBrush(clBlack));

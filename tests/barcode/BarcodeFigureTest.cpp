@@ -335,11 +335,16 @@ QString PictureFolder()
     return qEnvironmentVariable("RONDISC_PICTURE_DIR");
 }
 
-// A label of 120 x 60 mm with three barcodes, one turned, at 200 dpi.
-QImage LabelPicture()
+// A label of 150 x 70 mm with three barcodes, one turned.
+std::unique_ptr<LabelDocument> ThreeBarcodeLabel()
 {
-    LabelDocument document;
-    TEinzelEtikett &design = *document.AddDesign();
+    TEtikett stock;
+    stock.SetLabelWidth(150);
+    stock.SetLabelHeight(70);
+    stock.SetColumns(1);
+    stock.SetRows(1);
+    auto document = std::make_unique<LabelDocument>(stock);
+    TEinzelEtikett &design = *document->AddDesign();
     const struct
     {
         int kind;
@@ -347,11 +352,10 @@ QImage LabelPicture()
         const char *addOn;
         double x, y, angle;
     } figures[] = {
-        { bkEAN13, "400638133393", "52495", 40, 18, 0 },
-        { bkCode128, "Rondisc 2026", "", 40, 45, 0 },
-        { bkCode39, "CD-42", "", 100, 30, 90 },
+        { bkEAN13, "400638133393", "52495", 50, 20, 0 },
+        { bkCode128, "Rondisc 2026", "", 50, 52, 0 },
+        { bkCode39, "CD42", "", 125, 35, 90 },
     };
-    std::vector<std::unique_ptr<TBarcode>> made;
     for (const auto &f : figures) {
         auto figure = std::make_unique<TBarcode>(&design);
         figure->Barcode().SetKind(quint8(f.kind));
@@ -362,30 +366,42 @@ QImage LabelPicture()
         figure->SetWidth(1);
         figure->SetHeight(1);
         figure->SetAngle(f.angle);
-        made.push_back(std::move(figure));
+        figure->WrapSymbol();
+        design.AddFigure(std::move(figure), false);
     }
+    return document;
+}
+
+// The label exported at 200 dpi, its background included.
+QImage LabelPicture(LabelDocument &document)
+{
     constexpr double dpi = 200;
-    QImage image(int(120 * dpi / 25.4), int(60 * dpi / 25.4), QImage::Format_RGB32);
-    image.fill(QColor(255, 250, 235));
+    QImage image(int(150 * dpi / 25.4), int(70 * dpi / 25.4), QImage::Format_RGB32);
+    image.fill(Qt::white);
     TCanvas canvas(&image);
     TScaleCanvas scale(&canvas);
     scale.SetPixelsPerMMX(float(dpi / 25.4));
     scale.SetPixelsPerMMY(float(dpi / 25.4));
-    for (auto &figure : made)
-        figure->Render(scale);
+    document.Stock().DrawDesignBackground(scale, false);
+    document.Design(0).RenderAll(scale);
     canvas.end();
     return image;
 }
 
 TEST_F(BarcodeFigureTest, PicturesOfTheDialogAndALabel)
 {
-    const QImage label = LabelPicture();
+    const auto document = ThreeBarcodeLabel();
+    const QImage label = LabelPicture(*document);
     EXPECT_GT(ImageProbe::inkedCount(label), 1000);
     const QString folder = PictureFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "RONDISC_PICTURE_DIR not set";
     QDir().mkpath(folder);
     label.save(QDir(folder).filePath(QStringLiteral("barcode-label.png")));
+    // The same label as a design file, to open in the program.
+    QFile file(QDir(folder).filePath(QStringLiteral("barcodes.rdk")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    TEtikettFiler::WriteDocument(*document, file);
     for (const int language : { 0, 1 }) {
         TLocalizer localizer;
         const LocalizerInstallation installed(localizer);
@@ -399,8 +415,27 @@ TEST_F(BarcodeFigureTest, PicturesOfTheDialogAndALabel)
         dialog.resize(560, 440);
         dialog.show();
         QApplication::processEvents();
-        dialog.grab().save(QDir(folder).filePath(
-            QStringLiteral("barcode-dialog-%1.png").arg(language == 0 ? QStringLiteral("de") : QStringLiteral("en"))));
+        const QString suffix = language == 0 ? QStringLiteral("de") : QStringLiteral("en");
+        dialog.grab().save(QDir(folder).filePath(QStringLiteral("barcode-dialog-%1.png").arg(suffix)));
+
+        // Invalid data (13 digits for EAN-13), turned by 30 degrees.
+        TNZBarcode invalid;
+        invalid.SetKind(bkEAN13);
+        invalid.SetText(QStringLiteral("4006381333931"));
+        invalid.SetX(30);
+        invalid.SetY(20);
+        invalid.SetWidth(40);
+        invalid.SetHeight(15);
+        invalid.SetAngle(30);
+        QImage image(600, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        TCanvas canvas(&image);
+        TScaleCanvas scale(&canvas);
+        scale.SetPixelsPerMMX(10);
+        scale.SetPixelsPerMMY(10);
+        invalid.Draw(scale, 600);
+        canvas.end();
+        image.save(QDir(folder).filePath(QStringLiteral("barcode-invalid-%1.png").arg(suffix)));
     }
 }
 
