@@ -74,11 +74,10 @@ bool TBarcode::HitTest(QPoint p)
 {
     if (!Canvas())
         return false;
-    const TFillKind kind = Fill().Kind();
-    Fill().SetKind(fkSolid);
-    const bool inBox = TRechteck::HitTest(p);
-    Fill().SetKind(kind);
-    if (inBox)
+    // The box counts as filled; the barcode never draws its fill.
+    if (Fill().Kind() != fkSolid)
+        Fill().SetKind(fkSolid);
+    if (TRechteck::HitTest(p))
         return true;
     GeometryChanged();
     return m_barcode->GetRegion(*Canvas(), BarcodePrinterDotsPerInch()).contains(p);

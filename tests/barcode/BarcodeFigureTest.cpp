@@ -5,11 +5,13 @@
 #include "barcode/BarcodeSymbologies.h"
 #include "barcode/DlgBarcode.h"
 #include "core/canvas/ScaleCanvas.h"
+#include "core/view/PYWindow.h"
 #include "core/localisation/Localizer.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
+#include "figures/FigureHost.h"
 #include "figures/FigureRegistry.h"
 #include "figures/FigureTools.h"
 #include "io/EtikettFiler.h"
@@ -175,6 +177,48 @@ TEST_F(BarcodeFigureTest, RegionAndBoundsTurnWithTheSymbol)
     }
     barcode.SetText(QString());
     EXPECT_TRUE(barcode.GetRegion(scaler, 600).isEmpty()); // an empty text draws nothing
+}
+
+// A design with a view of its own, so that figures can be hit on the screen.
+class ViewHost : public FigureHost
+{
+public:
+    ViewHost()
+    {
+        view.resize(800, 600);
+        view.SetTemplateWidth(200);
+        view.SetTemplateHeight(150);
+    }
+    TPYWindow *View() const override { return const_cast<TPYWindow *>(&view); }
+    void PushUndoProperty(const QString &) override { }
+    bool LabelClipActive() const override { return false; }
+    QList<Region> ScreenClipRegions() const override { return {}; }
+
+    TPYWindow view;
+};
+
+TEST_F(BarcodeFigureTest, HitTestTakesTheBoxAndTheWiderSymbol)
+{
+    ViewHost host;
+    TBarcode figure(&host);
+    figure.Barcode().SetKind(bkCode128);
+    figure.Barcode().SetText(QStringLiteral("HIT 1234567"));
+    figure.SetCenterX(100);
+    figure.SetCenterY(75);
+    figure.SetWidth(2); // the symbol is far wider than the box
+    figure.SetHeight(10);
+    figure.GeometryChanged();
+    const TScaleCanvas &screen = host.view.Scaler();
+    const TBarcodeLayout layout = figure.Barcode().Impl().Layout(BarcodePrinterDotsPerInch());
+    const int y = screen.DeviceY(75);
+    EXPECT_TRUE(figure.HitTest(QPoint(screen.DeviceX(100), y)));
+    EXPECT_TRUE(figure.HitTest(QPoint(screen.DeviceX(float(100 + layout.WidthMM / 2 - 0.5)), y)));
+    EXPECT_FALSE(figure.HitTest(QPoint(screen.DeviceX(float(100 + layout.WidthMM / 2 + 2)), y)));
+    EXPECT_TRUE(figure.GetScaledBounds(screen).contains(
+        QPoint(screen.DeviceX(float(100 - layout.WidthMM / 2 + 0.5)), y)));
+    figure.SetAngle(90);
+    EXPECT_FALSE(figure.HitTest(QPoint(screen.DeviceX(float(100 + layout.WidthMM / 2 - 0.5)), y)));
+    EXPECT_TRUE(figure.HitTest(QPoint(screen.DeviceX(100), screen.DeviceY(float(75 + layout.WidthMM / 2 - 0.5)))));
 }
 
 TEST_F(BarcodeFigureTest, LongTextShrinksItsFontButNotBelowFourPoints)
