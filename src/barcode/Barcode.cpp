@@ -1,8 +1,7 @@
 #include "barcode/Barcode.h"
 
 #include "barcode/BarcodeDialogRunner.h"
-#include "core/canvas/ExportCanvas.h"
-#include "core/canvas/RegionScaleCanvas.h"
+#include "core/canvas/ScaleCanvas.h"
 #include "core/fill/FillData.h"
 #include "core/stream/RawStream.h"
 #include "core/stream/TypedValueReader.h"
@@ -83,42 +82,16 @@ bool TBarcode::HitTest(QPoint p)
     return m_barcode->GetRegion(*Canvas(), BarcodePrinterDotsPerInch()).contains(p);
 }
 
-void TBarcode::DrawOn(TScaleCanvas &canvas, int dotsPerInch)
+void TBarcode::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 {
+    if (context.Outline) {
+        TRechteck::DrawShape(canvas, context);
+        return;
+    }
     GeometryChanged();
+    const int dotsPerInch
+        = context.Target == DrawTarget::Screen ? BarcodePrinterDotsPerInch() : DotsPerInchFor(canvas);
     m_barcode->Draw(canvas, dotsPerInch);
-}
-
-void TBarcode::Paint()
-{
-    if (!Canvas() || !Canvas()->Canvas())
-        return;
-    if (!GetScaledBounds(*Canvas()).intersects(Canvas()->VisibleRect()))
-        return;
-    SelectLabelClip(*Canvas());
-    DrawOn(*Canvas(), BarcodePrinterDotsPerInch());
-}
-
-void TBarcode::PaintExport(TExportCanvas &target)
-{
-    TScaleCanvas &canvas = target.ScaleCanvas();
-    if (!canvas.Canvas() || !GetScaledBounds(canvas).intersects(canvas.GetClipRect()))
-        return;
-    DrawOn(canvas, DotsPerInchFor(canvas));
-}
-
-void TBarcode::Print(TRegionScaleCanvas &canvas)
-{
-    if (!PrepareLabelClip(canvas))
-        return;
-    DrawOn(canvas, DotsPerInchFor(canvas));
-}
-
-void TBarcode::Render(TScaleCanvas &canvas)
-{
-    if (!GetScaledBounds(canvas).intersects(canvas.GetClipRect()) || !PrepareRenderClip(canvas))
-        return;
-    DrawOn(canvas, DotsPerInchFor(canvas));
 }
 
 // --- persistence ---------------------------------------------------------------

@@ -24,10 +24,6 @@ public:
     QRect GetScaledBounds(const TCustomScaler &scaler) const override;
     void Invalidate() override;
     bool HitTest(QPoint p) override;
-    void Paint() override;
-    void PaintExport(TExportCanvas &target) override;
-    void Print(TRegionScaleCanvas &canvas) override;
-    void Render(TScaleCanvas &canvas) override;
 
     // The box's own pen and fill are not drawn.
     bool SetPenColor(TColor) override { return false; }
@@ -57,9 +53,12 @@ public:
     // printer's.
     static int DotsPerInchFor(const TScaleCanvas &canvas);
 
+protected:
+    // The symbol, laid out for the current printer on the screen and for the
+    // surface's own resolution elsewhere; in outline mode the box.
+    void DrawShape(TScaleCanvas &canvas, const DrawContext &context) override;
+
 private:
-    // The one drawing path: the symbol on |canvas| laid out at |dotsPerInch|.
-    void DrawOn(TScaleCanvas &canvas, int dotsPerInch);
 
     std::unique_ptr<TNZBarcode> m_barcode;
 };

@@ -167,7 +167,7 @@ TEST_F(BarcodeScanTest, ExportedAt300DpiEverySymbolScans)
                 TScaleCanvas scale(&canvas);
                 scale.SetPixelsPerMMX(float(dpi / kMMPerInch));
                 scale.SetPixelsPerMMY(float(dpi / kMMPerInch));
-                figure.Render(scale);
+                figure.Draw(scale, DrawTarget::Plain);
             }
             Check(image, c, figure, angle);
         }
