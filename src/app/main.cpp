@@ -5,6 +5,7 @@
 #include "app/Master.h"
 #include "app/RondiscApplication.h"
 #include "app/Startbild.h"
+#include "barcode/NZBarcode.h"
 #include "core/localisation/Localizer.h"
 #include "platform/FontLookup.h"
 #include "platform/Settings.h"
@@ -84,6 +85,12 @@ int main(int argc, char **argv)
     // "Print to PDF" is always there, so the program never lacks a printer.
     TPrinterSupport printerSupport;
     const PrinterSupportInstallation printerSupportInstalled(printerSupport);
+    // Barcodes on the screen count their bars in this printer's dots.
+    SetBarcodePrinterResolution([&printerSupport] { return printerSupport.LogPixelsX(); });
+    const struct BarcodeResolutionReset
+    {
+        ~BarcodeResolutionReset() { SetBarcodePrinterResolution(nullptr); }
+    } barcodeResolutionReset;
 
     if (printing) {
         QTextStream errors(stderr);

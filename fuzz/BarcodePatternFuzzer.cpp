@@ -1,0 +1,77 @@
+// Feeds arbitrary bytes to every symbology as text and add-on. Nothing may
+// crash or hang; valid data must give a pattern of digits whose widths add up
+// to the laid-out symbol, alternating bar and space and ending on a bar, and
+// invalid data the placeholder.
+#include "barcode/BarcodeSymbologies.h"
+#include "barcode/NZBarcode.h"
+
+#include <QGuiApplication>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void Exercise(int kind, const QString &text, const QString &addOn, bool checkDigit, bool showText)
+{
+    std::unique_ptr<TCustomNZBarcodeImpl> impl = CreateBarcodeImpl(kind);
+    impl->SetWidth(40);
+    impl->SetHeight(15);
+    impl->SetCheckDigit(checkDigit);
+    impl->SetShowText(showText);
+    impl->SetText(text);
+    impl->SetAddOn(addOn);
+    for (QChar c : text) {
+        impl->FilterKey(c, false);
+    }
+    const TBarcodeLayout layout = impl->Layout(600);
+    if (impl->Text().isEmpty()) {
+        Check(layout.Shape == TBarcodeLayout::Kind::Empty);
+        return;
+    }
+    if (!impl->Encodes() || !impl->Valid()) {
+        Check(layout.Shape == TBarcodeLayout::Kind::Placeholder);
+        return;
+    }
+    const std::string pattern = impl->GetPattern(impl->GetHumanText());
+    Check(!pattern.empty() && pattern.size() % 2 == 1);
+    for (const char c : pattern)
+        Check(c >= '0' && c <= '9');
+    Check(layout.Shape == TBarcodeLayout::Kind::Symbol);
+    const int quiet = impl->Metrics().QuietUnits;
+    Check(layout.TotalUnits == PatternUnits(pattern) + 2 * quiet);
+    Check(layout.Dots >= 1);
+    for (const TBarcodeBar &bar : layout.Bars)
+        Check(bar.Left >= quiet && bar.Width > 0 && bar.Left + bar.Width <= layout.TotalUnits - quiet);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
+    return 0;
+}
+
+// Byte 0: options; then the text, a NUL, the add-on (Windows-1252 bytes read
+// as Latin-1, so the German letters come through).
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0 || size > 4096)
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    const qsizetype split = bytes.indexOf('\0');
+    const QString text = QString::fromLatin1(split < 0 ? bytes : bytes.left(split));
+    const QString addOn = split < 0 ? QString() : QString::fromLatin1(bytes.mid(split + 1));
+    for (int kind = 0; kind <= 10; ++kind)
+        Exercise(kind, text, addOn, data[0] & 1, data[0] & 2);
+    return 0;
+}

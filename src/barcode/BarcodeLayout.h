@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// A symbol laid out in its own unturned frame, independent of any device:
+// across in units (a unit is Dots printer dots), down in millimetres from the
+// top of the symbol's box. The renderer turns it about the box centre and
+// maps it to device pixels. Linear symbols give one bar per black element;
+// a two-dimensional symbol can give one bar per dark module run the same
+// way.
+struct TBarcodeBar
+{
+    int Left = 0; // units from the left edge of the quiet zone
+    int Width = 0; // units
+    double TopMM = 0;
+    double BottomMM = 0;
+};
+
+struct TBarcodeText
+{
+    enum class Anchor { Left, Centre, Right };
+    QString Text;
+    double XMM = 0; // from the left edge, where Anchor says
+    double TopMM = 0;
+    Anchor Align = Anchor::Centre;
+};
+
+struct TBarcodeLayout
+{
+    enum class Kind {
+        Empty, // nothing to draw (empty text)
+        Symbol,
+        Placeholder, // invalid data or an unknown kind: the framed cross
+    };
+    Kind Shape = Kind::Empty;
+
+    int Dots = 0; // dots per unit
+    int DotsPerInch = 0;
+    int TotalUnits = 0; // quiet zones included
+    double UnitMM = 0;
+    double WidthMM = 0; // of the box: the symbol with its quiet zones
+    double HeightMM = 0; // of the box
+    std::vector<TBarcodeBar> Bars;
+    std::vector<TBarcodeText> Texts;
+    double FontPoints = 0; // Arial, regular, for every text
+    QString Message; // the placeholder's text
+};
