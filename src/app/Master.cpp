@@ -30,6 +30,8 @@
 #include "imaging/BusyCursor.h"
 #include "platform/LocalizedError.h"
 #include "platform/Settings.h"
+#include "shapes/AutoShape.h"
+#include "shapes/AutoShapePickerWidget.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -178,6 +180,7 @@ void TMaster::createLayout()
         m_toolPanel->SetToolAvailable(tool, true);
     // The figure subsystems' tools, once they have registered a creation rule.
     RegisterAllFigureKinds();
+    TAutoShapeFactory::SetMessageSink([this](const QString &text) { QMessageBox::information(this, QString(), text); });
     for (int tool : ToolPanel::tools()) {
         if (FigureToolCreator(tool))
             m_toolPanel->SetToolAvailable(tool, true);
@@ -321,6 +324,10 @@ void TMaster::connectToolBar()
     connect(bar.VerticalAlign(), &AlignmentGroup::alignmentChanged, this, applyAlignment);
 
     connect(m_toolPanel, &ToolPanel::toolChosen, this, [this](int tool) {
+        if (tool == ToolPanel::AutoShape) {
+            showAutoShapePicker();
+            return;
+        }
         withActive([tool](DesignWindow &w) { w.SetTool(tool); });
         RequestRefresh();
     });
@@ -695,6 +702,24 @@ void TMaster::AddRecentFile(const QString &path)
 void TMaster::ToolChanged(int tool)
 {
     m_toolPanel->SetTool(tool);
+}
+
+// The auto-shape tool opens the fly-out; its choice sets the tool with the
+// shape class, closing it without a choice returns to the select tool.
+void TMaster::showAutoShapePicker()
+{
+    auto *picker = new AutoShapePickerWidget(this);
+    connect(picker, &AutoShapePickerWidget::picked, this, [this](const QString &shapeClass) {
+        withActive([shapeClass](DesignWindow &w) { w.SetTool(ToolPanel::AutoShape, shapeClass); });
+        RequestRefresh();
+    });
+    connect(picker, &AutoShapePickerWidget::cancelled, this, [this] {
+        m_toolPanel->SetTool(ToolPanel::Select);
+        withActive([](DesignWindow &w) { w.SetTool(ToolPanel::Select); });
+        RequestRefresh();
+    });
+    const QWidget *button = m_toolPanel->button(ToolPanel::AutoShape);
+    picker->PopUpBeside(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
 }
 
 void TMaster::ShowStatusText(const QString &text)
