@@ -147,7 +147,7 @@ TEST(ShapeHandles, BlockRoundTripsAndDamagedBlocksFail)
     auto shape = Shape("TLegendePfeilRShape");
     const QByteArray bytes = shape->Handles().ToBytes();
     ASSERT_EQ(bytes.size(), 228);
-    saveFuzzSeed(QStringLiteral("shape_handles"), QStringLiteral("callout"), bytes);
+    saveFuzzSeed(QStringLiteral("contours"), QStringLiteral("handles-callout"), QByteArray(1, '\x01') + bytes);
     EXPECT_EQ(TShapeHandleBlock::FromBytes(bytes), shape->Handles());
     QByteArray count = bytes;
     count[0] = 9;

@@ -39,7 +39,7 @@ TEST(ContourList, StoredFormRoundTripsAndEveryCutFails)
     const QByteArray bytes = Bytes(list);
     // 4 + (4 + 4 * 28) + (4 + 28)
     EXPECT_EQ(bytes.size(), 4 + 4 + 4 * 28 + 4 + 28);
-    saveFuzzSeed(QStringLiteral("contours"), QStringLiteral("sample"), bytes);
+    saveFuzzSeed(QStringLiteral("contours"), QStringLiteral("list-sample"), QByteArray(1, '\0') + bytes);
     QBuffer in;
     in.setData(bytes);
     in.open(QIODevice::ReadOnly);
