@@ -38,6 +38,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QPointer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -180,7 +181,11 @@ void TMaster::createLayout()
         m_toolPanel->SetToolAvailable(tool, true);
     // The figure subsystems' tools, once they have registered a creation rule.
     RegisterAllFigureKinds();
-    TAutoShapeFactory::SetMessageSink([this](const QString &text) { QMessageBox::information(this, QString(), text); });
+    // The factory outlives this window: the message goes nowhere once it is gone.
+    TAutoShapeFactory::SetMessageSink([window = QPointer<TMaster>(this)](const QString &text) {
+        if (window)
+            QMessageBox::information(window, QString(), text);
+    });
     for (int tool : ToolPanel::tools()) {
         if (FigureToolCreator(tool))
             m_toolPanel->SetToolAvailable(tool, true);

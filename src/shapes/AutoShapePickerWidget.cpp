@@ -104,8 +104,6 @@ void AutoShapePickerWidget::mouseMoveEvent(QMouseEvent *event)
     const int cell = CellAt(event->position().toPoint());
     if (cell != m_hot) {
         m_hot = cell;
-        if (cell >= 0)
-            setToolTip(m_names[cell]);
         update();
     }
 }

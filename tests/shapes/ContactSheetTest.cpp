@@ -67,3 +67,24 @@ TEST(ContactSheet, RibbonsLarge)
     sheet.save(QDir(dir).filePath(QStringLiteral("ribbons.png")));
 }
 } // namespace
+
+#include "shapes/AutoShapePickerWidget.h"
+#include "shapes/DlgCharSymbol.h"
+
+namespace {
+// The picker and the Symbol dialog as they show, for looking at.
+TEST(ContactSheet, PickerAndSymbolDialogPictures)
+{
+    const QString dir = qEnvironmentVariable("RONDISC_PICTURE_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP();
+    AutoShapePickerWidget picker;
+    picker.grab().save(QDir(dir).filePath(QStringLiteral("picker.png")));
+    EXPECT_EQ(picker.NameAt(QPoint(2 + 4 * 23 + 5, 2 + 5)), QStringLiteral("TPfeilShape"));
+    TDlgCharSymbol dialog;
+    dialog.SetFontName(QStringLiteral("Wingdings"));
+    dialog.SetCharacter(0xFC);
+    dialog.adjustSize();
+    dialog.grab().save(QDir(dir).filePath(QStringLiteral("symbol-dialog.png")));
+}
+} // namespace

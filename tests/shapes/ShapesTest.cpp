@@ -362,8 +362,10 @@ TEST_F(ShapeDesign, EllipseSymbolAndEveryShapeSaveReopenAndPrintTheSame)
     EXPECT_GT(ImageProbe::inkedCount(before), 5000);
     EXPECT_EQ(before, after);
     const QString dir = qEnvironmentVariable("RONDISC_PICTURE_DIR");
-    if (!dir.isEmpty())
+    if (!dir.isEmpty()) {
         after.save(QDir(dir).filePath(QStringLiteral("shapes-design.png")));
+        filer.SaveDocument(*document, QDir(dir).filePath(QStringLiteral("shapes-design.rdk")));
+    }
 }
 
 } // namespace
