@@ -1,7 +1,7 @@
 #include "shapes/CharSymbol.h"
 
-#include "core/canvas/ExportCanvas.h"
-#include "core/canvas/RegionScaleCanvas.h"
+#include "core/canvas/ScaleCanvas.h"
+#include "figures/DrawContext.h"
 #include "core/fill/FillData.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
@@ -95,13 +95,15 @@ bool TCharSymbol::HitTest(QPoint p)
     return polygons.HitTest(p.x(), p.y(), kTolerance, true);
 }
 
-void TCharSymbol::DrawGlyph(TScaleCanvas &canvas, bool outlineOnly) const
+// The glyph filled even-odd with the figure's fill, then its outline with
+// the pen; in outline mode the outline alone with the caller's pen.
+void TCharSymbol::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 {
     TCanvas *device = canvas.Canvas();
     if (!device)
         return;
     const TPolyPolygonData &polygons = PolygonsFor(canvas);
-    if (!outlineOnly) {
+    if (!context.Outline) {
         ApplyPen(canvas);
         Fill().FillRegion(*device, polygons.CreateRegion());
     }
@@ -109,45 +111,6 @@ void TCharSymbol::DrawGlyph(TScaleCanvas &canvas, bool outlineOnly) const
     device->Brush().setStyle(TBrushStyle::Clear);
     polygons.DrawOutline(*device);
     device->setBrush(saved);
-}
-
-void TCharSymbol::Paint()
-{
-    if (!Canvas() || !Canvas()->Canvas())
-        return;
-    if (!GetDevicePolygon(*Canvas()).Bounds.intersects(Canvas()->VisibleRect()))
-        return;
-    SelectLabelClip(*Canvas());
-    DrawGlyph(*Canvas(), false);
-    Canvas()->Pen().setWidth(1);
-}
-
-void TCharSymbol::PaintExport(TExportCanvas &target)
-{
-    TScaleCanvas &canvas = target.ScaleCanvas();
-    if (GetDevicePolygon(canvas).Bounds.intersects(canvas.GetClipRect()))
-        DrawGlyph(canvas, false);
-    SyncToScreen();
-}
-
-void TCharSymbol::Print(TRegionScaleCanvas &canvas)
-{
-    if (!PrepareLabelClip(canvas))
-        return;
-    DrawGlyph(canvas, false);
-    SyncToScreen();
-}
-
-void TCharSymbol::Render(TScaleCanvas &canvas)
-{
-    if (GetDevicePolygon(canvas).Bounds.intersects(canvas.GetClipRect()) && PrepareRenderClip(canvas))
-        DrawGlyph(canvas, false);
-    SyncToScreen();
-}
-
-void TCharSymbol::DrawOutline(TScaleCanvas &canvas)
-{
-    DrawGlyph(canvas, true);
     SyncToScreen();
 }
 

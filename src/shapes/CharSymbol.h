@@ -34,11 +34,6 @@ public:
 
     QRect GetScaledBounds(const TCustomScaler &scaler) const override;
     bool HitTest(QPoint p) override;
-    void Paint() override;
-    void PaintExport(TExportCanvas &target) override;
-    void Print(TRegionScaleCanvas &canvas) override;
-    void Render(TScaleCanvas &canvas) override;
-    void DrawOutline(TScaleCanvas &canvas) override;
     bool EditProperties() override { return ChooseSymbol(); }
 
     void WriteData(TypedValueWriter &filer) const override;
@@ -53,8 +48,10 @@ public:
     // changed).
     const TPolyPolygonData &PolygonsFor(const TCustomScaler &scaler) const;
 
+protected:
+    void DrawShape(TScaleCanvas &canvas, const DrawContext &context) override;
+
 private:
-    void DrawGlyph(TScaleCanvas &canvas, bool outlineOnly) const;
     void SyncToScreen() const;
 
     TKonturList m_contours;

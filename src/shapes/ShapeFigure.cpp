@@ -1,7 +1,7 @@
 #include "shapes/ShapeFigure.h"
 
-#include "core/canvas/ExportCanvas.h"
-#include "core/canvas/RegionScaleCanvas.h"
+#include "core/canvas/ScaleCanvas.h"
+#include "figures/DrawContext.h"
 #include "core/fill/FillData.h"
 #include "core/stream/RawStream.h"
 #include "core/stream/TypedValueReader.h"
@@ -62,61 +62,26 @@ bool TShapeFigure::HitTest(QPoint p)
     return m_shape->HitTest(p.x(), p.y(), tolerance, true);
 }
 
-void TShapeFigure::DrawShape(TScaleCanvas &canvas) const
+QRect TShapeFigure::CullBounds(const TCustomScaler &scaler) const
+{
+    SyncShape(scaler);
+    const QRect bounds = m_shape->GetUpdateBounds();
+    SyncToScreen();
+    return bounds;
+}
+
+void TShapeFigure::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 {
     TCanvas *device = canvas.Canvas();
     if (!device)
         return;
-    ApplyPen(canvas);
-    m_shape->Draw(*device, Fill());
-}
-
-void TShapeFigure::Paint()
-{
-    if (!Canvas() || !Canvas()->Canvas())
-        return;
-    SyncShape(*Canvas());
-    if (!m_shape->GetUpdateBounds().intersects(Canvas()->VisibleRect()))
-        return;
-    SelectLabelClip(*Canvas());
-    DrawShape(*Canvas());
-    Canvas()->Pen().setWidth(1);
-}
-
-void TShapeFigure::PaintExport(TExportCanvas &target)
-{
-    TScaleCanvas &canvas = target.ScaleCanvas();
     SyncShape(canvas);
-    if (canvas.Canvas() && m_shape->GetBounds().intersects(canvas.GetClipRect())) {
-        DrawShape(canvas);
-        canvas.Pen().setWidth(1);
+    if (context.Outline) {
+        m_shape->DrawOutline(*device);
+    } else {
+        ApplyPen(canvas);
+        m_shape->Draw(*device, Fill());
     }
-    SyncToScreen();
-}
-
-void TShapeFigure::Print(TRegionScaleCanvas &canvas)
-{
-    if (!PrepareLabelClip(canvas))
-        return;
-    SyncShape(canvas);
-    DrawShape(canvas);
-    SyncToScreen();
-}
-
-void TShapeFigure::Render(TScaleCanvas &canvas)
-{
-    SyncShape(canvas);
-    if (m_shape->GetBounds().intersects(canvas.GetClipRect()) && PrepareRenderClip(canvas))
-        DrawShape(canvas);
-    SyncToScreen();
-}
-
-void TShapeFigure::DrawOutline(TScaleCanvas &canvas)
-{
-    if (!canvas.Canvas())
-        return;
-    SyncShape(canvas);
-    m_shape->DrawOutline(*canvas.Canvas());
     SyncToScreen();
 }
 

@@ -12,8 +12,9 @@ class TCustomScaler;
 // size and angle in the pixels of the surface about to be used; after drawing
 // on another surface it gets the screen's again.
 //
-// All drawing goes through DrawShape; Paint, PaintExport, Print and Render
-// only choose the surface, cull and clip.
+// All drawing goes through DrawShape, for every target: the base culls and
+// clips, the shape is synchronised to the target canvas and back to the
+// screen afterwards.
 class TShapeFigure : public TRechteck
 {
 public:
@@ -24,11 +25,6 @@ public:
     QRect GetScaledBounds(const TCustomScaler &scaler) const override;
     void Invalidate() override;
     bool HitTest(QPoint p) override;
-    void Paint() override;
-    void PaintExport(TExportCanvas &target) override;
-    void Print(TRegionScaleCanvas &canvas) override;
-    void Render(TScaleCanvas &canvas) override;
-    void DrawOutline(TScaleCanvas &canvas) override;
 
     // The shape's frame for |scaler|.
     void SyncShape(const TCustomScaler &scaler) const;
@@ -36,10 +32,10 @@ public:
 protected:
     TShapeFigure(FigureHost *document, quint8 kind, std::unique_ptr<TAbstractAutoShape> shape);
     void ReplaceShape(std::unique_ptr<TAbstractAutoShape> shape);
+    void DrawShape(TScaleCanvas &canvas, const DrawContext &context) override;
+    QRect CullBounds(const TCustomScaler &scaler) const override;
 
 private:
-    // Fill and outline on |canvas| (the shape already synchronised).
-    void DrawShape(TScaleCanvas &canvas) const;
     void SyncToScreen() const;
 
     std::unique_ptr<TAbstractAutoShape> m_shape;

@@ -2,6 +2,7 @@
 #include "core/fill/FillData.h"
 #include "core/stream/StreamError.h"
 #include "document/EinzelEtikett.h"
+#include "figures/DrawContext.h"
 #include "document/LabelDocument.h"
 #include "io/EtikettFiler.h"
 #include "io/FigureKinds.h"
@@ -180,7 +181,7 @@ TEST(EllipseFigure, OutlineMatchesTheAnalyticEllipse)
     canvas.SetPixelsPerMMY(10);
     canvas.Recalc();
     device.setPen(TPen(clBlack));
-    ellipse.DrawOutline(canvas);
+    ellipse.Draw(canvas, DrawContext::OutlineOnly());
     // The analytic ellipse (semi-axes 300 and 150 px) turned by 30 degrees
     // about (500, 400), densely sampled.
     std::vector<QPointF> analytic;
@@ -303,7 +304,7 @@ protected:
             canvas.Recalc();
             const TFigureList &list = document.Design(0).FigureList();
             for (int i = 0; i < list.Count(); ++i)
-                list.Figure(i)->Render(canvas);
+                list.Figure(i)->Draw(canvas, DrawTarget::Plain);
         }
         return ImageProbe::rasterisePdf(file, 50);
     }
