@@ -2,6 +2,7 @@
 #include "app/Child.h"
 #include "app/controls/KVLineal.h"
 #include "core/canvas/ScaleCanvas.h"
+#include "shapes/AutoShape.h"
 #include "core/view/PYWindow.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
@@ -190,10 +191,15 @@ void TChild::PaintDragFeedback(TScaleCanvas &canvas)
         pen.setStyle(TPenStyle::Dot);
     device.setPen(pen);
     const QRect box = CreationBox(m_drag.current, m_drag.modifiers);
-    if (m_tool == ToolEllipse)
-        device.Ellipse(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
-    else
+    if (m_tool == ToolEllipse || m_tool == ToolAutoShape) {
+        // The preview is the shape the tool will create.
+        auto shape = TAutoShapeFactory::CreateShape(
+            m_tool == ToolEllipse ? QStringLiteral("TEllipseShape") : m_autoShapeClass);
+        shape->SetFrame(box.center().x(), box.center().y(), box.width(), box.height(), 0);
+        shape->DrawOutline(device);
+    } else {
         device.Rectangle(box);
+    }
 }
 
 // --- zoom and rulers --------------------------------------------------------

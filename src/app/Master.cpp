@@ -30,12 +30,15 @@
 #include "imaging/BusyCursor.h"
 #include "platform/LocalizedError.h"
 #include "platform/Settings.h"
+#include "shapes/AutoShape.h"
+#include "shapes/AutoShapePickerWidget.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QPointer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -178,6 +181,11 @@ void TMaster::createLayout()
         m_toolPanel->SetToolAvailable(tool, true);
     // The figure subsystems' tools, once they have registered a creation rule.
     RegisterAllFigureKinds();
+    // The factory outlives this window: the message goes nowhere once it is gone.
+    TAutoShapeFactory::SetMessageSink([window = QPointer<TMaster>(this)](const QString &text) {
+        if (window)
+            QMessageBox::information(window, QString(), text);
+    });
     for (int tool : ToolPanel::tools()) {
         if (FigureToolCreator(tool))
             m_toolPanel->SetToolAvailable(tool, true);
@@ -321,6 +329,10 @@ void TMaster::connectToolBar()
     connect(bar.VerticalAlign(), &AlignmentGroup::alignmentChanged, this, applyAlignment);
 
     connect(m_toolPanel, &ToolPanel::toolChosen, this, [this](int tool) {
+        if (tool == ToolPanel::AutoShape) {
+            showAutoShapePicker();
+            return;
+        }
         withActive([tool](DesignWindow &w) { w.SetTool(tool); });
         RequestRefresh();
     });
@@ -695,6 +707,24 @@ void TMaster::AddRecentFile(const QString &path)
 void TMaster::ToolChanged(int tool)
 {
     m_toolPanel->SetTool(tool);
+}
+
+// The auto-shape tool opens the fly-out; its choice sets the tool with the
+// shape class, closing it without a choice returns to the select tool.
+void TMaster::showAutoShapePicker()
+{
+    auto *picker = new AutoShapePickerWidget(this);
+    connect(picker, &AutoShapePickerWidget::picked, this, [this](const QString &shapeClass) {
+        withActive([shapeClass](DesignWindow &w) { w.SetTool(ToolPanel::AutoShape, shapeClass); });
+        RequestRefresh();
+    });
+    connect(picker, &AutoShapePickerWidget::cancelled, this, [this] {
+        m_toolPanel->SetTool(ToolPanel::Select);
+        withActive([](DesignWindow &w) { w.SetTool(ToolPanel::Select); });
+        RequestRefresh();
+    });
+    const QWidget *button = m_toolPanel->button(ToolPanel::AutoShape);
+    picker->PopUpBeside(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
 }
 
 void TMaster::ShowStatusText(const QString &text)

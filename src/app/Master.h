@@ -99,6 +99,7 @@ public:
     void ShowStatusText(const QString &text) override;
     void AddRecentFile(const QString &path) override;
     void ToolChanged(int tool) override;
+    void showAutoShapePicker();
     void NewDocument() override { New(); }
     void OpenDocumentDialog() override { Open(); }
     void CentreOverFrame(QWidget &dialog) const override;
