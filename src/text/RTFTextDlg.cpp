@@ -97,7 +97,6 @@ TRichTextPanel::TRichTextPanel(QWidget *parent)
 {
     setObjectName(QStringLiteral("RichTextPanel"));
     cbFont = new QComboBox(this);
-    cbFont->setObjectName(QStringLiteral("cbFont"));
     cbFont->setEditable(true);
     QStringList faces;
     for (const char *face : kWindowsFaces)
@@ -109,7 +108,6 @@ TRichTextPanel::TRichTextPanel(QWidget *parent)
     cbFont->addItems(faces);
     cbFont->setMinimumContentsLength(16);
     cbSize = new QComboBox(this);
-    cbSize->setObjectName(QStringLiteral("cbSize"));
     cbSize->setEditable(true);
     for (const int size : kSizes)
         cbSize->addItem(QString::number(size));
@@ -126,7 +124,6 @@ TRichTextPanel::TRichTextPanel(QWidget *parent)
     boldFont.setBold(true);
     btnBold->setFont(boldFont);
     cbZoom = new QComboBox(this);
-    cbZoom->setObjectName(QStringLiteral("cbZoom"));
     for (const int percent : kZoomSteps)
         cbZoom->addItem(QStringLiteral("%1 %").arg(percent), percent);
     cbZoom->setCurrentIndex(2);
@@ -134,7 +131,6 @@ TRichTextPanel::TRichTextPanel(QWidget *parent)
     btnSymbol->setObjectName(QStringLiteral("btnSymbol"));
 
     edText = new QTextEdit(this);
-    edText->setObjectName(QStringLiteral("edText"));
     edText->setAcceptRichText(false);
     edText->setMinimumSize(420, 200);
 
