@@ -3,6 +3,9 @@
 #include "core/Rounding.h"
 #include "core/canvas/ScaleCanvas.h"
 #include "platform/Canvas.h"
+#include "platform/GlyphOutline.h"
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +23,8 @@ public:
         : m_canvas(canvas)
         , m_font(canvas.Font())
         , m_pen(canvas.Pen())
+        , m_brush(canvas.Brush())
+        , m_fillMode(canvas.polyFillMode())
         , m_align(canvas.textAlign())
         , m_mode(canvas.backgroundMode())
     { }
@@ -27,6 +32,8 @@ public:
     {
         m_canvas.setFont(m_font);
         m_canvas.setPen(m_pen);
+        m_canvas.setBrush(m_brush);
+        m_canvas.SetPolyFillMode(m_fillMode);
         m_canvas.SetTextAlign(m_align);
         m_canvas.SetBkMode(m_mode);
     }
@@ -37,11 +44,75 @@ private:
     TCanvas &m_canvas;
     TFont m_font;
     TPen m_pen;
+    TBrush m_brush;
+    TFillMode m_fillMode;
     unsigned m_align;
     TBackgroundMode m_mode;
 };
 
+bool g_screenOutlines = false;
+
+// Appends the outline's contours, flattened, in pixels with y down, moved so
+// that the cell's top-left (|ascent| above the baseline) is the origin, then
+// turned clockwise by |degrees| and moved to |at|.
+void AppendOutline(const GlyphOutline &outline, double ascent, double degrees, QPoint at, QList<QPoint> &points,
+    QList<int> &counts)
+{
+    const double c = std::cos(degrees * kDegree), s = std::sin(degrees * kDegree);
+    const auto place = [&](QPointF p) {
+        const double x = p.x(), y = ascent - p.y();
+        return QPoint(RoundHalfEven(at.x() + x * c - y * s), RoundHalfEven(at.y() + x * s + y * c));
+    };
+    constexpr int kSteps = 4;
+    for (const OutlinePolygon &polygon : outline.polygons) {
+        const qsizetype first = points.size();
+        QPointF pen = polygon.start;
+        points << place(pen);
+        for (const OutlineRecord &record : polygon.records) {
+            if (record.kind == OutlineRecord::Line) {
+                for (const QPointF &p : record.points)
+                    points << place(pen = p);
+            } else if (record.kind == OutlineRecord::QSpline) {
+                for (qsizetype i = 0; i < record.points.size(); ++i) {
+                    const QPointF control = record.points[i];
+                    const QPointF end = i + 1 < record.points.size() - 1 ? (control + record.points[i + 1]) / 2
+                        : i + 1 < record.points.size()                   ? record.points[i + 1]
+                                                                         : control;
+                    for (int k = 1; k <= kSteps; ++k) {
+                        const double t = double(k) / kSteps, m = 1 - t;
+                        points << place(pen * (m * m) + control * (2 * m * t) + end * (t * t));
+                    }
+                    pen = end;
+                    if (i + 1 == record.points.size() - 1)
+                        break;
+                }
+            } else {
+                for (qsizetype i = 0; i + 2 < record.points.size(); i += 3) {
+                    const QPointF c1 = record.points[i], c2 = record.points[i + 1], end = record.points[i + 2];
+                    for (int k = 1; k <= kSteps; ++k) {
+                        const double t = double(k) / kSteps, m = 1 - t;
+                        points << place(
+                            pen * (m * m * m) + c1 * (3 * m * m * t) + c2 * (3 * m * t * t) + end * (t * t * t));
+                    }
+                    pen = end;
+                }
+            }
+        }
+        counts << int(points.size() - first);
+    }
+}
+
 } // namespace
+
+bool TRTFEllipseDrawer::ScreenOutlines()
+{
+    return g_screenOutlines;
+}
+
+void TRTFEllipseDrawer::SetScreenOutlines(bool on)
+{
+    g_screenOutlines = on;
+}
 
 TRTFEllipseDrawer::TRTFEllipseDrawer()
 {
@@ -112,6 +183,12 @@ TRTFCircleInfo TRTFEllipseDrawer::Draw(
     canvas->SetTextAlign(taLeft | taTop);
     canvas->SetBkMode(TBackgroundMode::Transparent);
     const bool printer = canvas->deviceCaps().printer;
+    const bool outlines = !printer && g_screenOutlines;
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<GlyphOutlineSource> glyphs;
+    if (outlines)
+        glyphs = std::make_unique<GlyphOutlineSource>();
     const QRect visible = surface.VisibleRect();
     const double cx = circle.CenterX, cy = circle.CenterY;
     for (const TRTFToken &token : Tokens()) {
@@ -132,7 +209,20 @@ TRTFCircleInfo TRTFEllipseDrawer::Draw(
         if (around.intersects(visible)) {
             // The device font: the point size at the surface's scale.
             const int height = -std::max(0, RoundHalfEven(token.Format.Size * 25.4 / 72 * surface.ScaleY()));
-            if (-height >= kTinyTextPixels || printer) {
+            if (outlines) {
+                TFont font = FontFor(token.Format, 72);
+                font.setHeight(height);
+                QList<QPoint> points;
+                QList<int> counts;
+                AppendOutline(glyphs->outlineInPixels(font, token.Text.toUcs4().value(0)),
+                    surface.DeviceLength(float(s)), gamma, p, points, counts);
+                if (!counts.isEmpty()) {
+                    canvas->setPen(TPen(token.Format.Color, 0, TPenStyle::Clear));
+                    canvas->setBrush(TBrush(token.Format.Color));
+                    canvas->SetPolyFillMode(TFillMode::Winding);
+                    canvas->PolyPolygon(points, counts);
+                }
+            } else if (-height >= kTinyTextPixels || printer) {
                 TFont font = FontFor(token.Format, 72);
                 font.setPixelsPerInch(canvas->deviceCaps().logPixelsY);
                 font.setHeight(height);
@@ -157,5 +247,7 @@ TRTFCircleInfo TRTFEllipseDrawer::Draw(
         }
         theta = top ? theta + advance : theta - advance;
     }
+    if (!printer && !outlines && timer.elapsed() > kSlowScreenMilliseconds)
+        g_screenOutlines = true;
     return info;
 }

@@ -43,6 +43,13 @@ public:
     // Below this device font height on the screen, characters are drawn as
     // outlined boxes.
     static constexpr int kTinyTextPixels = 6;
+    // Once a screen drawing took longer than this, later screen drawings of
+    // every circular text fill glyph outlines instead of drawing text.
+    static constexpr qint64 kSlowScreenMilliseconds = 100;
+    // Whether screen drawings fill glyph outlines (shared by all circular
+    // texts for the program run; tests may set it).
+    static bool ScreenOutlines();
+    static void SetScreenOutlines(bool on);
 
 private:
     float m_capHeight = 0;

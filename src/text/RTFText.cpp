@@ -274,7 +274,7 @@ QRect TRTFText::GetScaledBounds(const TCustomScaler &scaler) const
         m_height - TextMarginTop - TextMarginBottom, m_angle };
     if (box.Width < 0 || box.Height < 0)
         return bounds;
-    const QRect text = const_cast<TRTFDrawer &>(m_drawer).BoundingRect(scaler, box);
+    const QRect text = m_drawer.BoundingRect(scaler, box);
     return bounds.united(text.adjusted(-5, -5, 5, 5));
 }
 

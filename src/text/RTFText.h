@@ -108,7 +108,8 @@ private:
     void DrawFrame(TScaleCanvas &canvas, TRTFTarget target);
 
     QString m_rtf;
-    TRTFDrawer m_drawer;
+    // Lays out lazily, also while bounds are asked of a const figure.
+    mutable TRTFDrawer m_drawer;
 };
 
 // Rich text running along a circle of the figure's width: over the top

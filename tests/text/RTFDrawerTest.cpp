@@ -324,3 +324,30 @@ TEST(RTFCircle, TinyTextOnTheScreenIsOutlinedBoxes)
     EXPECT_GT(pure, 30);
     EXPECT_EQ(pure, ImageProbe::inkedCount(s.image));
 }
+
+TEST(RTFCircle, GlyphOutlinesAfterASlowScreenDrawing)
+{
+    // Text and filled glyph outlines put the same ink in the same places.
+    QImage pictures[2];
+    for (const bool outlines : { false, true }) {
+        Surface s(500, 500);
+        TRTFEllipseDrawer::SetScreenOutlines(outlines);
+        TRTFEllipseDrawer drawer;
+        drawer.LoadRTF(kArial + "\\f0\\fs48\\cf1 Outlines}");
+        drawer.Draw(s.scale, TRTFCircle { 60, 60, 58, 20 }, 0, 1, 1.0);
+        pictures[outlines ? 1 : 0] = s.image;
+        s.Save(outlines ? "rtf-circle-outlines.png" : "rtf-circle-text.png");
+    }
+    TRTFEllipseDrawer::SetScreenOutlines(false);
+    const QRect text = ImageProbe::inkedBounds(pictures[0]);
+    const QRect outline = ImageProbe::inkedBounds(pictures[1]);
+    ASSERT_FALSE(outline.isEmpty());
+    EXPECT_NEAR(outline.left(), text.left(), 3);
+    EXPECT_NEAR(outline.right(), text.right(), 3);
+    EXPECT_NEAR(outline.top(), text.top(), 3);
+    EXPECT_NEAR(outline.bottom(), text.bottom(), 3);
+    const int a = ImageProbe::inkedCount(pictures[0]), b = ImageProbe::inkedCount(pictures[1]);
+    // Text is smoothed, filled outlines are not: fewer but darker pixels.
+    EXPECT_GT(b, a / 2);
+    EXPECT_LT(b, a);
+}
