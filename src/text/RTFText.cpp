@@ -2,8 +2,7 @@
 
 #include "core/Numeric.h"
 #include "core/Rounding.h"
-#include "core/canvas/ExportCanvas.h"
-#include "core/canvas/RegionScaleCanvas.h"
+#include "core/canvas/ScaleCanvas.h"
 #include "core/fill/FillData.h"
 #include "core/stream/RawStream.h"
 #include "core/stream/StreamError.h"
@@ -220,12 +219,12 @@ QList<QPoint> TRTFText::FrameContour(const TCustomScaler &scaler) const
     return contour;
 }
 
-void TRTFText::DrawFrame(TScaleCanvas &canvas, TRTFTarget target)
+void TRTFText::DrawFrame(TScaleCanvas &canvas, const DrawContext &context)
 {
     TCanvas *device = canvas.Canvas();
     const bool fillVisible = Fill().Kind() != fkNone;
     const bool penVisible = PenStyle != PenStyle::None;
-    if (!fillVisible && !penVisible && target != TRTFTarget::Screen)
+    if (!fillVisible && !penVisible && context.Target != DrawTarget::Screen)
         return;
     QList<QPoint> contour = FrameContour(canvas);
     if (fillVisible)
@@ -241,11 +240,15 @@ void TRTFText::DrawFrame(TScaleCanvas &canvas, TRTFTarget target)
     }
 }
 
-void TRTFText::DrawFigure(TScaleCanvas &canvas, TRTFTarget target)
+void TRTFText::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 {
     if (!canvas.Canvas())
         return;
-    DrawFrame(canvas, target);
+    if (context.Outline) {
+        TRechteck::DrawShape(canvas, context);
+        return;
+    }
+    DrawFrame(canvas, context);
     if (!HasText())
         return;
     TRTFBox box;
@@ -257,7 +260,7 @@ void TRTFText::DrawFigure(TScaleCanvas &canvas, TRTFTarget target)
     if (box.Width < 0 || box.Height < 0)
         return;
     const QRect drawn = m_drawer.Draw(canvas, box, HAlign, VAlign);
-    if (target == TRTFTarget::Screen) {
+    if (context.Target == DrawTarget::Screen) {
         TextRect = QRectF(QPointF(canvas.ModelX(float(drawn.left())), canvas.ModelY(float(drawn.top()))),
             QPointF(canvas.ModelX(float(drawn.left() + drawn.width())),
                 canvas.ModelY(float(drawn.top() + drawn.height()))));
@@ -276,41 +279,6 @@ QRect TRTFText::GetScaledBounds(const TCustomScaler &scaler) const
         return bounds;
     const QRect text = m_drawer.BoundingRect(scaler, box);
     return bounds.united(text.adjusted(-5, -5, 5, 5));
-}
-
-void TRTFText::Paint()
-{
-    if (!Canvas() || !Canvas()->Canvas())
-        return;
-    if (!GetScaledBounds(*Canvas()).intersects(Canvas()->VisibleRect()))
-        return;
-    SelectLabelClip(*Canvas());
-    DrawFigure(*Canvas(), TRTFTarget::Screen);
-    Canvas()->Pen().setWidth(1);
-}
-
-void TRTFText::PaintExport(TExportCanvas &target)
-{
-    TScaleCanvas &canvas = target.ScaleCanvas();
-    if (!canvas.Canvas() || !GetScaledBounds(canvas).intersects(canvas.GetClipRect()))
-        return;
-    DrawFigure(canvas, TRTFTarget::Export);
-    canvas.Pen().setWidth(1);
-}
-
-void TRTFText::Print(TRegionScaleCanvas &canvas)
-{
-    if (!PrepareLabelClip(canvas))
-        return;
-    DrawFigure(canvas, TRTFTarget::Printer);
-}
-
-void TRTFText::Render(TScaleCanvas &canvas)
-{
-    if (!GetScaledBounds(canvas).intersects(canvas.GetClipRect()) || !PrepareRenderClip(canvas))
-        return;
-    const bool printer = canvas.Canvas() && canvas.Canvas()->deviceCaps().printer;
-    DrawFigure(canvas, printer ? TRTFTarget::Printer : TRTFTarget::Export);
 }
 
 // --- hit tests --------------------------------------------------------------------
@@ -496,18 +464,22 @@ void TRotateRTFText::ApplyPosition(const TPositionValues &values)
     UpdateTracker();
 }
 
-void TRotateRTFText::DrawFigure(TScaleCanvas &canvas, TRTFTarget target)
+void TRotateRTFText::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 {
     TCanvas *device = canvas.Canvas();
     if (!device)
         return;
-    if (target == TRTFTarget::Screen) {
+    if (context.Outline) {
+        TRechteck::DrawShape(canvas, context);
+        return;
+    }
+    if (context.Target == DrawTarget::Screen) {
         device->setPen(TPen(clSilver, 1, TPenStyle::Dot));
         device->Polyline(GetDevicePolygon(canvas).Points);
     }
     const TRTFCircle circle { m_centerX, m_centerY, m_width / 2, m_angle };
     const TRTFCircleInfo info = m_circleDrawer.Draw(canvas, circle, Placement, HAlign, Kerning);
-    if (target == TRTFTarget::Screen)
+    if (context.Target == DrawTarget::Screen)
         Info = info;
 }
 

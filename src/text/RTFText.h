@@ -31,10 +31,6 @@ constexpr quint8 Bevelled = 1;
 constexpr quint8 Rounded = 2;
 } // namespace RTFFrameShape
 
-// Where a rich text is drawn: the differences between the screen, a picture
-// export and the printer.
-enum class TRTFTarget { Screen, Export, Printer };
-
 // Rich text laid into the figure's box less its margins, with an optional
 // frame (square, bevelled or rounded corners) drawn with the rectangle's pen
 // and fill.
@@ -61,10 +57,6 @@ public:
 
     QRect GetScaledBounds(const TCustomScaler &scaler) const override;
     bool HitTest(QPoint p) override;
-    void Paint() override;
-    void PaintExport(TExportCanvas &target) override;
-    void Print(TRegionScaleCanvas &canvas) override;
-    void Render(TScaleCanvas &canvas) override;
 
     bool SetFontName(const QString &name) override;
     bool SetFontSize(int points) override;
@@ -94,9 +86,9 @@ public:
 protected:
     TRTFText(FigureHost *document, quint8 kind);
 
-    // The one drawing routine of the figure; the entry points above cull,
-    // clip and call it.
-    virtual void DrawFigure(TScaleCanvas &canvas, TRTFTarget target);
+    // Frame and text; on the screen also the dotted place of a frameless
+    // text and the text rectangle for hit tests. In outline mode the box.
+    void DrawShape(TScaleCanvas &canvas, const DrawContext &context) override;
     // Hit on the four edges of the box (5 pixels either side).
     bool HitEdges(QPoint p) const;
     virtual void ContentChanged();
@@ -105,7 +97,7 @@ protected:
     bool HasText() const { return !m_rtf.isEmpty(); }
 
 private:
-    void DrawFrame(TScaleCanvas &canvas, TRTFTarget target);
+    void DrawFrame(TScaleCanvas &canvas, const DrawContext &context);
 
     QString m_rtf;
     // Lays out lazily, also while bounds are asked of a const figure.
@@ -152,7 +144,9 @@ public:
     static constexpr double kMaxKerning = 10.0;
 
 protected:
-    void DrawFigure(TScaleCanvas &canvas, TRTFTarget target) override;
+    // The text along the circle; on the screen also the dotted box and the
+    // ring's extent for hit tests. In outline mode the box.
+    void DrawShape(TScaleCanvas &canvas, const DrawContext &context) override;
     void ContentChanged() override;
 
 private:

@@ -341,7 +341,7 @@ TEST(RTFText, FrameShapesAndHitTests)
     EXPECT_EQ(octagon[0].x() - canvas.DeviceX(15), canvas.DeviceLength(5));
 
     // Draw once on the screen so the text rectangle is known.
-    text.Paint();
+    text.Draw(canvas, DrawTarget::Screen);
     ASSERT_FALSE(text.TextRect.isEmpty());
     const QPoint middle(canvas.DeviceX(40), canvas.DeviceY(30));
     EXPECT_TRUE(text.HitTest(middle)); // on the text
@@ -365,7 +365,7 @@ TEST(RTFText, CircularFigureStaysSquareAndHitsItsRing)
     EXPECT_DOUBLE_EQ(ring.Width(), ring.Height());
     ring.SetRTF(RTFWriter::FromPlainText(QStringLiteral("Around the top"), Format("Arial", 12)));
 
-    ring.Paint();
+    ring.Draw(canvas, DrawTarget::Screen);
     ASSERT_GT(ring.Info.OuterRadius, 0);
     const QPoint centre(canvas.DeviceX(float(ring.CenterX())), canvas.DeviceY(float(ring.CenterY())));
     const int mid = (ring.Info.InnerRadius + ring.Info.OuterRadius) / 2;
@@ -399,7 +399,7 @@ TEST(RTFText, PrintedToPdfStaysTextInTheRightFaces)
         box.FrameShape = RTFFrameShape::Rounded;
         box.GeometryChanged();
         box.SetRTF(MixedRTF());
-        box.Print(canvas);
+        box.Draw(canvas, DrawTarget::Printer);
 
         TRotateRTFText ring(nullptr);
         ring.SetCenterX(60);
@@ -408,7 +408,7 @@ TEST(RTFText, PrintedToPdfStaysTextInTheRightFaces)
         ring.SetHeight(116);
         ring.GeometryChanged();
         ring.SetRTF(RTFWriter::FromPlainText(QStringLiteral("Summer"), Format("Arial", 20)));
-        ring.Print(canvas);
+        ring.Draw(canvas, DrawTarget::Printer);
     }
     const QString pictures = qEnvironmentVariable("RONDISC_PICTURE_DIR");
     if (!pictures.isEmpty())
