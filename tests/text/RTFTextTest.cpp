@@ -352,6 +352,36 @@ TEST(RTFText, FrameShapesAndHitTests)
     EXPECT_TRUE(text.HitTest(inside));
 }
 
+TEST(RTFText, OutlineModeDrawsTheBoxAloneAndPlainCanvasesTheText)
+{
+    // Drag feedback shows only the box in the caller's pen; any other canvas
+    // gets the text itself.
+    for (const bool ring : { false, true }) {
+        std::unique_ptr<TRTFText> text = ring ? std::make_unique<TRotateRTFText>(nullptr)
+                                              : std::make_unique<TRTFText>(nullptr);
+        text->SetCenterX(60);
+        text->SetCenterY(60);
+        text->SetWidth(100);
+        text->SetHeight(100);
+        text->GeometryChanged();
+        text->SetRTF(RTFWriter::FromPlainText(QStringLiteral("HHHH"), Format("Arial", 60)));
+        const QRect inside(15, 15, 90, 90);
+        for (const bool outline : { false, true }) {
+            QImage page = ImageProbe::blank(120, 120);
+            TCanvas device(&page);
+            TScaleCanvas canvas(&device);
+            canvas.Reset(TCustomScaler::UnitDevice);
+            if (outline)
+                text->Draw(canvas, DrawContext::OutlineOnly());
+            else
+                text->Draw(canvas, DrawTarget::Plain);
+            device.end();
+            EXPECT_EQ(ImageProbe::inkedCount(page, inside) == 0, outline) << ring << outline;
+            EXPECT_EQ(ImageProbe::inkedCount(page, QRect(8, 8, 5, 104)) > 0, outline) << ring << outline;
+        }
+    }
+}
+
 TEST(RTFText, CircularFigureStaysSquareAndHitsItsRing)
 {
     RegisterOnce();
