@@ -151,6 +151,36 @@ TABC TextFace::abcWidths(char32_t ch) const
     return abc;
 }
 
+const QRawFont &TextFace::vectorRawFont() const
+{
+    if (m_vectorRawFontLoaded)
+        return m_vectorRawFont;
+    m_vectorRawFontLoaded = true;
+    m_vectorRawFont = rawFont();
+    if (!m_ftFace || m_face.faceIndex != 0)
+        return m_vectorRawFont;
+    QFont font(m_face.family);
+    font.setPixelSize(std::max(1, roundHalfUp(m_emPixels)));
+    font.setBold(m_face.bold);
+    font.setItalic(m_face.italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QRawFont matched = QRawFont::fromFont(font);
+    if (!matched.isValid() || matched.familyName().compare(m_face.family, Qt::CaseInsensitive) != 0)
+        return m_vectorRawFont;
+    matched.setPixelSize(m_emPixels);
+    // The same file only when every glyph of a probe text has the same index.
+    const QString probe = QStringLiteral("AQgjy019&\u00E4\u00DF");
+    const QList<quint32> indexes = matched.glyphIndexesForString(probe);
+    for (qsizetype i = 0; i < probe.size(); ++i) {
+        if (i >= indexes.size() || indexes[i] != glyph(probe[i].unicode()))
+            return m_vectorRawFont;
+    }
+    if ((matched.weight() >= QFont::DemiBold) != m_face.bold || (matched.style() != QFont::StyleNormal) != m_face.italic)
+        return m_vectorRawFont;
+    m_vectorRawFont = matched;
+    return m_vectorRawFont;
+}
+
 const QRawFont &TextFace::rawFont() const
 {
     if (m_rawFontLoaded)
