@@ -23,6 +23,7 @@ public:
     ~BenchDesign() override { List.Clear(); }
 
     TPYWindow *View() const override { return const_cast<TPYWindow *>(&view); }
+    const TScaleCanvas *ScreenMapping() const override { return &view.Scaler(); }
     void PushUndoProperty(const QString &caption) override { Undo.PushProperty(caption); }
     bool LabelClipActive() const override { return false; }
     QList<Region> ScreenClipRegions() const override { return {}; }

@@ -175,6 +175,10 @@ public:
 
     // --- DocumentView ----------------------------------------------------------
     TPYWindow *View() const override;
+    const TScaleCanvas *ScreenMapping() const override;
+    void RepaintArea(const QRect &pixels) override;
+    void ShowPaintProgress() override;
+    void Beep() override;
     bool LabelClipActive() const override;
     QList<Region> ScreenClipRegions() const override;
     void RefreshTools() override;

@@ -8,6 +8,8 @@
 #include "document/LabelDocument.h"
 #include "print/PrinterSupport.h"
 
+#include <QApplication>
+
 #include <cmath>
 
 namespace {
@@ -263,4 +265,29 @@ void TChild::ZoomToFigures(bool onlySelection)
 void TChild::Repaint()
 {
     m_view->viewport()->update();
+}
+
+// --- what the document asks of the view ---------------------------------------
+
+const TScaleCanvas *TChild::ScreenMapping() const
+{
+    return &m_view->Scaler();
+}
+
+void TChild::RepaintArea(const QRect &pixels)
+{
+    if (pixels.isEmpty())
+        m_view->viewport()->update();
+    else
+        m_view->viewport()->update(pixels);
+}
+
+void TChild::ShowPaintProgress()
+{
+    m_view->ShowProgress();
+}
+
+void TChild::Beep()
+{
+    QApplication::beep();
 }

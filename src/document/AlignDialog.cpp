@@ -1,6 +1,6 @@
 #include "document/AlignDialog.h"
 
-#include "document/RadioGroup.h"
+#include "document/DialogRadioGroup.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

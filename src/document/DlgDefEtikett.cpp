@@ -2,8 +2,8 @@
 
 #include "core/localisation/Localizer.h"
 #include "core/localisation/PlatformTexts.h"
-#include "document/NumberField.h"
-#include "document/StockSchematic.h"
+#include "document/DialogNumberField.h"
+#include "document/StockSchematicWidget.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -7,6 +7,7 @@
 #include <QList>
 
 class TPYWindow;
+class TScaleCanvas;
 
 // What a label document needs of the window that shows it. The design
 // window implements it; a document without a window (batch export, batch
@@ -16,8 +17,17 @@ class DocumentView
 public:
     virtual ~DocumentView() = default;
 
-    // The design view, or null while the window has none.
+    // The design view, or null while the window has none. The document only
+    // hands it on to the figures' trackers.
     virtual TPYWindow *View() const = 0;
+    // The view's mapping of label millimetres to its pixels, or null.
+    virtual const TScaleCanvas *ScreenMapping() const { return nullptr; }
+    // The view repaints |pixels| (all of it for an empty rectangle).
+    virtual void RepaintArea(const QRect &pixels) { }
+    // Called after each figure while the whole design paints.
+    virtual void ShowPaintProgress() { }
+    // Tells the user a command found nothing to act on.
+    virtual void Beep() { }
     // True while the option to mark off labels is shown and on.
     virtual bool LabelClipActive() const = 0;
     // The label outlines on the screen in device pixels, in stock order.

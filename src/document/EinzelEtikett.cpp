@@ -6,13 +6,10 @@
 #include "core/canvas/RegionScaleCanvas.h"
 #include "core/canvas/ScaleCanvas.h"
 #include "core/localisation/Localizer.h"
-#include "core/view/PYWindow.h"
 #include "document/DocumentView.h"
 #include "document/LabelDocument.h"
 #include "figures/Figure.h"
 #include "platform/Settings.h"
-
-#include <QApplication>
 
 #include <algorithm>
 
@@ -335,11 +332,11 @@ DrawContext TEinzelEtikett::ContextFor(DrawTarget target, const TScaleCanvas &ca
 void TEinzelEtikett::PaintAll(TScaleCanvas &canvas)
 {
     const DrawContext context = ContextFor(DrawTarget::Screen, canvas);
-    TPYWindow *view = View();
+    DocumentView *window = Window();
     for (TFigure *figure : m_figures.Figures()) {
         figure->Draw(canvas, context);
-        if (view)
-            view->ShowProgress();
+        if (window)
+            window->ShowPaintProgress();
     }
 }
 
@@ -415,10 +412,27 @@ void TEinzelEtikett::SaveAll(TypedValueWriter &filer) const
 
 // --- host of the figures ------------------------------------------------------
 
+DocumentView *TEinzelEtikett::Window() const
+{
+    return m_document ? m_document->View() : nullptr;
+}
+
 TPYWindow *TEinzelEtikett::View() const
 {
-    DocumentView *view = m_document ? m_document->View() : nullptr;
-    return view ? view->View() : nullptr;
+    DocumentView *window = Window();
+    return window ? window->View() : nullptr;
+}
+
+const TScaleCanvas *TEinzelEtikett::ScreenMapping() const
+{
+    DocumentView *window = Window();
+    return window ? window->ScreenMapping() : nullptr;
+}
+
+void TEinzelEtikett::AreaChanged(const QRect &pixels)
+{
+    if (DocumentView *window = Window(); window && !pixels.isEmpty())
+        window->RepaintArea(pixels);
 }
 
 void TEinzelEtikett::PushUndoProperty(const QString &caption)
@@ -440,8 +454,8 @@ QList<Region> TEinzelEtikett::ScreenClipRegions() const
 
 void TEinzelEtikett::InvalidateView()
 {
-    if (TPYWindow *view = View())
-        view->viewport()->update();
+    if (DocumentView *window = Window())
+        window->RepaintArea(QRect());
 }
 
 void TEinzelEtikett::RefreshTools()

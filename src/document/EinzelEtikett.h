@@ -26,6 +26,7 @@
 #include <vector>
 
 class DesignDialogs;
+class DocumentView;
 class FigureClipboard;
 class LabelDocument;
 class QSettings;
@@ -275,6 +276,8 @@ public:
 
     // --- FigureHost -----------------------------------------------------------
     TPYWindow *View() const override;
+    const TScaleCanvas *ScreenMapping() const override;
+    void AreaChanged(const QRect &pixels) override;
     void PushUndoProperty(const QString &caption) override;
     bool LabelClipActive() const override;
     QList<Region> ScreenClipRegions() const override;
@@ -296,7 +299,7 @@ public:
     QString UndoMenuCaption() const;
 
 protected:
-    // Tells the user a command found nothing to act on.
+    // Tells the user (through the window) a command found nothing to act on.
     virtual void Beep() const;
 
     // Forgets the selection entries without touching the figures (used
@@ -305,6 +308,8 @@ protected:
     void SelectArrowTool();
 
 private:
+    // The window showing the document, or null.
+    DocumentView *Window() const;
     void CountKind(const TFigure &figure, int delta);
     bool SelectionHasKind(std::initializer_list<int> kinds) const;
     // The single selected figure, or null.

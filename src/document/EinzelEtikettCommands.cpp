@@ -12,8 +12,6 @@
 #include "figures/Rechteck.h"
 #include "platform/Settings.h"
 
-#include <QApplication>
-
 #include <algorithm>
 
 namespace {
@@ -31,7 +29,8 @@ template<typename Figure> Figure *PresetSource(TFigure *figure)
 
 void TEinzelEtikett::Beep() const
 {
-    QApplication::beep();
+    if (DocumentView *window = Window())
+        window->Beep();
 }
 
 // --- capabilities ---------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "document/TextAlignDialog.h"
 
-#include "document/RadioGroup.h"
+#include "document/DialogRadioGroup.h"
 
 #include <QHBoxLayout>
 

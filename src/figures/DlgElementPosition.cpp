@@ -1,6 +1,8 @@
 #include "figures/DlgElementPosition.h"
 
 #include "core/Numeric.h"
+#include "core/view/PYWindow.h"
+#include "figures/Figure.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -77,4 +79,15 @@ TPositionValues TDlgElementPosition::Values() const
 {
     return TPositionValues { edCenterX->value(), edCenterY->value(), edWidth->value(), edHeight->value(),
         edAngle->value() };
+}
+
+// The figure's position dialog, over the design view.
+bool TFigure::EditPosition()
+{
+    TDlgElementPosition dialog(TrackerView());
+    dialog.SetValues(TPositionValues { m_centerX, m_centerY, m_width, m_height, m_angle }, AngleEditable());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    ApplyPosition(dialog.Values());
+    return true;
 }

@@ -7,7 +7,6 @@
 #include "core/stream/StreamError.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
-#include "core/view/PYWindow.h"
 #include "figures/CustomTracker.h"
 #include "figures/FigureHost.h"
 #include "figures/FigureRegistry.h"
@@ -19,11 +18,21 @@
 TFigure::TFigure(FigureHost *document, quint8 kind)
     : m_document(document)
     , m_kind(kind)
+{ }
+
+void FigureHost::FigureChanged(TFigure &figure)
 {
-    if (document) {
-        m_window = document->View();
-        m_canvas = m_window ? &m_window->Scaler() : nullptr;
-    }
+    figure.Invalidate();
+}
+
+const TScaleCanvas *TFigure::ScreenMapping() const
+{
+    return m_document ? m_document->ScreenMapping() : nullptr;
+}
+
+TPYWindow *TFigure::TrackerView() const
+{
+    return m_document ? m_document->View() : nullptr;
 }
 
 TFigure::~TFigure() = default;
@@ -82,7 +91,8 @@ void TFigure::BeginTrack()
 
 QRect TFigure::GetDeviceBounds() const
 {
-    return m_canvas ? GetScaledBounds(*m_canvas) : QRect(0, 0, 0, 0);
+    const TScaleCanvas *screen = ScreenMapping();
+    return screen ? GetScaledBounds(*screen) : QRect(0, 0, 0, 0);
 }
 
 QRect TFigure::GetInvalidateRect() const
@@ -92,8 +102,14 @@ QRect TFigure::GetInvalidateRect() const
 
 void TFigure::InvalidateDeviceRect(const QRect &r) const
 {
-    if (m_window && !r.isEmpty())
-        m_window->viewport()->update(r);
+    if (m_document && !r.isEmpty())
+        m_document->AreaChanged(r);
+}
+
+void TFigure::Refresh()
+{
+    if (m_document)
+        m_document->FigureChanged(*this);
 }
 
 void TFigure::Invalidate()

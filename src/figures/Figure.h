@@ -64,9 +64,8 @@ public:
     TFigure &operator=(const TFigure &) = delete;
 
     FigureHost *Document() const { return m_document; }
-    TPYWindow *Window() const { return m_window; }
-    // The view's screen scale canvas, or null without a view.
-    TScaleCanvas *Canvas() const { return m_canvas; }
+    // The host's screen mapping, or null without a host or view.
+    const TScaleCanvas *ScreenMapping() const;
     TCustomTracker *Tracker() const { return m_tracker.get(); }
     quint8 Kind() const { return m_kind; }
     bool Selected() const { return m_selected; }
@@ -132,7 +131,8 @@ public:
     virtual void Select();
     virtual void Deselect();
     virtual void PaintTracker();
-    virtual void Refresh() { Invalidate(); }
+    // Tells the host the figure's drawing changed.
+    virtual void Refresh();
 
     // --- persistence --------------------------------------------------------
     // The class's tag, then WriteData.
@@ -227,7 +227,9 @@ protected:
     TFigure(FigureHost *document, quint8 kind);
 
     void SetTracker(std::unique_ptr<TCustomTracker> tracker);
-    // Invalidates r (pixels, edges as QRect holds them) on the view, no erase.
+    // The view a tracker is created on (null without one).
+    TPYWindow *TrackerView() const;
+    // Reports r (pixels, edges as QRect holds them) changed to the host.
     void InvalidateDeviceRect(const QRect &r) const;
     // The figure's own drawing on |canvas| (which has a device context), for
     // every target: the differences between targets are branches on
@@ -246,8 +248,6 @@ protected:
 
 private:
     FigureHost *m_document = nullptr;
-    TPYWindow *m_window = nullptr;
-    TScaleCanvas *m_canvas = nullptr;
     std::unique_ptr<TCustomTracker> m_tracker;
     quint8 m_kind = fkFigure;
     bool m_selected = false;

@@ -19,21 +19,23 @@ namespace {
 
 constexpr TColor kOutlineFeedbackColor = 0xFF0000;
 
-// Depth of groups being read, so a damaged file cannot nest without end.
-int g_readDepth = 0;
-
+// One more group being read from |reader|, refused beyond the nesting limit.
 class ReadDepthGuard
 {
 public:
-    ReadDepthGuard()
+    explicit ReadDepthGuard(TypedValueReader &reader)
+        : m_reader(reader)
     {
-        if (g_readDepth >= TFigureGroup::kMaxNesting)
-            throw StreamError::invalidLength(g_readDepth);
-        ++g_readDepth;
+        if (m_reader.NestingDepth >= TFigureGroup::kMaxNesting)
+            throw StreamError::invalidLength(m_reader.NestingDepth);
+        ++m_reader.NestingDepth;
     }
-    ~ReadDepthGuard() { --g_readDepth; }
+    ~ReadDepthGuard() { --m_reader.NestingDepth; }
     ReadDepthGuard(const ReadDepthGuard &) = delete;
     ReadDepthGuard &operator=(const ReadDepthGuard &) = delete;
+
+private:
+    TypedValueReader &m_reader;
 };
 
 } // namespace
@@ -195,7 +197,7 @@ void TFigureGroup::WriteData(TypedValueWriter &filer) const
 
 void TFigureGroup::ReadData(TypedValueReader &filer)
 {
-    ReadDepthGuard depth;
+    const ReadDepthGuard depth(filer);
     TRechteck::ReadData(filer);
     FreeRotation = filer.ReadBoolean();
     SecondFlag = filer.ReadBoolean();
@@ -238,11 +240,11 @@ void TFigureGroup::ReadFromStream(QIODevice &stream)
 
 void TFigureGroup::MoveByPixels(QPoint newPoint, QPoint oldPoint)
 {
-    if (!Canvas())
+    if (!ScreenMapping())
         return;
     Invalidate();
-    SetCenterX(CenterX() + Canvas()->ModelLength(float(newPoint.x() - oldPoint.x())));
-    SetCenterY(CenterY() + Canvas()->ModelLength(float(newPoint.y() - oldPoint.y())));
+    SetCenterX(CenterX() + ScreenMapping()->ModelLength(float(newPoint.x() - oldPoint.x())));
+    SetCenterY(CenterY() + ScreenMapping()->ModelLength(float(newPoint.y() - oldPoint.y())));
     Invalidate();
 }
 

@@ -41,7 +41,7 @@ TLinie::~TLinie() = default;
 
 void TLinie::CreateTracker()
 {
-    auto tracker = std::make_unique<TLineTracker>(Window());
+    auto tracker = std::make_unique<TLineTracker>(TrackerView());
     tracker->OnLineChanged = [this](TLineTracker &, const TLinePoints &points) {
         TrackLine(points);
     };
@@ -114,28 +114,28 @@ int TLinie::PenPixels(const TCustomScaler &scaler) const
 QRect TLinie::GetInvalidateRect() const
 {
     const QRect bounds = GetDeviceBounds();
-    if (!Canvas())
+    if (!ScreenMapping())
         return bounds;
-    const int grow = PenPixels(*Canvas()) + 1;
+    const int grow = PenPixels(*ScreenMapping()) + 1;
     return bounds.adjusted(-grow, -grow, grow, grow);
 }
 
 void TLinie::Invalidate()
 {
-    if (!Canvas())
+    if (!ScreenMapping())
         return;
-    const int grow = std::max(1, PenPixels(*Canvas())) + 1;
+    const int grow = std::max(1, PenPixels(*ScreenMapping())) + 1;
     InvalidateDeviceRect(GetDeviceBounds().adjusted(-grow, -grow, grow, grow));
 }
 
 void TLinie::SetFromDeviceRect(int x1, int y1, int x2, int y2)
 {
-    if (!Canvas())
+    if (!ScreenMapping())
         return;
-    const float mx1 = float(SnapX(Canvas()->ModelX(float(x1))));
-    const float my1 = float(SnapY(Canvas()->ModelY(float(y1))));
-    const float mx2 = float(SnapX(Canvas()->ModelX(float(x2))));
-    const float my2 = float(SnapY(Canvas()->ModelY(float(y2))));
+    const float mx1 = float(SnapX(ScreenMapping()->ModelX(float(x1))));
+    const float my1 = float(SnapY(ScreenMapping()->ModelY(float(y1))));
+    const float mx2 = float(SnapX(ScreenMapping()->ModelX(float(x2))));
+    const float my2 = float(SnapY(ScreenMapping()->ModelY(float(y2))));
     Falling = !((mx2 < mx1) != (my2 < my1));
     SetCenterX((double(mx1) + mx2) / 2);
     SetCenterY((double(my1) + my2) / 2);
@@ -147,11 +147,11 @@ void TLinie::SetFromDeviceRect(int x1, int y1, int x2, int y2)
 
 void TLinie::MoveByPixels(QPoint newPoint, QPoint oldPoint)
 {
-    if (!Canvas())
+    if (!ScreenMapping())
         return;
     Invalidate();
-    m_centerX += Canvas()->ModelLength(float(newPoint.x() - oldPoint.x()));
-    m_centerY += Canvas()->ModelLength(float(newPoint.y() - oldPoint.y()));
+    m_centerX += ScreenMapping()->ModelLength(float(newPoint.x() - oldPoint.x()));
+    m_centerY += ScreenMapping()->ModelLength(float(newPoint.y() - oldPoint.y()));
     GeometryChanged();
     Invalidate();
 }
@@ -171,11 +171,11 @@ void TLinie::TrackLine(const TLinePoints &points)
 
 bool TLinie::HitTest(QPoint p)
 {
-    if (!Canvas())
+    if (!ScreenMapping())
         return false;
     double x1, y1, x2, y2;
     EndPoints(x1, y1, x2, y2);
-    const TScaleCanvas &c = *Canvas();
+    const TScaleCanvas &c = *ScreenMapping();
     const QPoint a(c.DeviceX(float(x1)), c.DeviceY(float(y1)));
     const QPoint b(c.DeviceX(float(x2)), c.DeviceY(float(y2)));
     const int tolerance = std::max(c.DeviceLength(PenWidth / 2), 5);

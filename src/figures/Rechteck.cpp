@@ -26,7 +26,7 @@ TRechteck::~TRechteck() = default;
 
 std::unique_ptr<TRectTracker> TRechteck::MakeRectTracker(unsigned handleOptions)
 {
-    auto tracker = std::make_unique<TRectTracker>(Window(), handleOptions);
+    auto tracker = std::make_unique<TRectTracker>(TrackerView(), handleOptions);
     tracker->OnBeginDrag = [this](TCustomTracker &) {
         BeginTrack();
     };
@@ -104,28 +104,28 @@ QRect TRechteck::GetScaledBounds(const TCustomScaler &scaler) const
 QRect TRechteck::GetInvalidateRect() const
 {
     const QRect bounds = GetDeviceBounds();
-    if (!Canvas())
+    if (!ScreenMapping())
         return bounds;
-    const int grow = std::max(1, PenPixels(*Canvas()));
+    const int grow = std::max(1, PenPixels(*ScreenMapping()));
     return bounds.adjusted(-grow, -grow, grow, grow);
 }
 
 void TRechteck::Invalidate()
 {
-    if (!Canvas())
+    if (!ScreenMapping())
         return;
-    const int grow = 5 + PenPixels(*Canvas());
+    const int grow = 5 + PenPixels(*ScreenMapping());
     InvalidateDeviceRect(GetDeviceBounds().adjusted(-grow, -grow, grow, grow));
 }
 
 void TRechteck::SetFromDeviceRect(int x1, int y1, int x2, int y2)
 {
-    if (!Canvas())
+    if (!ScreenMapping())
         return;
-    const float mx1 = float(SnapX(Canvas()->ModelX(float(x1))));
-    const float my1 = float(SnapY(Canvas()->ModelY(float(y1))));
-    const float mx2 = float(SnapX(Canvas()->ModelX(float(x2))));
-    const float my2 = float(SnapY(Canvas()->ModelY(float(y2))));
+    const float mx1 = float(SnapX(ScreenMapping()->ModelX(float(x1))));
+    const float my1 = float(SnapY(ScreenMapping()->ModelY(float(y1))));
+    const float mx2 = float(SnapX(ScreenMapping()->ModelX(float(x2))));
+    const float my2 = float(SnapY(ScreenMapping()->ModelY(float(y2))));
     m_centerX = (double(mx1) + mx2) / 2;
     m_centerY = (double(my1) + my2) / 2;
     SetWidth(std::fabs(double(mx2) - mx1));
@@ -136,9 +136,9 @@ void TRechteck::SetFromDeviceRect(int x1, int y1, int x2, int y2)
 
 bool TRechteck::HitTest(QPoint p)
 {
-    if (!Canvas())
+    if (!ScreenMapping())
         return false;
-    const TScaleCanvas &c = *Canvas();
+    const TScaleCanvas &c = *ScreenMapping();
     m_transform.Reset();
     m_transform.SetCenter(c.DeviceX(float(m_centerX)), c.DeviceY(float(m_centerY)));
     m_transform.Rotate(m_angle);

@@ -425,8 +425,8 @@ TEST_F(ChildTest, SaveAsWritesTheDocumentThatOpenShowsAgain)
     TChild reopened(master);
     reopened.LoadFile(file);
     ASSERT_EQ(reopened.ActiveDesign()->FigureCount(), 1);
-    // Read for the window, the figure draws on its view.
-    EXPECT_EQ(reopened.ActiveDesign()->FigureAt(0)->Window(), &reopened.DesignView());
+    // Read for the window, the figure maps through its view.
+    EXPECT_EQ(reopened.ActiveDesign()->FigureAt(0)->ScreenMapping(), &reopened.DesignView().Scaler());
     EXPECT_NEAR(reopened.ActiveDesign()->FigureAt(0)->Width(), 30, 1e-3);
     EXPECT_FALSE(reopened.Modified());
 

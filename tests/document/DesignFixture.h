@@ -32,6 +32,14 @@ public:
     }
 
     TPYWindow *View() const override { return &view; }
+    const TScaleCanvas *ScreenMapping() const override { return &view.Scaler(); }
+    void RepaintArea(const QRect &pixels) override
+    {
+        if (pixels.isEmpty())
+            view.viewport()->update();
+        else
+            view.viewport()->update(pixels);
+    }
     bool LabelClipActive() const override { return false; }
     QList<Region> ScreenClipRegions() const override { return {}; }
     void RefreshTools() override { ++toolRefreshes; }

@@ -1,8 +1,8 @@
 #include "document/DlgDefEtikett.h"
 
 #include "core/localisation/Localizer.h"
-#include "document/NumberField.h"
-#include "document/StockSchematic.h"
+#include "document/DialogNumberField.h"
+#include "document/StockSchematicWidget.h"
 #include "support/LocaleScope.h"
 #include "support/QtPrinters.h"
 

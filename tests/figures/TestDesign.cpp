@@ -23,6 +23,17 @@ TestDesign::TestDesign(bool withView)
     });
 }
 
+const TScaleCanvas *TestDesign::ScreenMapping() const
+{
+    return m_view ? &m_view->Scaler() : nullptr;
+}
+
+void TestDesign::AreaChanged(const QRect &pixels)
+{
+    if (m_view)
+        m_view->viewport()->update(pixels);
+}
+
 // Figures go before the view they refer to.
 TestDesign::~TestDesign()
 {

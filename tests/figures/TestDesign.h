@@ -22,6 +22,8 @@ public:
 
     // FigureHost
     TPYWindow *View() const override { return m_view.get(); }
+    const TScaleCanvas *ScreenMapping() const override;
+    void AreaChanged(const QRect &pixels) override;
     void PushUndoProperty(const QString &caption) override { Undo.PushProperty(caption); }
     bool LabelClipActive() const override { return ClipActive; }
     QList<Region> ScreenClipRegions() const override { return ClipRegions; }

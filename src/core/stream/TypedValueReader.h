@@ -50,6 +50,10 @@ public:
 
     bool atEnd() const;
 
+    // Depth of nested records being read (groups in groups), kept by the
+    // readers of nesting records so a damaged file cannot nest without end.
+    int NestingDepth = 0;
+
     // One untagged byte: a structure marker or a figure tag.
     quint8 ReadRaw();
 

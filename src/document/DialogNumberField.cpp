@@ -1,4 +1,4 @@
-#include "document/NumberField.h"
+#include "document/DialogNumberField.h"
 
 #include "platform/Settings.h"
 

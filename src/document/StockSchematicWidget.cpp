@@ -1,4 +1,4 @@
-#include "document/StockSchematic.h"
+#include "document/StockSchematicWidget.h"
 
 #include <QPainter>
 #include <QPainterPath>
