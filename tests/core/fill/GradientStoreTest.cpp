@@ -2,6 +2,7 @@
 
 #include "core/fill/CustomColours.h"
 #include "core/fill/FillData.h"
+#include "support/LocaleScope.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -121,4 +122,27 @@ TEST_F(GradientStoreTest, CustomColoursKeepTheNewest32)
     EXPECT_EQ(reread.Colours().front(), 0x0000FFu);
     EXPECT_EQ(reread.Colours().at(1), 139u);
     EXPECT_EQ(QFile(path("custcolo.dat")).size(), 32 * 4);
+}
+
+// The store holds whole numbers only; a gradient saved in one language is the
+// same gradient in another.
+TEST_F(GradientStoreTest, AGradientSavedInGermanLoadsTheSameInEnglish)
+{
+    TFillData fill;
+    fill.SetGradientTyp(gtRadial);
+    fill.SetAbstandX(0.25f);
+    fill.SetWinkel(45);
+    fill.Palette().AddEntry(40, Red);
+    {
+        const LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+        GradientStore store(path("Gradient.ini"));
+        ASSERT_TRUE(store.Save(QStringLiteral("Mine"), fill));
+    }
+    const LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
+    TFillData loaded;
+    ASSERT_TRUE(GradientStore(path("Gradient.ini")).Load(QStringLiteral("Mine"), loaded));
+    EXPECT_FLOAT_EQ(loaded.AbstandX(), 0.25f);
+    EXPECT_EQ(loaded.Winkel(), 45.0f);
+    ASSERT_EQ(loaded.Palette().EntryCount(), 3);
+    EXPECT_EQ(loaded.Palette().Entry(1)->Position(), 40);
 }
