@@ -280,12 +280,19 @@ public:
     void ShowTrackers() override { ShowTrackers(1); }
     void InvalidateView() override;
     void RefreshTools() override;
+    QByteArray DesignRecord() const override;
+    void RestoreDesignRecord(const QByteArray &record) override;
 
     // Reverts the top undo step (the selection is cleared first).
     void Undo();
     bool CanUndo() const { return !m_undo.IsEmpty(); }
     // "Undo" and, with a step on the stack, " - " and its caption.
     QString UndoMenuCaption() const;
+    // Brings back the step undone last (the selection is cleared first).
+    void Redo();
+    bool CanRedo() const { return m_undo.CanRedo(); }
+    // "Redo" and, with a step to bring back, " - " and its caption.
+    QString RedoMenuCaption() const;
 
 protected:
     // Tells the user a command found nothing to act on.
