@@ -26,20 +26,24 @@ public:
 
 } // namespace
 
-// Switches window redraw off for a step and back on however the step ends;
-// the whole view is invalidated afterwards.
+// Switches the view's redraw off for a step and back on however the step
+// ends; the whole view is invalidated afterwards. What is put back is the
+// view's own switch, not updatesEnabled(): that also reads false while a
+// parent has updates off (the MDI area does during a maximise hand-over), and
+// restoring that reading would switch the view off for good.
 class TPYWindow::RedrawOff
 {
 public:
     explicit RedrawOff(QWidget *viewport)
         : m_viewport(viewport)
-        , m_wasEnabled(viewport->updatesEnabled())
+        , m_wasOffItself(viewport->testAttribute(Qt::WA_ForceUpdatesDisabled))
     {
         m_viewport->setUpdatesEnabled(false);
     }
     ~RedrawOff()
     {
-        m_viewport->setUpdatesEnabled(m_wasEnabled);
+        if (!m_wasOffItself)
+            m_viewport->setUpdatesEnabled(true);
         m_viewport->update();
     }
     RedrawOff(const RedrawOff &) = delete;
@@ -47,7 +51,7 @@ public:
 
 private:
     QWidget *m_viewport;
-    bool m_wasEnabled;
+    bool m_wasOffItself;
 };
 
 TPYWindow::TPYWindow(QWidget *parent)
