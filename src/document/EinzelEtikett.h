@@ -178,6 +178,11 @@ public:
     bool MoveSelectionPixels(QPoint newPoint, QPoint oldPoint);
     // Every selected figure's centre goes to (x, y) mm.
     bool PlaceSelection(double x, double y);
+    // True when every figure lies inside a label of |width| x |height| mm.
+    bool FitsInto(double width, double height) const;
+    // After a change of stock: every figure scaled about the label's centre
+    // from the old label's size to the new one's, as one undo step.
+    bool FitToLabel(QSizeF oldLabel, QSizeF newLabel);
     bool MoveSelection(double dx, double dy);
     bool RotateSelection(double degrees);
     bool ResizeSelection(double dw, double dh);

@@ -218,6 +218,21 @@ void TPYWindow::ZoomAt(float x, float y, float zoom)
     Q_EMIT OnScroll();
 }
 
+void TPYWindow::ZoomAbout(QPoint pixel, float zoom)
+{
+    if (std::isnan(zoom))
+        return;
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    const float x = m_scaler->ModelX(float(pixel.x()));
+    const float y = m_scaler->ModelY(float(pixel.y()));
+    // The centre that puts (x, y) back under the pixel at the new zoom.
+    const double perMMX = m_scaler->PixelsPerMMX() * zoom;
+    const double perMMY = m_scaler->PixelsPerMMY() * zoom;
+    const double centreX = x - (pixel.x() - ClientWidth() / 2) / perMMX;
+    const double centreY = y - (pixel.y() - ClientHeight() / 2) / perMMY;
+    ZoomAt(float(centreX), float(centreY), zoom);
+}
+
 void TPYWindow::SetZoom(float zoom)
 {
     ZoomAt(m_scaler->ModelX(float(ClientWidth() / 2)), m_scaler->ModelY(float(ClientHeight() / 2)), zoom);
@@ -320,11 +335,15 @@ void TPYWindow::wheelEvent(QWheelEvent *event)
         QAbstractScrollArea::wheelEvent(event);
         return;
     }
+    // Wheel up (away from the user) zooms in, about the mouse pointer.
     const int delta = event->angleDelta().y();
-    if (delta < 0)
-        SetZoom(float(Zoom() * 1.2));
-    else if (delta > 0)
-        SetZoom(float(Zoom() / 1.2));
+    const QPoint pointer = event->position().toPoint();
+    if (delta > 0)
+        ZoomAbout(pointer, float(Zoom() * 1.2));
+    else if (delta < 0)
+        ZoomAbout(pointer, float(Zoom() / 1.2));
+    if (delta != 0)
+        Q_EMIT OnWheelZoom();
     event->accept();
 }
 
