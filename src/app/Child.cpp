@@ -102,6 +102,7 @@ void TChild::BuildControls()
     m_view->setFocusPolicy(Qt::StrongFocus);
     connect(m_view, &TPYWindow::OnPaint, this, &TChild::OnPaint);
     connect(m_view, &TPYWindow::OnScroll, this, &TChild::FollowViewChange);
+    connect(m_view, &TPYWindow::OnWheelZoom, this, &TChild::AfterZoom);
 
     m_bottomBar = new QWidget(this);
     m_bottomBar->setObjectName(QStringLiteral("Panel2"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ChildCommandTable.h"
 #include "app/CommandState.h"
 #include "app/MasterFrame.h"
 #include "core/localisation/TranslatableForm.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class DesignDialogs;
 class DialogPrintChoices;
@@ -118,6 +120,7 @@ public:
     void ApplyFontColor(TColor color);
     void ApplyTextAlign(int horizontal, int vertical);
     void ZoomBy(float delta);
+    void SetZoomPercent(double percent);
     void Repaint();
 
     bool MarkOffLabels() const { return m_markOffLabels; }
@@ -251,12 +254,19 @@ private:
     void UpdateCursor(Qt::KeyboardModifiers modifiers);
     bool ShowTrackerCursor(QPoint p);
     void OpenContextMenu(QPoint viewportPoint, bool fromKey);
+    bool OnSelectionHandle(QPoint viewportPoint) const;
     bool HandleKey(QKeyEvent &event);
     bool HandleArrowKey(int key, Qt::KeyboardModifiers modifiers);
     void UpdatePopupItems();
     bool FillFieldTypeMenu();
 
     void RunWithRefresh(const std::function<void()> &action);
+    // One entry of the command table (|popupItem| may be null).
+    void AddCommand(const char *menuItem, const char *popupItem, std::function<void()> run,
+        std::function<CommandState()> state = {});
+    int SelectedCount() const;
+    // A state enabled while the active design meets |rule|.
+    std::function<CommandState()> EnabledWhen(std::function<bool(const TEinzelEtikett &)> rule) const;
     void InitCommands();
     void InitZoomCommands();
     void InitDesignCommands();
@@ -268,6 +278,7 @@ private:
     void ShowError(const QString &text);
     SystemClipboard &Clipboard();
     bool CanPaste() const;
+    void PasteAt(std::optional<QPoint> viewportPoint);
     void ZoomToDesignAndFigures();
     // Writes the document through the design file writer; false after the
     // user was told why not.
@@ -290,6 +301,8 @@ private:
     ZoomBar *m_zoomBar = nullptr;
     QList<StockZoomButton> m_zoomBoxes;
     QMenu *m_popup = nullptr;
+    // Where the context menu was opened (view pixels).
+    QPoint m_popupPoint;
     QMenu *m_tabMenu = nullptr;
     QMenu *m_ringCopyMenu = nullptr;
     QMenu *m_ringMoveMenu = nullptr;
@@ -319,5 +332,5 @@ private:
     std::unique_ptr<DesignDialogs> m_dialogs;
     std::unique_ptr<SystemClipboard> m_clipboard;
     std::unique_ptr<DialogPrintChoices> m_printChoices;
-    std::map<QString, std::function<void()>> m_commands;
+    ChildCommandTable m_commands;
 };

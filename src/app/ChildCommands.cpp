@@ -1,5 +1,6 @@
-// The commands of the design window by menu item name, their states, the
-// tool bar's values applied to the selection and the context menus.
+// The commands of the design window, one table entry each with its menu
+// and context-menu items, its action and its state; the tool bar's values
+// applied to the selection and the context menus.
 #include "app/Child.h"
 #include "core/localisation/Localizer.h"
 #include "core/view/PYWindow.h"
@@ -12,26 +13,31 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace {
 
 struct PopupItem
 {
     const char *name;
     const char *germanCaption;
+    // Items that only say something about the figures they edit go when the
+    // selection has nothing to edit with them; the others show greyed.
+    bool hiddenWhenDisabled = false;
 };
 
 // The context menu as designed (German captions; the language tables
 // translate them).
 constexpr PopupItem kSelectionItems[] = {
-    { "mnuGroesse", "&Größe und Position..." },
-    { "mnuStiftfarbe", "Stift&farbe..." },
-    { "mnuStiftdicke", "Stift&dicke..." },
-    { "mnuPinsel", "F&üllung..." },
-    { "mnuText", "&Text..." },
-    { "mnuFont", "&Schrift..." },
-    { "mnuAusrichtung", "&Ausrichtung..." },
-    { "mnuFeld", "F&eld..." },
-    { "mnuEigenschaften", "&Eigenschaften..." },
+    { "mnuGroesse", "&Größe und Position...", true },
+    { "mnuStiftfarbe", "Stift&farbe...", true },
+    { "mnuStiftdicke", "Stift&dicke...", true },
+    { "mnuPinsel", "F&üllung...", true },
+    { "mnuText", "&Text...", true },
+    { "mnuFont", "&Schrift...", true },
+    { "mnuAusrichtung", "&Ausrichtung...", true },
+    { "mnuFeld", "F&eld...", true },
+    { "mnuEigenschaften", "&Eigenschaften...", true },
     { nullptr, nullptr },
     { "mnuAusschneiden", "&Ausschneiden" },
     { "mnuKopieren", "&Kopieren" },
@@ -45,14 +51,20 @@ constexpr PopupItem kSelectionItems[] = {
     { "mnuGruppieren", "&Gruppieren" },
     { "mnuUnGroup", "Gruppierung auf&heben" },
     { nullptr, nullptr },
-    { "mnu90Clockwise", "90° im &Uhrzeigersinn drehen" },
-    { "mnu90CounterClockwise", "90° gegen den Uhrzeigersinn &drehen" },
-    { "mnu180drehen", "180° d&rehen" },
+    { "mnu90Clockwise", "90° im &Uhrzeigersinn drehen", true },
+    { "mnu90CounterClockwise", "90° gegen den Uhrzeigersinn &drehen", true },
+    { "mnu180drehen", "180° d&rehen", true },
     { "mnuZwZentrieren", "&Zentrieren" },
     { "mnuZentrierenOben", "Auf oberen Ring zentrieren" },
     { "mnuZentrierenMitte", "Auf mittleren Ring zentrieren" },
     { "mnuZentrierenUnten", "Auf unteren Ring zentrieren" },
 };
+
+bool hiddenWhenDisabled(const QString &name)
+{
+    return std::any_of(std::begin(kSelectionItems), std::end(kSelectionItems),
+        [&name](const PopupItem &item) { return item.hiddenWhenDisabled && name == QLatin1String(item.name); });
+}
 
 constexpr PopupItem kZoomItems[] = {
     { "mnuZoom050", "50 %" },
@@ -71,10 +83,10 @@ const char *const kFormatCommands[] = { "mnuFormatGroesse", "mnuFormatStiftfarbe
 
 bool TChild::RunCommand(const QString &menuItemName)
 {
-    const auto found = m_commands.find(menuItemName);
-    if (found == m_commands.end())
+    const ChildCommand *command = m_commands.Find(menuItemName);
+    if (!command)
         return false;
-    RunWithRefresh(found->second);
+    RunWithRefresh(command->run);
     return true;
 }
 
@@ -84,24 +96,60 @@ void TChild::RunWithRefresh(const std::function<void()> &action)
     m_frame.RequestRefresh();
 }
 
+void TChild::AddCommand(
+    const char *menuItem, const char *popupItem, std::function<void()> run, std::function<CommandState()> state)
+{
+    m_commands.Add({ QLatin1String(menuItem), popupItem ? QString::fromLatin1(popupItem) : QString(),
+        std::move(run), std::move(state) });
+}
+
+int TChild::SelectedCount() const
+{
+    const TEinzelEtikett *design = ActiveDesign();
+    return design ? design->SelectionCount() : 0;
+}
+
+std::function<CommandState()> TChild::EnabledWhen(std::function<bool(const TEinzelEtikett &)> rule) const
+{
+    return [this, rule = std::move(rule)] {
+        CommandState state;
+        const TEinzelEtikett *design = ActiveDesign();
+        state.enabled = design && rule(*design);
+        return state;
+    };
+}
+
 void TChild::InitCommands()
 {
-    const auto add = [this](const char *name, std::function<void()> action) {
-        m_commands[QString::fromLatin1(name)] = std::move(action);
-    };
-    add("mnuNeu", [this] { m_frame.NewDocument(); });
-    add("mnuOeffnen", [this] { m_frame.OpenDocumentDialog(); });
-    add("mnuSpeichern", [this] { Save(); });
-    add("mnuSpeichernUnter", [this] { SaveAs(); });
-    add("mnuSchliessen", [this] {
+    AddCommand("mnuNeu", nullptr, [this] { m_frame.NewDocument(); });
+    AddCommand("mnuOeffnen", nullptr, [this] { m_frame.OpenDocumentDialog(); });
+    AddCommand("mnuSpeichern", nullptr, [this] { Save(); });
+    AddCommand("mnuSpeichernUnter", nullptr, [this] { SaveAs(); });
+    AddCommand("mnuSchliessen", nullptr, [this] {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
             sub->close();
         else
             close();
     });
-    add("mnuAllesAuswaehlen", [this] { WithDesign([](TEinzelEtikett &d) { d.SelectAll(); }); });
-    add("mnuRueckgaengig", [this] { WithDesign([](TEinzelEtikett &d) { d.Undo(); }); });
-    add("mnuNeuZeichnen", [this] { Repaint(); });
+    AddCommand("mnuAllesAuswaehlen", nullptr, [this] { WithDesign([](TEinzelEtikett &d) { d.SelectAll(); }); },
+        EnabledWhen([](const TEinzelEtikett &d) { return d.FigureCount() > 0; }));
+    AddCommand("mnuRueckgaengig", nullptr, [this] { WithDesign([](TEinzelEtikett &d) { d.Undo(); }); },
+        [this] {
+            CommandState state;
+            const TEinzelEtikett *design = ActiveDesign();
+            state.enabled = design && design->CanUndo();
+            state.text = design ? design->UndoMenuCaption() : QString();
+            return state;
+        });
+    AddCommand("mnuWiederherstellen", nullptr, [this] { WithDesign([](TEinzelEtikett &d) { d.Redo(); }); },
+        [this] {
+            CommandState state;
+            const TEinzelEtikett *design = ActiveDesign();
+            state.enabled = design && design->CanRedo();
+            state.text = design ? design->RedoMenuCaption() : QString();
+            return state;
+        });
+    AddCommand("mnuNeuZeichnen", nullptr, [this] { Repaint(); });
     InitZoomCommands();
     InitDesignCommands();
     InitSelectionCommands();
@@ -128,55 +176,77 @@ void TChild::InitZoomCommands()
             AfterZoom();
         };
     };
-    for (const auto &[name, factor] : std::initializer_list<std::pair<const char *, float>> {
-             { "mnuAnsichtOriginal", 1 }, { "mnuZoom100", 1 }, { "mnuZoom050", 0.5f }, { "mnuZoom200", 2 },
-             { "mnuAnsicht050", 0.5f }, { "mnuAnsicht075", 0.75f }, { "mnuAnsicht100", 1 },
-             { "mnuAnsicht150", 1.5f }, { "mnuAnsicht200", 2 }, { "mnuAnsicht400", 4 } })
-        m_commands[QString::fromLatin1(name)] = zoom(factor);
-    m_commands[QStringLiteral("mnuAnsichtGanz")] = fit(Fit::Page);
-    m_commands[QStringLiteral("mnuGanz")] = fit(Fit::Page);
-    m_commands[QStringLiteral("mnuAnsichtEtikettenbreite")] = fit(Fit::Width);
-    m_commands[QStringLiteral("mnuZoomBreite")] = fit(Fit::Width);
-    m_commands[QStringLiteral("mnuAnsichtEtikettenHoehe")] = fit(Fit::Height);
-    m_commands[QStringLiteral("mnuAnsichtZoomAlleObjekte")] = [this] {
-        ZoomToFigures(false);
+    struct ZoomEntry
+    {
+        const char *menuItem;
+        const char *popupItem;
+        float factor;
     };
-    m_commands[QStringLiteral("mnuAnsichtZoomAuswahl")] = [this] {
-        ZoomToFigures(true);
-    };
+    for (const ZoomEntry &entry : { ZoomEntry { "mnuAnsichtOriginal", nullptr, 1 },
+             ZoomEntry { "mnuAnsicht050", "mnuZoom050", 0.5f }, ZoomEntry { "mnuAnsicht075", nullptr, 0.75f },
+             ZoomEntry { "mnuAnsicht100", "mnuZoom100", 1 }, ZoomEntry { "mnuAnsicht150", nullptr, 1.5f },
+             ZoomEntry { "mnuAnsicht200", "mnuZoom200", 2 }, ZoomEntry { "mnuAnsicht400", nullptr, 4 } })
+        AddCommand(entry.menuItem, entry.popupItem, zoom(entry.factor));
+    AddCommand("mnuAnsichtGanz", "mnuGanz", fit(Fit::Page));
+    AddCommand("mnuAnsichtEtikettenbreite", "mnuZoomBreite", fit(Fit::Width));
+    AddCommand("mnuAnsichtEtikettenHoehe", nullptr, fit(Fit::Height));
+    AddCommand("mnuAnsichtZoomAlleObjekte", nullptr, [this] { ZoomToFigures(false); });
+    AddCommand("mnuAnsichtZoomAuswahl", nullptr, [this] { ZoomToFigures(true); },
+        EnabledWhen([](const TEinzelEtikett &d) { return d.SelectionCount() > 0; }));
     // The two displays are the main window's options; the view follows.
-    m_commands[QStringLiteral("mnuAnsichtDruckrand")] = [this] {
-        Repaint();
-    };
-    m_commands[QStringLiteral("mnuAnsichtGitter")] = [this] {
-        Repaint();
-    };
+    AddCommand("mnuAnsichtDruckrand", nullptr, [this] { Repaint(); }, [this] {
+        CommandState state;
+        state.enabled = true;
+        state.checked = m_frame.ShowPrinterMargins();
+        return state;
+    });
+    AddCommand("mnuAnsichtGitter", nullptr, [this] { Repaint(); }, [this] {
+        CommandState state;
+        state.enabled = true;
+        state.checked = m_frame.ShowGrid();
+        return state;
+    });
 }
 
 void TChild::InitDesignCommands()
 {
-    m_commands[QStringLiteral("mnuClipRing")] = [this] {
-        m_markOffLabels = !m_markOffLabels;
-        Repaint();
+    const auto shownWhen = [](bool visible, bool checked) {
+        CommandState state;
+        state.enabled = true;
+        state.visible = visible;
+        state.checked = checked;
+        return state;
     };
-    m_commands[QStringLiteral("mnuBogenRueckseite")] = [this] {
-        ToggleViewFlag(true);
-    };
-    m_commands[QStringLiteral("mnuBogenGedreht")] = [this] {
-        ToggleViewFlag(false);
-    };
-    m_commands[QStringLiteral("mnuEtikettUmbenennen")] = [this] {
-        RenameDesign();
-    };
-    m_commands[QStringLiteral("mnuDesignUmbenennen")] = [this] {
-        RenameDesign();
-    };
-    m_commands[QStringLiteral("mnuDesignNachLinks")] = [this] {
-        MoveDesignTab(-1);
-    };
-    m_commands[QStringLiteral("mnuDesignNachRechts")] = [this] {
-        MoveDesignTab(+1);
-    };
+    AddCommand("mnuClipRing", nullptr,
+        [this] {
+            m_markOffLabels = !m_markOffLabels;
+            Repaint();
+        },
+        [this, shownWhen] { return shownWhen(MarkOffVisible(), m_markOffLabels); });
+    AddCommand("mnuBogenRueckseite", nullptr, [this] { ToggleViewFlag(true); }, [this, shownWhen] {
+        const TEtikett &stock = m_document->Stock();
+        return shownWhen(stock.Capabilities() & TEtikett::BackSideAllowed, stock.BackSide());
+    });
+    AddCommand("mnuBogenGedreht", nullptr, [this] { ToggleViewFlag(false); }, [this, shownWhen] {
+        const TEtikett &stock = m_document->Stock();
+        return shownWhen(stock.Capabilities() & TEtikett::TurnAllowed, stock.Turned());
+    });
+    // The tab menu's rename is the Edit menu's.
+    AddCommand("mnuDesignUmbenennen", "mnuEtikettUmbenennen", [this] { RenameDesign(); }, [this] {
+        CommandState state;
+        state.visible = state.enabled = m_document->MaxDesigns() > 1;
+        return state;
+    });
+    AddCommand("mnuDesignNachLinks", nullptr, [this] { MoveDesignTab(-1); }, [this] {
+        CommandState state;
+        state.enabled = m_document->CurrentIndex() > 0;
+        return state;
+    });
+    AddCommand("mnuDesignNachRechts", nullptr, [this] { MoveDesignTab(+1); }, [this] {
+        CommandState state;
+        state.enabled = m_document->CurrentIndex() < m_document->DesignCount() - 1;
+        return state;
+    });
 }
 
 void TChild::InitSelectionCommands()
@@ -186,49 +256,89 @@ void TChild::InitSelectionCommands()
             WithDesign(action);
         };
     };
-    const auto both = [this](const char *menu, const char *popup, std::function<void()> action) {
-        m_commands[QString::fromLatin1(menu)] = action;
-        if (popup)
-            m_commands[QString::fromLatin1(popup)] = std::move(action);
-    };
+    using Rule = std::function<bool(const TEinzelEtikett &)>;
+    const Rule anySelected = [](const TEinzelEtikett &d) { return d.SelectionCount() > 0; };
+    const Rule oneSelected = [](const TEinzelEtikett &d) { return d.SelectionCount() == 1; };
+    const Rule restacks = [](const TEinzelEtikett &d) { return d.SelectionCount() > 0 && d.FigureCount() > 1; };
+    const Rule hasPen = [](const TEinzelEtikett &d) { return d.HasPen(); };
     DesignDialogs &dialogs = *m_dialogs;
-    both("mnuFormatGroesse", "mnuGroesse",
-        on([&dialogs](TEinzelEtikett &d) { d.EditSelectionPosition(dialogs); }));
-    both("mnuFormatStiftfarbe", "mnuStiftfarbe",
-        on([&dialogs](TEinzelEtikett &d) { d.EditSelectionPenColor(dialogs); }));
-    both("mnuFormatStiftdicke", "mnuStiftdicke",
-        on([&dialogs](TEinzelEtikett &d) { d.EditSelectionPenWidth(dialogs); }));
-    both("mnuFormatPinsel", "mnuPinsel", on([&dialogs](TEinzelEtikett &d) { d.EditSelectionFill(dialogs); }));
-    both("mnuFormatText", "mnuText", on([&dialogs](TEinzelEtikett &d) { d.EditSelectionText(dialogs); }));
-    both("mnuFormatFont", "mnuFont", on([&dialogs](TEinzelEtikett &d) { d.EditSelectionFont(dialogs); }));
-    both("mnuFormatAusrichtung", "mnuAusrichtung",
-        on([&dialogs](TEinzelEtikett &d) { d.EditSelectionTextAlign(dialogs); }));
-    both("mnuFormatEigenschaften", "mnuEigenschaften",
-        on([&dialogs](TEinzelEtikett &d) { d.EditSelectionProperties(dialogs); }));
-    both("mnuFormatFeld", "mnuFeld", on([&dialogs](TEinzelEtikett &d) { d.EditSelectionField(dialogs); }));
-    both("mnuAusrichten", nullptr, on([&dialogs](TEinzelEtikett &d) { d.EditSelectionAlignment(dialogs); }));
-    both("mnuFelderBearbeiten", nullptr, on([&dialogs](TEinzelEtikett &d) { d.EditFieldList(dialogs); }));
 
-    both("mnuLoeschen", nullptr, on([](TEinzelEtikett &d) { d.DeleteSelection(); }));
-    both("mnuDuplizieren", nullptr, on([](TEinzelEtikett &d) { d.DuplicateSelection(); }));
-    both("mnuEinsNachVorne", nullptr, on([](TEinzelEtikett &d) { d.SelectionOneUp(); }));
-    both("mnuNachVorne", nullptr, on([](TEinzelEtikett &d) { d.SelectionToFront(); }));
-    both("mnuEinsNachHinten", nullptr, on([](TEinzelEtikett &d) { d.SelectionOneDown(); }));
-    both("mnuNachHinten", nullptr, on([](TEinzelEtikett &d) { d.SelectionToBack(); }));
-    both("mnuGruppieren", nullptr, on([](TEinzelEtikett &d) { d.GroupSelection(); }));
-    both("mnuUnGroup", nullptr, on([](TEinzelEtikett &d) { d.UngroupSelection(); }));
-    both("mnu90Clockwise", nullptr, on([](TEinzelEtikett &d) { d.RotateSelection(90); }));
-    both("mnu90CounterClockwise", nullptr, on([](TEinzelEtikett &d) { d.RotateSelection(-90); }));
-    both("mnu180drehen", nullptr, on([](TEinzelEtikett &d) { d.RotateSelection(180); }));
-    both("mnuZwZentrieren", nullptr, on([](TEinzelEtikett &d) { d.CentreSelectionOnLabel(); }));
-    both("mnuZentrierenOben", nullptr, on([](TEinzelEtikett &d) { d.CentreSelectionOnRing(0); }));
-    both("mnuZentrierenMitte", nullptr, on([](TEinzelEtikett &d) { d.CentreSelectionOnRing(1); }));
-    both("mnuZentrierenUnten", nullptr, on([](TEinzelEtikett &d) { d.CentreSelectionOnRing(2); }));
+    // The Format menu's dialogs, each with its item in the context menu.
+    struct DialogEntry
+    {
+        const char *menuItem;
+        const char *popupItem;
+        std::function<void(TEinzelEtikett &, DesignDialogs &)> edit;
+        Rule rule;
+    };
+    const DialogEntry dialogEntries[] = {
+        { "mnuFormatGroesse", "mnuGroesse", [](auto &d, auto &q) { d.EditSelectionPosition(q); }, oneSelected },
+        { "mnuFormatStiftfarbe", "mnuStiftfarbe", [](auto &d, auto &q) { d.EditSelectionPenColor(q); }, hasPen },
+        { "mnuFormatStiftdicke", "mnuStiftdicke", [](auto &d, auto &q) { d.EditSelectionPenWidth(q); }, hasPen },
+        { "mnuFormatPinsel", "mnuPinsel", [](auto &d, auto &q) { d.EditSelectionFill(q); },
+            [](const TEinzelEtikett &d) { return d.CanFill(); } },
+        { "mnuFormatText", "mnuText", [](auto &d, auto &q) { d.EditSelectionText(q); },
+            [](const TEinzelEtikett &d) { return d.HasEditableText(); } },
+        { "mnuFormatFont", "mnuFont", [](auto &d, auto &q) { d.EditSelectionFont(q); },
+            [](const TEinzelEtikett &d) { return d.HasFont(); } },
+        { "mnuFormatAusrichtung", "mnuAusrichtung", [](auto &d, auto &q) { d.EditSelectionTextAlign(q); },
+            [](const TEinzelEtikett &d) { return d.HasTextAlign(); } },
+        { "mnuFormatEigenschaften", "mnuEigenschaften", [](auto &d, auto &q) { d.EditSelectionProperties(q); },
+            [](const TEinzelEtikett &d) { return d.HasPropertiesDialog(); } },
+        { "mnuFormatFeld", "mnuFeld", [](auto &d, auto &q) { d.EditSelectionField(q); },
+            [](const TEinzelEtikett &d) { return d.HasSingleFieldText(); } },
+        { "mnuAusrichten", nullptr, [](auto &d, auto &q) { d.EditSelectionAlignment(q); }, anySelected },
+        { "mnuFelderBearbeiten", nullptr, [](auto &d, auto &q) { d.EditFieldList(q); }, nullptr },
+    };
+    for (const DialogEntry &entry : dialogEntries) {
+        auto edit = entry.edit;
+        AddCommand(entry.menuItem, entry.popupItem,
+            on([edit, &dialogs](TEinzelEtikett &d) { edit(d, dialogs); }),
+            entry.rule ? EnabledWhen(entry.rule) : std::function<CommandState()>());
+    }
+
+    struct DesignEntry
+    {
+        const char *menuItem;
+        std::function<void(TEinzelEtikett &)> change;
+        Rule rule;
+    };
+    const DesignEntry designEntries[] = {
+        { "mnuLoeschen", [](TEinzelEtikett &d) { d.DeleteSelection(); }, anySelected },
+        { "mnuDuplizieren", [](TEinzelEtikett &d) { d.DuplicateSelection(); }, anySelected },
+        { "mnuEinsNachVorne", [](TEinzelEtikett &d) { d.SelectionOneUp(); }, restacks },
+        { "mnuNachVorne", [](TEinzelEtikett &d) { d.SelectionToFront(); }, restacks },
+        { "mnuEinsNachHinten", [](TEinzelEtikett &d) { d.SelectionOneDown(); }, restacks },
+        { "mnuNachHinten", [](TEinzelEtikett &d) { d.SelectionToBack(); }, restacks },
+        { "mnuGruppieren", [](TEinzelEtikett &d) { d.GroupSelection(); },
+            [](const TEinzelEtikett &d) { return d.CanGroup(); } },
+        { "mnuUnGroup", [](TEinzelEtikett &d) { d.UngroupSelection(); },
+            [](const TEinzelEtikett &d) { return d.CanUngroup(); } },
+        { "mnu90Clockwise", [](TEinzelEtikett &d) { d.RotateSelection(90); }, oneSelected },
+        { "mnu90CounterClockwise", [](TEinzelEtikett &d) { d.RotateSelection(-90); }, oneSelected },
+        { "mnu180drehen", [](TEinzelEtikett &d) { d.RotateSelection(180); }, oneSelected },
+        { "mnuZwZentrieren", [](TEinzelEtikett &d) { d.CentreSelectionOnLabel(); }, anySelected },
+    };
+    for (const DesignEntry &entry : designEntries)
+        AddCommand(entry.menuItem, nullptr, on(entry.change), EnabledWhen(entry.rule));
+
+    // The ring commands of CD sheets show only where the stock has rings.
+    const auto onRings = [this](bool needsRings) {
+        return [this, needsRings] {
+            CommandState state;
+            const bool rings = !m_document->Stock().RingCentres().isEmpty();
+            state.visible = rings;
+            state.enabled = SelectedCount() > 0 && (rings || !needsRings);
+            return state;
+        };
+    };
+    const char *const centring[] = { "mnuZentrierenOben", "mnuZentrierenMitte", "mnuZentrierenUnten" };
     for (int i = 0; i < 3; ++i) {
-        m_commands[QStringLiteral("mnuRingK%1").arg(i + 1)]
-            = on([i](TEinzelEtikett &d) { d.CopySelectionToRing(i); });
-        m_commands[QStringLiteral("mnuRingV%1").arg(i + 1)]
-            = on([i](TEinzelEtikett &d) { d.MoveSelectionToRing(i); });
+        AddCommand(centring[i], nullptr, on([i](TEinzelEtikett &d) { d.CentreSelectionOnRing(i); }), onRings(false));
+        const QByteArray copy = "mnuRingK" + QByteArray::number(i + 1);
+        const QByteArray move = "mnuRingV" + QByteArray::number(i + 1);
+        AddCommand(copy.constData(), nullptr, on([i](TEinzelEtikett &d) { d.CopySelectionToRing(i); }), onRings(true));
+        AddCommand(move.constData(), nullptr, on([i](TEinzelEtikett &d) { d.MoveSelectionToRing(i); }), onRings(true));
     }
 }
 
@@ -332,82 +442,7 @@ QList<Region> TChild::ScreenClipRegions() const
 
 CommandState TChild::StateOf(const QString &name) const
 {
-    CommandState state;
-    const TEinzelEtikett *design = ActiveDesign();
-    const int selected = design ? design->SelectionCount() : 0;
-    const int figures = design ? design->FigureCount() : 0;
-    const TEtikett &stock = m_document->Stock();
-    const auto is = [&name](std::initializer_list<const char *> names) {
-        return std::any_of(
-            names.begin(), names.end(), [&name](const char *n) { return name == QLatin1String(n); });
-    };
-    if (!m_commands.count(name)) {
-        state.enabled = false;
-        return state;
-    }
-    state.enabled = true;
-    if (is({ "mnuAusschneiden", "mnuKopieren", "mnuLoeschen", "mnuAusrichten", "mnuAnsichtZoomAuswahl",
-            "mnuZwZentrieren", "mnuZentrierenOben", "mnuZentrierenMitte", "mnuZentrierenUnten" }))
-        state.enabled = selected > 0;
-    else if (is({ "mnuEinsNachVorne", "mnuNachVorne", "mnuEinsNachHinten", "mnuNachHinten" }))
-        state.enabled = selected > 0 && figures > 1;
-    else if (is({ "mnuAllesAuswaehlen" }))
-        state.enabled = figures > 0;
-    else if (is({ "mnuRueckgaengig" })) {
-        state.enabled = design && design->CanUndo();
-        state.text = design ? design->UndoMenuCaption() : QString();
-    } else if (is({ "mnuEtikettUmbenennen", "mnuDesignUmbenennen" }))
-        state.visible = state.enabled = m_document->MaxDesigns() > 1;
-    else if (is({ "mnuGruppieren" }))
-        state.enabled = design && design->CanGroup();
-    else if (is({ "mnuUnGroup" }))
-        state.enabled = design && design->CanUngroup();
-    else if (is({ "mnuFormatStiftfarbe", "mnuStiftfarbe", "mnuFormatStiftdicke", "mnuStiftdicke" }))
-        state.enabled = design && design->HasPen();
-    else if (is({ "mnuFormatPinsel", "mnuPinsel" }))
-        state.enabled = design && design->CanFill();
-    else if (is({ "mnuFormatFont", "mnuFont" }))
-        state.enabled = design && design->HasFont();
-    else if (is({ "mnuFormatAusrichtung", "mnuAusrichtung" }))
-        state.enabled = design && design->HasTextAlign();
-    else if (is({ "mnuFormatText", "mnuText" }))
-        state.enabled = design && design->HasEditableText();
-    else if (is({ "mnuFormatEigenschaften", "mnuEigenschaften" }))
-        state.enabled = design && design->HasPropertiesDialog();
-    else if (is({ "mnuFeld", "mnuFormatFeld" })) {
-        state.enabled = design && design->HasSingleFieldText();
-        state.visible = state.enabled || name != QLatin1String("mnuFeld");
-    } else if (is({ "mnuAnsichtGitter" })) {
-        state.checked = m_frame.ShowGrid();
-    } else if (is({ "mnuAnsichtDruckrand" })) {
-        state.checked = m_frame.ShowPrinterMargins();
-    } else if (is({ "mnuClipRing" })) {
-        state.visible = MarkOffVisible();
-        state.checked = m_markOffLabels;
-    } else if (is({ "mnuBogenRueckseite" })) {
-        state.visible = stock.Capabilities() & TEtikett::BackSideAllowed;
-        state.checked = stock.BackSide();
-    } else if (is({ "mnuBogenGedreht" })) {
-        state.visible = stock.Capabilities() & TEtikett::TurnAllowed;
-        state.checked = stock.Turned();
-    } else if (is({ "mnuFormatGroesse", "mnuGroesse", "mnu90Clockwise", "mnu90CounterClockwise",
-                   "mnu180drehen" }))
-        state.enabled = selected == 1;
-    else if (is({ "mnuDesignNachLinks" }))
-        state.enabled = m_document->CurrentIndex() > 0;
-    else if (is({ "mnuDesignNachRechts" }))
-        state.enabled = m_document->CurrentIndex() < m_document->DesignCount() - 1;
-    else if (name.startsWith(QLatin1String("mnuRing")))
-        state.enabled = selected > 0 && !stock.RingCentres().isEmpty();
-    else if (is({ "mnuEinfuegen" }))
-        state.enabled = CanPaste();
-    else if (is({ "mnuDuplizieren" }))
-        state.enabled = selected > 0;
-    if (is({ "mnuZentrierenOben", "mnuZentrierenMitte", "mnuZentrierenUnten", "mnuRingV1", "mnuRingV2",
-            "mnuRingV3", "mnuRingK1", "mnuRingK2", "mnuRingK3", "mnuAuswahlkopieren",
-            "mnuAuswahlverschieben" }))
-        state.visible = !stock.RingCentres().isEmpty();
-    return state;
+    return m_commands.StateOf(name);
 }
 
 // --- context menus ------------------------------------------------------------
@@ -416,6 +451,8 @@ void TChild::BuildContextMenus()
 {
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("mnuPopUp"));
+    // Hidden items leave no doubled separators behind.
+    m_popup->setSeparatorsCollapsible(true);
     const auto addItem = [this](QMenu &menu, const PopupItem &item) {
         if (!item.name) {
             menu.addSeparator();
@@ -424,6 +461,11 @@ void TChild::BuildContextMenus()
         QAction *action = menu.addAction(QString::fromUtf8(item.germanCaption));
         action->setObjectName(QString::fromLatin1(item.name));
         const QString name = action->objectName();
+        if (&menu == m_popup && name == QLatin1String("mnuEinfuegen")) {
+            connect(action, &QAction::triggered, this,
+                [this] { RunWithRefresh([this] { PasteAt(m_popupPoint); }); });
+            return;
+        }
         connect(action, &QAction::triggered, this, [this, name] { RunCommand(name); });
     };
     for (const PopupItem &item : kSelectionItems)
@@ -465,6 +507,13 @@ void TChild::UpdatePopupItems()
 {
     const TEinzelEtikett *design = ActiveDesign();
     const bool any = design && design->SelectionCount() > 0;
+    for (QMenu *menu : { m_ringCopyMenu, m_ringMoveMenu }) {
+        for (QAction *action : menu->actions()) {
+            const CommandState state = StateOf(action->objectName());
+            action->setVisible(state.visible);
+            action->setEnabled(state.enabled);
+        }
+    }
     for (QAction *action : m_popup->actions()) {
         if (action->menu() == m_zoomMenu) {
             action->setVisible(true);
@@ -478,18 +527,22 @@ void TChild::UpdatePopupItems()
             action->setVisible(FillFieldTypeMenu());
             continue;
         }
-        const QString name = action->menu() ? action->menu()->objectName() : action->objectName();
+        if (QMenu *sub = action->menu()) {
+            // A submenu shows while one of its commands does.
+            const QList<QAction *> items = sub->actions();
+            action->setVisible(any && std::any_of(items.begin(), items.end(), [](const QAction *item) {
+                return item->isVisible();
+            }));
+            action->setEnabled(std::any_of(
+                items.begin(), items.end(), [](const QAction *item) { return item->isEnabled(); }));
+            continue;
+        }
+        const QString name = action->objectName();
         const CommandState state = StateOf(name);
-        bool known = m_commands.count(name) > 0;
-        if (QMenu *sub = action->menu())
-            known = std::any_of(sub->actions().begin(), sub->actions().end(),
-                [this](const QAction *item) { return m_commands.count(item->objectName()) > 0; });
-        action->setVisible(any && state.visible && known);
+        action->setVisible(any && state.visible && m_commands.Contains(name)
+            && (state.enabled || !hiddenWhenDisabled(name)));
         action->setEnabled(state.enabled);
     }
-    for (QMenu *menu : { m_ringCopyMenu, m_ringMoveMenu })
-        for (QAction *action : menu->actions())
-            action->setEnabled(StateOf(action->objectName()).enabled);
 }
 
 // The field names of the design, the single selected field text's choices;

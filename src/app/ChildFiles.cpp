@@ -6,6 +6,9 @@
 #include "document/DlgSelEtikett.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
+#include "document/UndoSuppression.h"
+#include "figures/TrackSteps.h"
+#include "core/canvas/ScaleCanvas.h"
 #include "io/EtikettFiler.h"
 #include "io/SystemClipboard.h"
 #include "platform/LocalizedError.h"
@@ -62,33 +65,54 @@ bool TChild::WriteDocument(const QString &path)
 
 void TChild::InitFileCommands()
 {
-    m_commands[QStringLiteral("mnuDrucken")] = [this] {
-        Print();
-    };
-    m_commands[QStringLiteral("mnuDruckereinrichtung")] = [this] {
+    AddCommand("mnuDrucken", nullptr, [this] { Print(); });
+    AddCommand("mnuDruckereinrichtung", nullptr, [this] {
         TDlgSelPrinter dialog(PrinterSupport(), this);
         dialog.exec();
         UpdatePrinterGaps();
         Repaint();
-    };
-    m_commands[QStringLiteral("mnuDruckposition")] = [this] {
+    });
+    AddCommand("mnuDruckposition", nullptr, [this] {
         TDlgDruckPosition2 dialog(m_document->Stock(), PrinterSupport(), this);
         dialog.exec();
-    };
-    m_commands[QStringLiteral("mnuEtikettentyp")] = [this] {
+    });
+    AddCommand("mnuEtikettentyp", nullptr, [this] {
         const StockChoice choice = TDlgSelEtikett::Choose(this, &m_document->Stock(), false);
         if (choice.outcome == StockChoice::Outcome::Chosen)
             ChangeStock(choice.stock);
-    };
-    m_commands[QStringLiteral("mnuAusschneiden")] = [this] {
-        WithDesign([this](TEinzelEtikett &d) { d.Cut(Clipboard()); });
-    };
-    m_commands[QStringLiteral("mnuKopieren")] = [this] {
-        WithDesign([this](TEinzelEtikett &d) { d.Copy(Clipboard()); });
-    };
-    m_commands[QStringLiteral("mnuEinfuegen")] = [this] {
-        WithDesign([this](TEinzelEtikett &d) { d.Paste(Clipboard()); });
-    };
+    });
+    const auto anySelected = EnabledWhen([](const TEinzelEtikett &d) { return d.SelectionCount() > 0; });
+    AddCommand("mnuAusschneiden", nullptr, [this] { WithDesign([this](TEinzelEtikett &d) { d.Cut(Clipboard()); }); },
+        anySelected);
+    AddCommand("mnuKopieren", nullptr, [this] { WithDesign([this](TEinzelEtikett &d) { d.Copy(Clipboard()); }); },
+        anySelected);
+    // The context menu's Paste lands where the menu was opened (see
+    // BuildContextMenus); the menu's beside the original.
+    AddCommand("mnuEinfuegen", nullptr, [this] { PasteAt(std::nullopt); }, [this] {
+        CommandState state;
+        state.enabled = CanPaste();
+        return state;
+    });
+}
+
+// The copy lands one grid step below and right of the original, so that it
+// is seen to be there; from the context menu it lands centred on the point
+// where the menu was opened. The move belongs to the paste's undo step.
+void TChild::PasteAt(std::optional<QPoint> viewportPoint)
+{
+    WithDesign([this, viewportPoint](TEinzelEtikett &d) {
+        if (!d.Paste(Clipboard()) || d.SelectionCount() == 0)
+            return;
+        const UndoSuppression partOfThePaste(d);
+        if (viewportPoint) {
+            const QRectF extent = d.SelectionExtentMM();
+            const TScaleCanvas &scaler = m_view->Scaler();
+            d.MoveSelection(double(scaler.ModelX(float(viewportPoint->x()))) - extent.center().x(),
+                double(scaler.ModelY(float(viewportPoint->y()))) - extent.center().y());
+        } else {
+            d.MoveSelection(GridStep(), GridStep());
+        }
+    });
 }
 
 SystemClipboard &TChild::Clipboard()
@@ -118,6 +142,7 @@ void TChild::Print()
 {
     if (!m_printChoices)
         m_printChoices = std::make_unique<DialogPrintChoices>(PrinterSupport(), this);
+    m_printChoices->SetDocumentPath(m_fileName);
     try {
         TEtikettPrinter job(*m_document, LabelClipActive(), *m_printChoices);
         if (job.Execute() == PrintOutcome::PrinterFailed)
@@ -135,7 +160,20 @@ bool TChild::ChangeStock(const TEtikett &stock)
         ShowError(GetText(QStringLiteral("IDS_CHILDMSG3")));
         return false;
     }
+    const QSizeF oldLabel(m_document->DesignWidth(), m_document->DesignHeight());
     m_document->Stock().Assign(stock);
+    const QSizeF newLabel(m_document->DesignWidth(), m_document->DesignHeight());
+    // Figures that would lie outside the new label: fit the designs into it,
+    // or keep the positions, as the user says.
+    bool outside = false;
+    for (int i = 0; i < m_document->DesignCount(); ++i)
+        outside = outside || !m_document->Design(i).FitsInto(newLabel.width(), newLabel.height());
+    if (outside && oldLabel != newLabel
+        && AskQuestion(GetText(QStringLiteral("IDS_FITDESIGNTOLABEL")), QMessageBox::Yes | QMessageBox::No)
+            == QMessageBox::Yes) {
+        for (int i = 0; i < m_document->DesignCount(); ++i)
+            m_document->Design(i).FitToLabel(oldLabel, newLabel);
+    }
     StockChanged();
     MarkModified();
     ZoomToDesignAndFigures();

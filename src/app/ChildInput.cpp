@@ -382,6 +382,20 @@ void TChild::UpdateCursor(Qt::KeyboardModifiers modifiers)
 
 // --- context menu -----------------------------------------------------------
 
+// A handle sticks out of its figure: a click on it still means the selection.
+bool TChild::OnSelectionHandle(QPoint p) const
+{
+    const TEinzelEtikett *design = ActiveDesign();
+    if (!design)
+        return false;
+    for (TFigure *figure : design->Selection()) {
+        TCustomTracker *tracker = figure->Tracker();
+        if (tracker && tracker->Visible() && tracker->HitHandle(p) >= 0)
+            return true;
+    }
+    return false;
+}
+
 void TChild::OpenContextMenu(QPoint p, bool fromKey)
 {
     TEinzelEtikett *design = ActiveDesign();
@@ -390,7 +404,7 @@ void TChild::OpenContextMenu(QPoint p, bool fromKey)
     if (fromKey) {
         p = design->SelectionCount() > 0 ? design->SelectionDeviceBounds().center()
                                          : QPoint(m_view->Scaler().DeviceX(0), m_view->Scaler().DeviceY(0));
-    } else if (design->HitSelected(p.x(), p.y()) < 0) {
+    } else if (design->HitSelected(p.x(), p.y()) < 0 && !OnSelectionHandle(p)) {
         const int hit = design->HitAny(p.x(), p.y());
         design->ClearSelection();
         if (hit >= 0) {
@@ -400,6 +414,7 @@ void TChild::OpenContextMenu(QPoint p, bool fromKey)
         Repaint();
     }
     UpdatePopupItems();
+    m_popupPoint = p;
     m_popup->popup(m_view->viewport()->mapToGlobal(p));
     SelectArrowTool();
 }

@@ -240,6 +240,12 @@ void TChild::ZoomBy(float delta)
     AfterZoom();
 }
 
+void TChild::SetZoomPercent(double percent)
+{
+    m_view->SetZoom(float(percent / 100.0));
+    AfterZoom();
+}
+
 void TChild::ZoomToStockBox(const QRectF &box)
 {
     const QRectF r = box.normalized();

@@ -55,6 +55,8 @@ public:
     }
 
     void ZoomBy(double delta) override { m_child->ZoomBy(float(delta)); }
+    double ZoomPercent() const override { return m_child->DesignView().Zoom() * 100.0; }
+    void SetZoomPercent(double percent) override { m_child->SetZoomPercent(percent); }
     void Repaint() override { m_child->Repaint(); }
     void FocusView() override { m_child->DesignView().setFocus(); }
 

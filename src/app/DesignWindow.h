@@ -70,6 +70,10 @@ public:
     virtual void ApplyTextAlign(int horizontal, int vertical) = 0;
 
     virtual void ZoomBy(double delta) = 0;
+    // The view's zoom as a percentage (100 is the original size); setting it
+    // keeps the centre of the view.
+    virtual double ZoomPercent() const { return 100; }
+    virtual void SetZoomPercent(double percent) { Q_UNUSED(percent); }
     virtual void Repaint() = 0;
     // Gives the keyboard focus back to the design view.
     virtual void FocusView() = 0;

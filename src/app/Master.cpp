@@ -43,6 +43,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -54,6 +55,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -124,9 +126,15 @@ TMaster::TMaster(TNZRegIniFile &settings, DesignWindowFactory createWindow, QWid
     setObjectName(QStringLiteral("Master"));
     setWindowTitle(QStringLiteral("Rondisc"));
     setAcceptDrops(true);
-    resize(747, 652);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    // The first start: most of the screen, as a design needs room, but not
+    // more than a label ever needs; later starts restore the last placement.
+    resize(FirstStartSize);
+    if (const QScreen *screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        resize(std::min(FirstStartSize.width(), area.width() * 9 / 10),
+            std::min(FirstStartSize.height(), area.height() * 9 / 10));
+        move(area.center() - rect().center());
+    }
 
     createLayout();
     MasterMenus::Create(*this);
@@ -214,16 +222,48 @@ void TMaster::createLayout()
 
     statusBar()->setObjectName(QStringLiteral("NZStatusBar1"));
     statusBar()->setSizeGripEnabled(true);
+    // No object name: its text is the zoom of the moment, not a form text.
+    m_zoomField = new QLineEdit(statusBar());
+    m_zoomField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_zoomField->setMaxLength(8);
+    m_zoomField->setFixedWidth(m_zoomField->fontMetrics().horizontalAdvance(QStringLiteral("0000 %")) + 16);
+    statusBar()->addPermanentWidget(m_zoomField);
+    connect(m_zoomField, &QLineEdit::returnPressed, this, &TMaster::applyTypedZoom);
 }
 
 QAction *TMaster::action(const QString &name) const
 {
-    return findChild<QAction *>(name);
+    for (QAction *item : findChildren<QAction *>(name)) {
+        if (!inDesignWindow(*item))
+            return item;
+    }
+    return nullptr;
+}
+
+// The design windows' own items (their context menus) share the menu items'
+// names; they belong to the windows, not to the frame's menus.
+bool TMaster::inDesignWindow(const QObject &object) const
+{
+    for (const QObject *up = object.parent(); up && up != this; up = up->parent()) {
+        if (up == m_mdiArea)
+            return true;
+    }
+    return false;
+}
+
+QList<QAction *> TMaster::frameActions() const
+{
+    QList<QAction *> items;
+    for (QAction *item : findChildren<QAction *>()) {
+        if (!inDesignWindow(*item))
+            items << item;
+    }
+    return items;
 }
 
 void TMaster::connectMenus()
 {
-    for (QAction *item : findChildren<QAction *>()) {
+    for (QAction *item : frameActions()) {
         const QString name = item->objectName();
         if (!name.startsWith(QLatin1String("mnu")) || item->isSeparator() || isOwnItem(name))
             continue;
@@ -285,7 +325,12 @@ void TMaster::connectToolBar()
     connect(bar.Command(QStringLiteral("cmdGitter")), &QToolButton::toggled, this, [this](bool on) {
         setDisplaySwitch(QStringLiteral("mnuAnsichtGitter"), QStringLiteral("cmdGitter"), on);
     });
-    connect(bar.GridStep(), &GridStepButton::gridStepSelected, this, [](double mm) { SetGridStep(mm); });
+    // A chosen snap step hands the keyboard back to the design, so that the
+    // arrow keys move the selection again instead of changing the step.
+    connect(bar.GridStep(), &GridStepButton::gridStepSelected, this, [this](double mm) {
+        SetGridStep(mm);
+        withActive([](DesignWindow &w) { w.FocusView(); });
+    });
 
     connect(bar.PenWidth(), &PenWidthButton::penWidthSelected, this,
         [this](double mm) { withActive([mm](DesignWindow &w) { w.ApplyPenWidth(float(mm)); }); });
@@ -405,10 +450,11 @@ void TMaster::AfterTranslate()
     // The caption is the product name in every language.
     setWindowTitle(QStringLiteral("Rondisc"));
     m_captions.clear();
-    for (const QAction *item : findChildren<QAction *>()) {
+    for (const QAction *item : frameActions()) {
         if (item->objectName().startsWith(QLatin1String("mnu")))
             m_captions.insert(item->objectName(), item->text());
     }
+    m_zoomField->setToolTip(GetText(QStringLiteral("IDS_ZOOMFIELDHINT")));
     const TLocalizer &localizer = Localizer();
     m_toolBar->FontName()->SetPreviewText(!localizer.HasLanguage() || localizer.CurrentLanguage() == 0
             ? QStringLiteral("Franz jagt im komplett ...")
@@ -506,6 +552,20 @@ void TMaster::Open()
 
 DesignWindow *TMaster::OpenDocument(const QString &path)
 {
+    // A file that is open already: its window comes forward instead of a
+    // second window on the same file.
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
+        const auto found = m_windows.find(sub->widget());
+        if (found == m_windows.end() || !found->second->Named() || wanted.isEmpty())
+            continue;
+        if (QFileInfo(found->second->FileName()).canonicalFilePath() == wanted) {
+            if (sub->isMinimized())
+                sub->showNormal();
+            m_mdiArea->setActiveSubWindow(sub);
+            return found->second.get();
+        }
+    }
     const BusyCursor busy;
     std::unique_ptr<DesignWindow> created = m_createWindow ? m_createWindow(*this) : nullptr;
     if (!created)
@@ -626,6 +686,33 @@ void TMaster::RefreshCommands()
         refreshFromWindow(*window);
     else
         refreshWithoutWindow();
+    showZoom(window);
+}
+
+void TMaster::showZoom(const DesignWindow *window)
+{
+    m_zoomField->setEnabled(window != nullptr);
+    if (m_zoomField->hasFocus())
+        return;
+    m_zoomField->setText(window ? TNZRegIniFile::displayLocale().toString(qRound(window->ZoomPercent()))
+                + QStringLiteral(" %")
+                                : QString());
+}
+
+// The number typed, with or without its "%"; the view clamps it.
+void TMaster::applyTypedZoom()
+{
+    DesignWindow *window = ActiveWindow();
+    if (!window)
+        return;
+    QString text = m_zoomField->text();
+    text.remove(QLatin1Char('%'));
+    bool ok = false;
+    const double percent = TNZRegIniFile::displayLocale().toDouble(text.trimmed(), &ok);
+    if (ok && std::isfinite(percent) && percent > 0)
+        window->SetZoomPercent(percent);
+    window->FocusView();
+    showZoom(window);
 }
 
 void TMaster::refreshWithoutWindow()
@@ -636,7 +723,7 @@ void TMaster::refreshWithoutWindow()
     m_toolBar->Command(QStringLiteral("cmdOeffnen"))->setEnabled(true);
     m_toolBar->Command(QStringLiteral("cmdClipRing"))->setVisible(false);
     m_toolPanel->setEnabled(false);
-    for (QAction *item : findChildren<QAction *>()) {
+    for (QAction *item : frameActions()) {
         if (item->objectName().startsWith(QLatin1String("mnu")) && !isOwnItem(item->objectName())) {
             item->setEnabled(false);
             item->setText(m_captions.value(item->objectName(), item->text()));
@@ -651,7 +738,7 @@ void TMaster::refreshFromWindow(DesignWindow &window)
     m_toolPanel->setEnabled(true);
     m_toolPanel->SetTool(window.Tool());
     const QStringList alwaysHidden = MasterMenus::AlwaysHiddenItems();
-    for (QAction *item : findChildren<QAction *>()) {
+    for (QAction *item : frameActions()) {
         const QString name = item->objectName();
         if (!name.startsWith(QLatin1String("mnu")) || item->isSeparator() || isOwnItem(name)
             || alwaysHidden.contains(name) || item->menu())
@@ -681,13 +768,14 @@ void TMaster::applyState(QAction &item, const CommandState &state)
 
 void TMaster::updateUndoCaption()
 {
-    QAction *undo = action(QStringLiteral("mnuRueckgaengig"));
     DesignWindow *window = ActiveWindow();
-    if (!window) {
-        undo->setEnabled(false);
-        return;
+    for (const QString &name : { QStringLiteral("mnuRueckgaengig"), QStringLiteral("mnuWiederherstellen") }) {
+        QAction *item = action(name);
+        if (window)
+            applyState(*item, window->StateOf(name));
+        else
+            item->setEnabled(false);
     }
-    applyState(*undo, window->StateOf(undo->objectName()));
 }
 
 void TMaster::showRecentFiles()
@@ -874,23 +962,63 @@ void TMaster::dropEvent(QDropEvent *event)
     OpenDroppedFiles(paths);
 }
 
-QString TMaster::ManualPath()
+namespace {
+
+QStringList &manualFolderOverride()
 {
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    return program.absoluteDir().filePath(program.completeBaseName() + QStringLiteral(".pdf"));
+    static QStringList folders;
+    return folders;
+}
+
+// The language of the texts shown: the loaded table's, else the built-in
+// German.
+QString interfaceLanguageCode()
+{
+    const TLocalizer &localizer = Localizer();
+    if (!localizer.HasLanguage())
+        return QStringLiteral("deu");
+    return QLatin1String(TLocalizer::Languages[size_t(localizer.CurrentLanguage())].code);
+}
+
+} // namespace
+
+QStringList TMaster::ManualFolders()
+{
+    if (!manualFolderOverride().isEmpty())
+        return manualFolderOverride();
+    const QDir program(QCoreApplication::applicationDirPath());
+    return { program.filePath(QStringLiteral("manual")),
+        QDir::cleanPath(program.filePath(QStringLiteral("../share/rondisc/manual"))) };
+}
+
+void TMaster::SetManualFolders(const QStringList &folders)
+{
+    manualFolderOverride() = folders;
+}
+
+QString TMaster::ManualPath(const QString &languageCode)
+{
+    for (const QString &code : { languageCode, QStringLiteral("eng") }) {
+        for (const QString &folder : ManualFolders()) {
+            const QString page = QDir(folder).filePath(code + QStringLiteral("/index.html"));
+            if (QFileInfo(page).isFile())
+                return page;
+        }
+    }
+    return QString();
 }
 
 void TMaster::OpenManual()
 {
-    const QString path = ManualPath();
-    if (!QFileInfo(path).isFile()) {
+    const QString path = ManualPath(interfaceLanguageCode());
+    if (path.isEmpty()) {
         showMessage(QMessageBox::Critical,
             RondiscApplication::ErrorText(
                 std::make_exception_ptr(LocalizedError(GetText(QStringLiteral("IDS_NOPDFFILE"))))));
         return;
     }
     if (!openUrl(QUrl::fromLocalFile(path)))
-        showMessage(QMessageBox::Critical, GetText(QStringLiteral("IDS_NOACROBAT")));
+        showMessage(QMessageBox::Critical, FormatText(QStringLiteral("IDS_NOMANUALVIEWER"), { path }));
 }
 
 void TMaster::ShowAbout()

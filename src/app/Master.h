@@ -6,6 +6,7 @@
 #include "document/DlgSelEtikett.h"
 
 #include <QHash>
+#include <QSize>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
@@ -16,6 +17,7 @@
 class ColorColumn;
 class MasterToolBar;
 class QAction;
+class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
 class TLast4Files;
@@ -37,6 +39,9 @@ public:
     static inline const QString DocumentExtension = QStringLiteral("rdk");
     // The section of the settings holding the frame's placement.
     static inline const QString PlacementSection = QStringLiteral("MDIFrame");
+    // The largest size of the first start, shrunk to nine tenths of a
+    // smaller screen.
+    static constexpr QSize FirstStartSize { 1280, 900 };
 
     TMaster(TNZRegIniFile &settings, DesignWindowFactory createWindow, QWidget *parent = nullptr);
     ~TMaster() override;
@@ -72,8 +77,14 @@ public:
 
     void OpenManual();
     void ShowAbout();
-    // The manual: the program's name with ".pdf", beside the program.
-    static QString ManualPath();
+    // The folders searched for the manual, in order: "manual" beside the
+    // program (the build tree) and share/rondisc/manual of the installation.
+    static QStringList ManualFolders();
+    // Replaces the folders searched (tests); an empty list restores them.
+    static void SetManualFolders(const QStringList &folders);
+    // The manual's start page in the language |code| ("deu"), else in
+    // English; empty when neither is installed.
+    static QString ManualPath(const QString &languageCode);
     // A filter of the open dialog ("desc|pattern|desc|pattern") as Qt writes
     // it ("desc;;desc").
     static QString QtFileFilter(const QString &windowsFilter);
@@ -82,6 +93,9 @@ public:
     MasterToolBar *toolBar() const { return m_toolBar; }
     ToolPanel *toolPanel() const { return m_toolPanel; }
     ColorColumn *colorColumn() const { return m_colorColumn; }
+    // The zoom of the active design window in percent, in the status bar;
+    // a number typed into it and confirmed with Enter becomes the zoom.
+    QLineEdit *zoomField() const { return m_zoomField; }
     TLast4Files &RecentFiles() { return *m_recentFiles; }
     const QString &LastDir() const { return m_lastDir; }
     int UntitledCounter() const { return m_untitledCounter; }
@@ -132,6 +146,8 @@ private:
     void excludeRunTimeTexts();
 
     QAction *action(const QString &name) const;
+    bool inDesignWindow(const QObject &object) const;
+    QList<QAction *> frameActions() const;
     // The active window, or null; |run| is called with it.
     template<typename F> void withActive(F &&run)
     {
@@ -148,6 +164,8 @@ private:
     void repaintAll();
     void setDisplaySwitch(const QString &menuItemName, const QString &buttonName, bool on);
     void endFrameMove();
+    void showZoom(const DesignWindow *window);
+    void applyTypedZoom();
 
     TNZRegIniFile &m_settings;
     DesignWindowFactory m_createWindow;
@@ -157,6 +175,7 @@ private:
     MasterToolBar *m_toolBar = nullptr;
     ToolPanel *m_toolPanel = nullptr;
     ColorColumn *m_colorColumn = nullptr;
+    QLineEdit *m_zoomField = nullptr;
     std::unique_ptr<TLast4Files> m_recentFiles;
     std::unique_ptr<TFillData> m_fillData;
     // The design windows by their widget; an entry goes when its widget does.

@@ -8,43 +8,48 @@
 namespace {
 
 // One entry of a menu as designed: object name, German caption, shortcut.
-// An empty name makes a separator.
+// An empty name makes a separator. Where the desktop has a standard key for
+// the command (QKeySequence::StandardKey), that comes first and the designed
+// shortcut, if it differs, works as well.
 struct MenuEntry
 {
     const char *name;
     const char *caption;
     QKeySequence shortcut = {};
+    QKeySequence::StandardKey standard = QKeySequence::UnknownKey;
 };
 
 using Key = QKeyCombination;
+using Std = QKeySequence::StandardKey;
 
 const MenuEntry fileMenu[] = {
-    { "mnuNeu", "&Neu...", Key(Qt::CTRL, Qt::Key_N) },
-    { "mnuOeffnen", "Ö&ffnen...", Key(Qt::CTRL, Qt::Key_O) },
-    { "mnuSpeichern", "&Speichern", Key(Qt::CTRL, Qt::Key_S) },
-    { "mnuSpeichernUnter", "Speichern &unter..." },
-    { "mnuSchliessen", "S&chließen", Key(Qt::CTRL, Qt::Key_F4) },
+    { "mnuNeu", "&Neu...", Key(Qt::CTRL, Qt::Key_N), Std::New },
+    { "mnuOeffnen", "Ö&ffnen...", Key(Qt::CTRL, Qt::Key_O), Std::Open },
+    { "mnuSpeichern", "&Speichern", Key(Qt::CTRL, Qt::Key_S), Std::Save },
+    { "mnuSpeichernUnter", "Speichern &unter...", Key(Qt::SHIFT | Qt::CTRL, Qt::Key_S), Std::SaveAs },
+    { "mnuSchliessen", "S&chließen", Key(Qt::CTRL, Qt::Key_W), Std::Close },
     { "", "" },
     { "mnuExport", "E&xportieren..." },
     { "mnuExportTrenn", "" },
-    { "mnuDrucken", "&Drucken...", Key(Qt::CTRL, Qt::Key_P) },
+    { "mnuDrucken", "&Drucken...", Key(Qt::CTRL, Qt::Key_P), Std::Print },
     { "mnuDruckereinrichtung", "Drucker&eigenschaften..." },
     { "mnuDruckposition", "Druck&position..." },
     { "", "" },
-    { "mnuBeenden", "&Beenden", Key(Qt::ALT, Qt::Key_F4) },
+    { "mnuBeenden", "&Beenden", Key(Qt::CTRL, Qt::Key_Q), Std::Quit },
 };
 
 const MenuEntry editMenu[] = {
-    { "mnuRueckgaengig", "&Rückgängig", Key(Qt::CTRL, Qt::Key_Z) },
+    { "mnuRueckgaengig", "&Rückgängig", Key(Qt::CTRL, Qt::Key_Z), Std::Undo },
+    { "mnuWiederherstellen", "Wie&derherstellen", Key(Qt::CTRL, Qt::Key_Y), Std::Redo },
     { "", "" },
-    { "mnuAusschneiden", "&Ausschneiden", Key(Qt::CTRL, Qt::Key_X) },
-    { "mnuKopieren", "&Kopieren", Key(Qt::CTRL, Qt::Key_C) },
-    { "mnuEinfuegen", "&Einfügen", Key(Qt::CTRL, Qt::Key_V) },
-    { "mnuLoeschen", "&Löschen", QKeySequence(Qt::Key_Delete) },
+    { "mnuAusschneiden", "&Ausschneiden", Key(Qt::CTRL, Qt::Key_X), Std::Cut },
+    { "mnuKopieren", "&Kopieren", Key(Qt::CTRL, Qt::Key_C), Std::Copy },
+    { "mnuEinfuegen", "&Einfügen", Key(Qt::CTRL, Qt::Key_V), Std::Paste },
+    { "mnuLoeschen", "&Löschen", QKeySequence(Qt::Key_Delete), Std::Delete },
     { "", "" },
     { "mnuAusrichten", "Elemente a&usrichten...", Key(Qt::SHIFT | Qt::CTRL, Qt::Key_A) },
-    { "mnuAllesAuswaehlen", "Alles aus&wählen", Key(Qt::CTRL, Qt::Key_A) },
-    { "mnuNeuZeichnen", "Bildschirm a&ktualisieren", Key(Qt::CTRL, Qt::Key_W) },
+    { "mnuAllesAuswaehlen", "Alles aus&wählen", Key(Qt::CTRL, Qt::Key_A), Std::SelectAll },
+    { "mnuNeuZeichnen", "Bildschirm a&ktualisieren", QKeySequence(Qt::Key_F5), Std::Refresh },
     { "", "" },
     { "mnuEinsNachVorne", "Eine Ebene nach &vorne", Key(Qt::CTRL, Qt::Key_PageUp) },
     { "mnuNachVorne", "In den V&ordergrund", Key(Qt::SHIFT, Qt::Key_PageUp) },
@@ -95,7 +100,7 @@ const MenuEntry formatMenu[] = {
     { "mnuFormatFeld", "F&eld..." },
     { "mnuFormatEigenschaften", "&Eigenschaften...", Key(Qt::ALT, Qt::Key_Return) },
     { "", "" },
-    { "mnuEtikettentyp", "&Vorlage...", Key(Qt::CTRL, Qt::Key_Q) },
+    { "mnuEtikettentyp", "&Vorlage...", Key(Qt::SHIFT | Qt::CTRL, Qt::Key_T) },
 };
 
 const MenuEntry windowMenu[] = {
@@ -119,6 +124,24 @@ const char *const hiddenItems[] = { "mnuExport", "mnuExportTrenn", "mnuFormatFel
 const char *const checkableItems[] = { "mnuAnsichtDruckrand", "mnuAnsichtGitter", "mnuClipRing",
     "mnuBogenRueckseite", "mnuBogenGedreht", "mnuOffscreenBMP" };
 
+QList<QKeySequence> shortcutsOf(const MenuEntry &entry)
+{
+    QList<QKeySequence> keys;
+    if (entry.standard != QKeySequence::UnknownKey)
+        keys = QKeySequence::keyBindings(entry.standard);
+    if (!entry.shortcut.isEmpty() && !keys.contains(entry.shortcut))
+        keys << entry.shortcut;
+    // Redo answers both of the desktops' keys wherever it runs.
+    if (entry.standard == QKeySequence::Redo) {
+        for (const QKeySequence &redo : { QKeySequence(Key(Qt::CTRL, Qt::Key_Y)),
+                 QKeySequence(Key(Qt::SHIFT | Qt::CTRL, Qt::Key_Z)) }) {
+            if (!keys.contains(redo))
+                keys << redo;
+        }
+    }
+    return keys;
+}
+
 QMenu *addMenu(QWidget *parent, QMenuBar *bar, const char *name, const char *caption)
 {
     auto *menu = new QMenu(QString::fromUtf8(caption), parent);
@@ -136,7 +159,7 @@ template<std::size_t N> void addEntries(QObject *owner, QMenu *menu, const MenuE
         if (*entry.caption == '\0')
             action->setSeparator(true);
         action->setObjectName(QLatin1String(entry.name));
-        action->setShortcut(entry.shortcut);
+        action->setShortcuts(shortcutsOf(entry));
         action->setEnabled(false);
         menu->addAction(action);
     }

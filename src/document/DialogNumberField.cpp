@@ -28,7 +28,7 @@ NumberField::NumberField(Kind kind, double maximum, QWidget *parent)
 
 void NumberField::SetValue(double value)
 {
-    const QLocale locale = TNZRegIniFile::numberLocale();
+    const QLocale locale = TNZRegIniFile::displayLocale();
     if (m_kind == Kind::Count) {
         setText(locale.toString(qRound(value)));
         return;
@@ -47,7 +47,7 @@ void NumberField::SetValue(double value)
 
 std::optional<double> NumberField::Parse() const
 {
-    const QLocale locale = TNZRegIniFile::numberLocale();
+    const QLocale locale = TNZRegIniFile::displayLocale();
     const QString entry = text().trimmed();
     bool ok = false;
     const double value = m_kind == Kind::Count ? locale.toInt(entry, &ok) : locale.toDouble(entry, &ok);
@@ -78,7 +78,7 @@ bool NumberField::Accepts(QChar c) const
 {
     if (c.isDigit())
         return true;
-    return m_kind == Kind::Length && QString(c) == TNZRegIniFile::numberLocale().decimalPoint();
+    return m_kind == Kind::Length && QString(c) == TNZRegIniFile::displayLocale().decimalPoint();
 }
 
 void NumberField::keyPressEvent(QKeyEvent *event)

@@ -8,8 +8,15 @@
 #include "core/localisation/Localizer.h"
 #include "document/DocumentView.h"
 #include "document/LabelDocument.h"
+#include "core/stream/StreamError.h"
+#include "core/stream/TypedValue.h"
+#include "core/stream/TypedValueReader.h"
+#include "core/stream/TypedValueWriter.h"
 #include "figures/Figure.h"
+#include "figures/FigureRegistry.h"
 #include "platform/Settings.h"
+
+#include <QBuffer>
 
 #include <algorithm>
 
@@ -481,6 +488,66 @@ void TEinzelEtikett::Undo()
     SetModified();
     InvalidateView();
     RefreshTools();
+}
+
+void TEinzelEtikett::Redo()
+{
+    if (!m_undo.CanRedo())
+        return;
+    ClearSelection();
+    m_undo.Redo();
+    SetModified();
+    InvalidateView();
+    RefreshTools();
+}
+
+QString TEinzelEtikett::RedoMenuCaption() const
+{
+    const QString redo = GetText(QStringLiteral("IDS_MNUREDO"));
+    if (!m_undo.CanRedo())
+        return redo;
+    return redo + QStringLiteral(" - ") + m_undo.RedoCaption();
+}
+
+QByteArray TEinzelEtikett::DesignRecord() const
+{
+    QByteArray record;
+    QBuffer buffer(&record);
+    buffer.open(QIODevice::WriteOnly);
+    TypedValueWriter writer(buffer);
+    SaveAll(writer);
+    writer.WriteRaw(DesignStructure::EndOfList);
+    return record;
+}
+
+// The figures are read in full before any is replaced: a record that does
+// not read leaves the design as it is.
+void TEinzelEtikett::RestoreDesignRecord(const QByteArray &record)
+{
+    std::vector<std::unique_ptr<TFigure>> figures;
+    try {
+        QBuffer buffer;
+        buffer.setData(record);
+        buffer.open(QIODevice::ReadOnly);
+        TypedValueReader reader(buffer);
+        // Every record takes at least its tag byte, so the loop ends.
+        for (;;) {
+            const QByteArray tag = buffer.peek(1);
+            if (tag.isEmpty() || quint8(tag.front()) == DesignStructure::EndOfList)
+                break;
+            if (std::unique_ptr<TFigure> figure = ReadFigure(reader, this))
+                figures.push_back(std::move(figure));
+        }
+    } catch (const StreamError &) {
+        return;
+    }
+    ClearSelection();
+    for (TFigure *figure : m_figures.Figures())
+        figure->Invalidate();
+    m_figures.Clear();
+    for (std::unique_ptr<TFigure> &figure : figures)
+        m_figures.Add(std::move(figure));
+    InvalidateView();
 }
 
 QString TEinzelEtikett::UndoMenuCaption() const

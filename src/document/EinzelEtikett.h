@@ -180,6 +180,11 @@ public:
     bool MoveSelectionPixels(QPoint newPoint, QPoint oldPoint);
     // Every selected figure's centre goes to (x, y) mm.
     bool PlaceSelection(double x, double y);
+    // True when every figure lies inside a label of |width| x |height| mm.
+    bool FitsInto(double width, double height) const;
+    // After a change of stock: every figure scaled about the label's centre
+    // from the old label's size to the new one's, as one undo step.
+    bool FitToLabel(QSizeF oldLabel, QSizeF newLabel);
     bool MoveSelection(double dx, double dy);
     bool RotateSelection(double degrees);
     bool ResizeSelection(double dw, double dh);
@@ -291,12 +296,19 @@ public:
     void ShowTrackers() override { ShowTrackers(1); }
     void InvalidateView() override;
     void RefreshTools() override;
+    QByteArray DesignRecord() const override;
+    void RestoreDesignRecord(const QByteArray &record) override;
 
     // Reverts the top undo step (the selection is cleared first).
     void Undo();
     bool CanUndo() const { return !m_undo.IsEmpty(); }
     // "Undo" and, with a step on the stack, " - " and its caption.
     QString UndoMenuCaption() const;
+    // Brings back the step undone last (the selection is cleared first).
+    void Redo();
+    bool CanRedo() const { return m_undo.CanRedo(); }
+    // "Redo" and, with a step to bring back, " - " and its caption.
+    QString RedoMenuCaption() const;
 
 protected:
     // Tells the user (through the window) a command found nothing to act on.

@@ -7,6 +7,8 @@
 #include "figures/Figure.h"
 #include "figures/TrackSteps.h"
 
+#include <algorithm>
+
 namespace {
 
 // Ctrl with the left and right arrows turns by this many degrees.
@@ -157,4 +159,39 @@ bool TEinzelEtikett::CentreSelectionOnLabel()
 {
     const QSizeF size = DesignSize();
     return PlaceSelection(size.width() / 2, size.height() / 2);
+}
+
+bool TEinzelEtikett::FitsInto(double width, double height) const
+{
+    if (m_figures.IsEmpty())
+        return true;
+    const QRectF extent = AllExtentMM();
+    constexpr double tolerance = 1e-6;
+    return extent.left() >= -tolerance && extent.top() >= -tolerance && extent.right() <= width + tolerance
+        && extent.bottom() <= height + tolerance;
+}
+
+// Every figure keeps its place relative to the label's centre, scaled by the
+// smaller of the two ratios so that the design keeps its proportions.
+bool TEinzelEtikett::FitToLabel(QSizeF oldLabel, QSizeF newLabel)
+{
+    if (m_figures.IsEmpty() || !(oldLabel.width() > 0) || !(oldLabel.height() > 0))
+        return false;
+    const double scale
+        = std::min(newLabel.width() / oldLabel.width(), newLabel.height() / oldLabel.height());
+    const QPointF oldCentre(oldLabel.width() / 2, oldLabel.height() / 2);
+    const QPointF newCentre(newLabel.width() / 2, newLabel.height() / 2);
+    ClearSelection();
+    for (int i = 0; i < m_figures.Count(); ++i)
+        SelectIndex(i);
+    const bool changed = ChangeGeometry("IDS_UNDOFITLABEL", [&](TFigure &f) {
+        f.Invalidate();
+        f.SetWidth(f.Width() * scale);
+        f.SetHeight(f.Height() * scale);
+        f.SetCenterX(newCentre.x() + (f.CenterX() - oldCentre.x()) * scale);
+        f.SetCenterY(newCentre.y() + (f.CenterY() - oldCentre.y()) * scale);
+        f.Invalidate();
+    });
+    ClearSelection();
+    return changed;
 }

@@ -151,6 +151,7 @@ bool TEinzelEtikett::DeleteSelection()
         Beep();
         return false;
     }
+    const QByteArray before = m_undo.UndoSuppressed ? QByteArray() : DesignRecord();
     auto item = std::make_unique<TNZUndoDeleteItem>(GetText(QStringLiteral("IDS_UNDODELETE")));
     SetModified();
     ShowTrackers(0);
@@ -164,7 +165,7 @@ bool TEinzelEtikett::DeleteSelection()
         item->Add(m_figures.Take(index), index);
     }
     DropSelectionEntries();
-    m_undo.Push(std::move(item));
+    m_undo.Push(std::move(item), before);
     RefreshTools();
     return true;
 }
@@ -200,6 +201,7 @@ TFigureGroup *TEinzelEtikett::GroupSelection()
         Beep();
         return nullptr;
     }
+    const QByteArray before = m_undo.UndoSuppressed ? QByteArray() : DesignRecord();
     const QRectF extent = SelectionExtentMM();
     const std::vector<int> indices = SelectedIndices(); // z-order of the children
     ClearSelection();
@@ -229,7 +231,7 @@ TFigureGroup *TEinzelEtikett::GroupSelection()
         children.emplace_back(m_figures.Take(*index), *index);
     for (auto child = children.rbegin(); child != children.rend(); ++child)
         added.Children.Add(std::move(child->first), QString::number(child->second + kEntryTextBase));
-    m_undo.Push(std::move(item));
+    m_undo.Push(std::move(item), before);
 
     SelectFigure(added);
     added.Invalidate();
@@ -245,6 +247,7 @@ bool TEinzelEtikett::UngroupSelection()
         Beep();
         return false;
     }
+    const QByteArray before = m_undo.UndoSuppressed ? QByteArray() : DesignRecord();
     const int index = m_figures.IndexOf(single);
     ClearSelection();
     std::unique_ptr<TFigure> owner = m_figures.Take(index);
@@ -262,7 +265,7 @@ bool TEinzelEtikett::UngroupSelection()
     }
     // The item keeps the emptied group for undo (or frees it when undo is
     // suppressed).
-    m_undo.Push(std::move(item));
+    m_undo.Push(std::move(item), before);
     SetModified();
     ShowTrackers(1);
     return true;

@@ -24,8 +24,8 @@ const QString ExtrasSeparator = QStringLiteral("@@@");
 const QString RadiusKey = QStringLiteral("Eckradius");
 const QString TurnedSuffix = QStringLiteral("|S");
 
-// The pattern "0.##": at most two decimals, no trailing zeros, the user's
-// decimal separator, no digit grouping.
+// The pattern "0.##": at most two decimals, no trailing zeros, the stored
+// numbers' decimal point, no digit grouping.
 QString formatLength(float value)
 {
     QString text = TNZRegIniFile::numberLocale().toString(double(value), 'f', 2);
@@ -43,13 +43,10 @@ QString formatLength(float value)
 
 std::optional<float> parseLength(const QString &text)
 {
-    QLocale locale = TNZRegIniFile::numberLocale();
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double v = locale.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(v))
+    const std::optional<double> v = TNZRegIniFile::parseStoredNumber(text);
+    if (!v)
         return std::nullopt;
-    return float(v);
+    return float(*v);
 }
 
 std::optional<int> parseInteger(const QString &text)

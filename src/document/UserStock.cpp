@@ -25,7 +25,7 @@ QStringList Validate(const UserStockDefinition &d)
 
 QString StockIdFor(double width, double height)
 {
-    const QLocale locale = TNZRegIniFile::numberLocale();
+    const QLocale locale = TNZRegIniFile::displayLocale();
     return locale.toString(width, 'f', 1) + QStringLiteral(" x ") + locale.toString(height, 'f', 1)
         + QStringLiteral(" mm");
 }

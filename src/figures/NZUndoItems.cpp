@@ -159,3 +159,8 @@ void TNZUndoGroupToSelectionItem::Undo(UndoDesign &design)
     design.SelectFigure(group);
     design.ShowTrackers();
 }
+
+void TNZUndoRecordItem::Undo(UndoDesign &design)
+{
+    design.RestoreDesignRecord(DesignBefore);
+}

@@ -27,6 +27,19 @@ public:
     virtual void Undo(UndoDesign &design) = 0;
 
     QString Caption;
+    // The design's record before the step (UndoDesign::DesignRecord). Once
+    // the design has been rebuilt from a record (by redo), the figures the
+    // item points to are gone and undo restores this record instead.
+    QByteArray DesignBefore;
+    bool PointersValid = true;
+};
+
+// A step that redo brought back: undo restores the record before it.
+class TNZUndoRecordItem : public TNZUndoItem
+{
+public:
+    using TNZUndoItem::TNZUndoItem;
+    void Undo(UndoDesign &design) override;
 };
 
 // A figure and a snapshot of it (WriteToStream), not owning the figure.

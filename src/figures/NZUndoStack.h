@@ -7,8 +7,14 @@
 
 class UndoDesign;
 
-// A design's undo stack: no redo, no depth limit, no merging of steps. It
-// lives as long as the design and is not cleared by saving.
+// A design's undo and redo stacks: no depth limit, no merging of steps. They
+// live as long as the design and are not cleared by saving.
+//
+// Undo reverts a step by its item; the state it reverted from goes onto the
+// redo stack as the design's record. Redo rebuilds the design from that
+// record and pushes a step that restores the record before it. A new step
+// clears the redo stack. Every step also keeps the record before it, so that
+// it can still be undone after a redo has replaced the figures it points to.
 class TNZUndoStack
 {
 public:
@@ -29,6 +35,9 @@ public:
     // A step the command built itself (delete, group, ungroup); ignored while
     // suppressed.
     void Push(std::unique_ptr<TNZUndoItem> item);
+    // The same for a step built after its change: |before| is the design's
+    // record taken before the change.
+    void Push(std::unique_ptr<TNZUndoItem> item, QByteArray before);
     // Removes the top step: the command changed nothing after all.
     void DropTop();
 
@@ -41,7 +50,27 @@ public:
     // Reverts and drops the top step; nothing on an empty stack.
     void Undo();
 
+    bool CanRedo() const { return !m_redo.empty(); }
+    // The caption of the step Redo would bring back; empty when none.
+    QString RedoCaption() const;
+    // Brings back the step undone last; nothing when there is none.
+    void Redo();
+    void ClearRedo();
+
 private:
+    struct RedoStep
+    {
+        QString caption;
+        QByteArray record;
+    };
+
+    void PushItem(std::unique_ptr<TNZUndoItem> item, QByteArray before);
+    // After the design was rebuilt from a record: no item's figures are left.
+    void ForgetPointers();
+
     UndoDesign &m_design;
     std::vector<std::unique_ptr<TNZUndoItem>> m_items;
+    std::vector<RedoStep> m_redo;
+    // The redo stack a new step cleared, back if the step is dropped again.
+    std::vector<RedoStep> m_redoBeforeTop;
 };

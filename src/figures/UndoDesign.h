@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <vector>
 
 class TFigure;
@@ -22,4 +24,10 @@ public:
     virtual void InvalidateView() = 0;
     // The main window updates its command states (the Undo caption among them).
     virtual void RefreshTools() = 0;
+    // The figures as the design file records them (in z-order, closed by the
+    // end-of-list byte); empty where the design has no record, and then
+    // there is no redo.
+    virtual QByteArray DesignRecord() const { return {}; }
+    // Replaces every figure by the figures of |record| (from DesignRecord).
+    virtual void RestoreDesignRecord(const QByteArray &record) { Q_UNUSED(record); }
 };

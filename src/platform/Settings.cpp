@@ -5,6 +5,7 @@
 
 #include <QStandardPaths>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -38,6 +39,26 @@ QString TNZRegIniFile::userFileName()
 
 QLocale TNZRegIniFile::numberLocale()
 {
+    QLocale locale = QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+std::optional<double> TNZRegIniFile::parseStoredNumber(const QString &text)
+{
+    const QLocale locale = numberLocale();
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    double value = locale.toDouble(trimmed, &ok);
+    if (!ok && trimmed.count(u',') == 1 && !trimmed.contains(u'.'))
+        value = locale.toDouble(QString(trimmed).replace(u',', u'.'), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QLocale TNZRegIniFile::displayLocale()
+{
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     return locale;
@@ -63,9 +84,7 @@ double TNZRegIniFile::ReadFloat(const QString &section, const QString &name, dou
     const std::optional<QString> text = readValue(m_fileName, section, name);
     if (!text)
         return defaultValue;
-    bool ok = false;
-    const double value = numberLocale().toDouble(text->trimmed(), &ok);
-    return ok ? value : defaultValue;
+    return parseStoredNumber(*text).value_or(defaultValue);
 }
 
 QString TNZRegIniFile::ReadString(

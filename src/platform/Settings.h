@@ -4,9 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The program's settings store: sections of named values, every value kept as
 // text (integers in decimal, booleans as "1"/"0", floating-point numbers with
-// up to 15 significant digits and the user's decimal separator). Sections
+// up to 15 significant digits and a decimal point, whatever the user's
+// language, so that a value written in one language reads the same in any
+// other; a decimal comma that older versions wrote is still read). Sections
 // nest like registry keys: "Druckoption\HP" lies below "Druckoption", and the
 // empty section is the base key itself.
 //
@@ -41,9 +45,15 @@ public:
     // Deletes the section with every section nested below it.
     bool EraseSection(const QString &section);
 
-    // The number format of floating-point values: the user's locale without
-    // digit grouping.
+    // The number format of every number the program stores (settings, file
+    // texts): the C locale without digit grouping, the same in every language.
     static QLocale numberLocale();
+    // A stored number: the fixed format, or one decimal comma in place of
+    // the point as older versions wrote it under a language that uses one.
+    static std::optional<double> parseStoredNumber(const QString &text);
+    // The format of numbers shown to and typed by the user: the user's locale
+    // without digit grouping.
+    static QLocale displayLocale();
 
 private:
     template<typename Change> bool modify(Change change);

@@ -39,6 +39,10 @@ bool DialogPrintChoices::ChoosePdfFile()
     if (!device.isPdfWriter())
         return true;
     QString start = device.outputFileName();
+    if (!m_documentPath.isEmpty()) {
+        const QFileInfo document(m_documentPath);
+        start = document.dir().filePath(document.completeBaseName() + QStringLiteral(".pdf"));
+    }
     if (start.isEmpty())
         start = QDir::home().filePath(QCoreApplication::applicationName() + QStringLiteral(".pdf"));
     QString path = AskPdfFileName(GetText(QStringLiteral("IDS_PRINTTOPDF")), start);

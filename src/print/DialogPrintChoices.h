@@ -44,10 +44,14 @@ public:
     // Asks for the PDF file (title, suggested path); empty when cancelled.
     // A file dialog by default, replaced in tests.
     std::function<QString(const QString &title, const QString &start)> AskPdfFileName;
+    // The design file being printed: the PDF file proposed has its name and
+    // folder. Empty: the last PDF file, else the program's name at home.
+    void SetDocumentPath(const QString &path) { m_documentPath = path; }
 
 private:
     TPrinterSupport &m_printerSupport;
     QPointer<QWidget> m_parent;
+    QString m_documentPath;
     OwnedDialog<TDlgDruckauswahl> m_wizard;
     OwnedDialog<TDlgDruckAbbrechen> m_progress;
 };

@@ -15,7 +15,7 @@ QString describe(double offset, const char *positiveKey, const char *negativeKey
         return GetText(QStringLiteral("IDS_DLGPOSDRUCKMSG3"));
     const double amount = offset > 0 ? offset : -offset;
     const QString number
-        = TNZRegIniFile::numberLocale().toString(amount, 'f', QLocale::FloatingPointShortest);
+        = TNZRegIniFile::displayLocale().toString(amount, 'f', QLocale::FloatingPointShortest);
     return number + QLatin1Char(' ') + GetText(QLatin1String(offset > 0 ? positiveKey : negativeKey));
 }
 

@@ -172,7 +172,7 @@ TEST_F(ChildTest, NewDesignCopiesTheFiguresWhenAsked)
     answer = QMessageBox::Yes;
     child.NewDesign();
     ASSERT_EQ(child.Document().DesignCount(), 2);
-    EXPECT_EQ(questions.last(), QStringLiteral("Would you like to copy the elements onto to new design?"));
+    EXPECT_EQ(questions.last(), QStringLiteral("Would you like to copy the elements onto the new design?"));
     ASSERT_EQ(design().FigureCount(), 1);
     EXPECT_EQ(design().FigureAt(0)->Document(), &design());
     EXPECT_EQ(

@@ -84,6 +84,13 @@ TEST_F(MasterChildTest, OpensASavedDocumentAndReportsAForeignFile)
     }
     DesignWindow *window = master->OpenDocument(saved);
     ASSERT_NE(window, nullptr);
+    // Opened again, the file's window comes forward; no second one.
+    master->NewWindow();
+    EXPECT_EQ(master->OpenDocument(saved), window);
+    EXPECT_EQ(master->WindowCount(), 2);
+    EXPECT_EQ(master->ActiveWindow(), window);
+    master->mdiArea()->subWindowList().last()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window->FileName(), saved);
     EXPECT_TRUE(window->Named());
     EXPECT_FALSE(window->Modified());
@@ -136,7 +143,11 @@ TEST_F(MasterChildTest, MenuShortcutsReachTheDesignWindow)
     ASSERT_NE(refresh, nullptr);
     int triggered = 0;
     QObject::connect(refresh, &QAction::triggered, [&triggered] { ++triggered; });
-    QTest::keyClick(&child(0).DesignView(), Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(&child(0).DesignView(), Qt::Key_F5);
     EXPECT_EQ(triggered, 1);
     EXPECT_EQ(master->WindowCount(), 1);
+    // Ctrl+W is the menu's Close: the document's window goes.
+    QTest::keyClick(&child(0).DesignView(), Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(master->WindowCount(), 0);
 }

@@ -14,12 +14,19 @@
 #include "core/localisation/Localizer.h"
 #include "platform/Settings.h"
 #include "support/GermanTable.h"
+#include "support/ImageProbe.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -444,25 +451,77 @@ TEST_F(MasterTest, SettingsAreWrittenWhenTheFrameGoes)
     EXPECT_TRUE(settings.ReadSection(TMaster::PlacementSection).contains(QStringLiteral("Width")));
 }
 
-TEST_F(MasterTest, TheManualIsOpenedWhenItExists)
+// The manual opens in the browser in the interface's language, in English
+// where that language has none, from the first folder that holds it.
+TEST_F(MasterTest, TheManualIsOpenedInTheLanguageOrInEnglish)
 {
+    struct FoldersReset
+    {
+        ~FoldersReset() { TMaster::SetManualFolders({}); }
+    } reset;
+    const QString build = path(QStringLiteral("build/manual"));
+    const QString installed = path(QStringLiteral("share/rondisc/manual"));
+    TMaster::SetManualFolders({ build, installed });
+    const auto page = [](const QString &folder, const char *code) {
+        const QString file = folder + QStringLiteral("/%1/index.html").arg(QLatin1String(code));
+        QDir().mkpath(QFileInfo(file).path());
+        QFile(file).open(QIODevice::WriteOnly);
+        return file;
+    };
     auto master = makeMaster();
-    const QString manual = TMaster::ManualPath();
-    ASSERT_FALSE(QFileInfo::exists(manual));
     master->OpenManual();
     ASSERT_EQ(master->messages.size(), 1);
     EXPECT_TRUE(master->messages.first().startsWith(GetText(QStringLiteral("IDS_ERROR")) + u'\n'));
     EXPECT_TRUE(master->messages.first().endsWith(GetText(QStringLiteral("IDS_NOPDFFILE"))));
 
-    QFile file(manual);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    const QString english = page(installed, "eng");
+    localizer.SwitchLanguage(TLocalizer::LanguageIndex("fra"));
+    master->OpenManual();
+    ASSERT_EQ(master->openedUrls.size(), 1);
+    EXPECT_EQ(master->openedUrls.last(), QUrl::fromLocalFile(english));
+
+    const QString french = page(installed, "fra");
+    const QString frenchBuild = page(build, "fra");
     master->viewerAvailable = false;
     master->OpenManual();
-    QFile::remove(manual);
-    ASSERT_EQ(master->openedUrls.size(), 1);
-    EXPECT_EQ(master->openedUrls.first(), QUrl::fromLocalFile(manual));
-    EXPECT_EQ(master->messages.last(), GetText(QStringLiteral("IDS_NOACROBAT")));
+    EXPECT_EQ(master->openedUrls.last(), QUrl::fromLocalFile(frenchBuild));
+    EXPECT_TRUE(master->messages.last().endsWith(frenchBuild));
+    EXPECT_NE(french, frenchBuild);
+}
+
+// The manual the program installs has at least English and German, each
+// page's pictures beside it; a page renders with its pictures (set
+// RONDISC_PICTURE_DIR to keep the renderings).
+TEST(Manual, EnglishAndGermanAreThereWithTheirPictures)
+{
+    const QDir manual(QStringLiteral(RONDISC_SOURCE_DIR "/resources/manual"));
+    for (const char *code : { "eng", "deu" }) {
+        QFile page(manual.filePath(QStringLiteral("%1/index.html").arg(QLatin1String(code))));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << code;
+        const QString html = QString::fromUtf8(page.readAll());
+        const QRegularExpression image(QStringLiteral("<img src=\"([^\"]+)\""));
+        QStringList sources;
+        for (auto match = image.globalMatch(html); match.hasNext();)
+            sources << match.next().captured(1);
+        EXPECT_GE(sources.size(), 3) << code;
+
+        QTextBrowser browser;
+        browser.resize(900, 1200);
+        browser.setSource(QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()));
+        for (const QString &source : sources) {
+            const QVariant picture = browser.document()->resource(QTextDocument::ImageResource, QUrl(source));
+            EXPECT_FALSE(picture.value<QImage>().isNull() && picture.value<QPixmap>().isNull())
+                << code << " " << source.toStdString();
+        }
+        EXPECT_TRUE(browser.toPlainText().contains(QStringLiteral("Ctrl+Shift+Z"))
+            || browser.toPlainText().contains(QStringLiteral("Strg+Umsch+Z")))
+            << code;
+        const QImage rendering = browser.grab().toImage();
+        EXPECT_GT(ImageProbe::inkedCount(rendering), 10000) << code;
+        const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
+        if (!folder.isEmpty() && QDir().mkpath(folder))
+            rendering.save(folder + QStringLiteral("/manual-%1.png").arg(QLatin1String(code)));
+    }
 }
 
 TEST(MasterFileFilter, WindowsFiltersBecomeQtFilters)

@@ -129,12 +129,14 @@ TEST_F(PYWindowTest, ZoomIsClampedAndKeepsTheCentre)
     EXPECT_EQ(view.Zoom(), 0.2f);
 }
 
-TEST_F(PYWindowTest, CtrlWheelZoomsBySixFifths)
+// The wheel turned up (away from the user) zooms in, as elsewhere on the
+// desktop; down zooms out.
+TEST_F(PYWindowTest, CtrlWheelUpZoomsInBySixFifths)
 {
     for (int i = 0; i < 5; ++i)
-        CtrlWheel(-120);
+        CtrlWheel(120);
     EXPECT_NEAR(view.Zoom(), std::pow(1.2, 5), 1e-4);
-    CtrlWheel(120);
+    CtrlWheel(-120);
     EXPECT_NEAR(view.Zoom(), std::pow(1.2, 4), 1e-4);
 }
 

@@ -9,6 +9,8 @@
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
+#include <optional>
+
 #include <QBuffer>
 #include <QLocale>
 #include <QtEndian>
@@ -126,9 +128,11 @@ TEST(CommaText, QuotesWhatWouldSplitAndReadsItBack)
     EXPECT_TRUE(CommaText::split("").isEmpty());
 }
 
-TEST(EtikettDefinition, FourteenItemsWithTheLocaleSeparator)
+// A user's stock defined under one language is the same stock under every
+// other: the lengths are stored with a decimal point.
+TEST(EtikettDefinition, FourteenItemsInOneFormatWhateverTheLanguage)
 {
-    LocaleScope german(QLocale::German);
+    std::optional<LocaleScope> german(std::in_place, QLocale::German);
     TEtikett stock;
     stock.SetName("Meine Etiketten");
     stock.SetStockId("70,0 x 50,8 mm");
@@ -139,8 +143,12 @@ TEST(EtikettDefinition, FourteenItemsWithTheLocaleSeparator)
     stock.SetRows(5);
     stock.SetStoredOption(true);
     EXPECT_EQ(stock.DefinitionText(),
-        R"(210,297,70,"50,8","0,13",0,0,0,3,5,0,1,"Meine Etiketten","70,0 x 50,8 mm")");
+        R"(210,297,70,50.8,0.13,0,0,0,3,5,0,1,"Meine Etiketten","70,0 x 50,8 mm")");
+    const QString stored = stock.DefinitionText();
+    german.reset();
 
+    const LocaleScope english(QLocale::English);
+    EXPECT_EQ(stock.DefinitionText(), stored);
     TEtikett loaded;
     ASSERT_TRUE(loaded.LoadDefinitionText(stock.DefinitionText()));
     EXPECT_EQ(loaded.Name(), "Meine Etiketten");
@@ -149,6 +157,14 @@ TEST(EtikettDefinition, FourteenItemsWithTheLocaleSeparator)
     EXPECT_FLOAT_EQ(loaded.MarginLeft(), 0.13f);
     EXPECT_EQ(loaded.Columns(), 3);
     EXPECT_TRUE(loaded.StoredOption());
+
+    // What a German desktop wrote before is read in English too.
+    TEtikett old;
+    ASSERT_TRUE(old.LoadDefinitionText(
+        R"(210,297,"63,5","38,1","7,21","15,15","2,54",0,3,7,0,1,"My address labels","63,5 x 38,1 mm")"));
+    EXPECT_FLOAT_EQ(old.LabelWidth(), 63.5f);
+    EXPECT_FLOAT_EQ(old.LabelHeight(), 38.1f);
+    EXPECT_FLOAT_EQ(old.GapX(), 2.54f);
 }
 
 TEST(EtikettDefinition, AnythingButFourteenValidItemsGivesTheDefault)

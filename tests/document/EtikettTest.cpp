@@ -1,5 +1,7 @@
 #include "document/Etikett.h"
 
+#include "core/localisation/Localizer.h"
+
 #include "support/LocaleScope.h"
 #include "support/QtPrinters.h"
 
@@ -223,4 +225,19 @@ TEST(Etikett, MovingBetweenRingsUsesTheFixedCentres)
     EXPECT_EQ(stock.NearestRing(QPointF(150, 60)), 0);
     EXPECT_EQ(stock.RingOffset(0, 1), QPointF(-84, 81.5));
     EXPECT_EQ(TEtikett().NearestRing(QPointF(1, 1)), -1);
+}
+
+// The outline names are captions the user reads on the zoom buttons: they
+// come in the interface's language like every other text.
+TEST(Etikett, OutlineNamesFollowTheLanguage)
+{
+    TLocalizer localizer;
+    const LocalizerInstallation installed(localizer);
+    localizer.SwitchLanguage(TLocalizer::LanguageIndex("eng"));
+    EXPECT_EQ(outlineNames(stockWithId("CDRING3")).mid(3), QStringList({ "Label 1", "Label 2", "Label 3" }));
+    EXPECT_EQ(outlineNames(stockWithId("CDRING3M")).mid(10),
+        QStringList({ "Top mini rings", "Middle mini ring", "Bottom mini rings" }));
+    EXPECT_EQ(outlineNames(stockWithId("CDFOTO")), QStringList({ "Top ring", "Bottom ring" }));
+    for (const StockZoomButton &button : stockWithId("CDRING3").ZoomButtons())
+        EXPECT_FALSE(button.caption.contains(QStringLiteral("Etikett"))) << button.caption.toStdString();
 }

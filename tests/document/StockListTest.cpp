@@ -150,3 +150,31 @@ TEST_F(StockListTest, FindsStocksByLayoutAndCatalogueRowsByIdInAnyLanguage)
     EXPECT_EQ(german.Stock(german.Count() - 1).Name(), "Meine");
     localizer.SwitchLanguage(languageIndex("deu"));
 }
+
+// The user's own stock is listed, with its sizes, in every language it is
+// used in: defined in English and in German, read back in the other one.
+TEST_F(StockListTest, UserStocksSurviveAChangeOfLanguage)
+{
+    const int rows = int(StockCatalogue::builtIn().rows().size());
+    const QLocale::Language languages[][2]
+        = { { QLocale::English, QLocale::German }, { QLocale::German, QLocale::English } };
+    for (const auto &pair : languages) {
+        settings->EraseSection(UserStock::Section);
+        {
+            const LocaleScope defining(pair[0]);
+            StockList stocks = list();
+            stocks.Add({ 63.5, 38.1, 7.21, 15.15, 2.54, 0, 3, 7, "My address labels" }, *settings);
+        }
+        const LocaleScope using_(pair[1]);
+        const StockList reread = list();
+        ASSERT_EQ(reread.Count(), rows + 1) << pair[1];
+        const TEtikett &stock = reread.Stock(rows);
+        EXPECT_EQ(stock.Name(), "My address labels");
+        EXPECT_FLOAT_EQ(stock.LabelWidth(), 63.5f);
+        EXPECT_FLOAT_EQ(stock.LabelHeight(), 38.1f);
+        EXPECT_FLOAT_EQ(stock.MarginLeft(), 7.21f);
+        EXPECT_FLOAT_EQ(stock.GapX(), 2.54f);
+        EXPECT_EQ(stock.Columns(), 3);
+        EXPECT_EQ(stock.Rows(), 7);
+    }
+}

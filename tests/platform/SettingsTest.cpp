@@ -75,23 +75,25 @@ TEST_F(SettingsTest, WritesStoreTheDocumentedText)
         QStringLiteral("15790320"));
 }
 
-TEST_F(SettingsTest, FloatsUseTheUsersDecimalSeparator)
+// A value written in one language reads the same in every other: the store
+// has one number format, a decimal point.
+TEST_F(SettingsTest, FloatsAreStoredInOneFormatWhateverTheLanguage)
 {
     {
         const LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
         settings.WriteFloat(QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), 0.5);
         EXPECT_EQ(settings.ReadString(QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), {}),
-            QStringLiteral("0,5"));
+            QStringLiteral("0.5"));
         EXPECT_DOUBLE_EQ(
             settings.ReadFloat(QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), 9), 0.5);
 
         // No digit grouping, and up to 15 significant digits.
         settings.WriteFloat(QStringLiteral("Drucker"), QStringLiteral("OffsetX"), 1234.5);
         EXPECT_EQ(settings.ReadString(QStringLiteral("Drucker"), QStringLiteral("OffsetX"), {}),
-            QStringLiteral("1234,5"));
+            QStringLiteral("1234.5"));
         settings.WriteFloat(QStringLiteral("Drucker"), QStringLiteral("OffsetY"), 0.1 + 0.2);
         EXPECT_EQ(settings.ReadString(QStringLiteral("Drucker"), QStringLiteral("OffsetY"), {}),
-            QStringLiteral("0,3"));
+            QStringLiteral("0.3"));
         settings.WriteFloat(QStringLiteral("Drucker"), QStringLiteral("Gross"), -2.5e20);
         EXPECT_DOUBLE_EQ(settings.ReadFloat(QStringLiteral("Drucker"), QStringLiteral("Gross"), 0), -2.5e20);
 
@@ -99,9 +101,24 @@ TEST_F(SettingsTest, FloatsUseTheUsersDecimalSeparator)
         EXPECT_DOUBLE_EQ(settings.ReadFloat(QStringLiteral("Drucker"), QStringLiteral("Kaputt"), 7.25), 7.25);
     }
     const LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
-    settings.WriteFloat(QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), 0.5);
+    EXPECT_DOUBLE_EQ(settings.ReadFloat(QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), 9), 0.5);
+    EXPECT_DOUBLE_EQ(settings.ReadFloat(QStringLiteral("Drucker"), QStringLiteral("OffsetX"), 9), 1234.5);
+    settings.WriteFloat(QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), 0.25);
     EXPECT_EQ(settings.ReadString(QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), {}),
-        QStringLiteral("0.5"));
+        QStringLiteral("0.25"));
+}
+
+// Older versions wrote the decimal comma of a German desktop; such a value
+// still reads in any language, a comma that can only be grouping does not.
+TEST_F(SettingsTest, FloatsWithTheOldDecimalCommaStillRead)
+{
+    for (const QLocale::Language language : { QLocale::English, QLocale::German }) {
+        const LocaleScope locale(language);
+        settings.WriteString(QStringLiteral("Drucker"), QStringLiteral("OffsetX"), QStringLiteral("-1,5"));
+        EXPECT_DOUBLE_EQ(settings.ReadFloat(QStringLiteral("Drucker"), QStringLiteral("OffsetX"), 9), -1.5);
+        settings.WriteString(QStringLiteral("Drucker"), QStringLiteral("OffsetX"), QStringLiteral("1,234.5"));
+        EXPECT_DOUBLE_EQ(settings.ReadFloat(QStringLiteral("Drucker"), QStringLiteral("OffsetX"), 9), 9);
+    }
 }
 
 TEST_F(SettingsTest, ReadsCreateNothingAndWritesCreateTheSection)

@@ -309,6 +309,11 @@ TEST_F(PrintDialogs, PrintToPdfAsksForTheFileAndCancelStopsThePrint)
     ASSERT_EQ(starts.size(), 2);
     EXPECT_EQ(starts.at(1), path(QStringLiteral("labels.pdf")));
     EXPECT_EQ(printer.Device().outputFileName(), path(QStringLiteral("labels.pdf")));
+
+    // Printing a design file proposes its own name in its own folder.
+    choices.SetDocumentPath(path(QStringLiteral("discs/Summer.rdk")));
+    choices.ChoosePdfFile();
+    EXPECT_EQ(starts.last(), path(QStringLiteral("discs/Summer.pdf")));
 }
 
 TEST_F(PrintDialogs, ProgressWindowCancelsOnceAndStaysUntilClosed)

@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,14 +41,17 @@ TEST_F(PrintSettings, CalibrationDefaultsToNoOffset)
 
 TEST_F(PrintSettings, CalibrationRoundTripsThroughTheDruckerSection)
 {
-    const LocaleScope german(QLocale::German);
+    std::optional<LocaleScope> german(std::in_place, QLocale::German);
     TDruckPositionData data(settings);
     data.OffsetX = -1.5;
     data.OffsetY = 0.25;
     ASSERT_TRUE(data.Save());
     EXPECT_EQ(settings.ReadString(QStringLiteral("Drucker"), QStringLiteral("OffsetX"), {}),
-        QStringLiteral("-1,5"));
+        QStringLiteral("-1.5"));
+    german.reset();
 
+    // Calibrated in German, printed in English: the same offsets.
+    const LocaleScope english(QLocale::English);
     const TDruckPositionData reloaded(settings);
     EXPECT_EQ(reloaded.OffsetX, -1.5);
     EXPECT_EQ(reloaded.OffsetY, 0.25);

@@ -59,6 +59,15 @@ const std::array<InterfaceLanguage, TLocalizer::LanguageCount> TLocalizer::Langu
     { "ned", QLocale::Dutch },
 } };
 
+int TLocalizer::LanguageIndex(const char *code)
+{
+    for (int i = 0; i < LanguageCount; ++i) {
+        if (qstrcmp(Languages[size_t(i)].code, code) == 0)
+            return i;
+    }
+    return -1;
+}
+
 TLocalizer::TLocalizer(bool dumpMode, QString dumpFileName, QString tableFolder, QObject *parent)
     : QObject(parent)
     , m_dumpMode(dumpMode)
@@ -146,8 +155,14 @@ void TLocalizer::ChooseStartLanguage(const TNZRegIniFile &settings, const QLocal
         const auto it = std::find_if(Languages.begin(), Languages.end(),
             [&](const InterfaceLanguage &l) { return l.language == locale.language(); });
         const int derived = it == Languages.end() ? -1 : int(it - Languages.begin());
-        index = LanguageAvailable(derived) ? derived : -1;
+        // A desktop language the program does not speak (also the plain "C"
+        // of LANG=C.UTF-8) gets English, the one most people can read.
+        const int english = LanguageIndex("eng");
+        index = LanguageAvailable(derived) ? derived : (LanguageAvailable(english) ? english : -1);
     }
+    // Qt's own texts (the standard buttons) follow the built-in German texts
+    // too when no table gets loaded.
+    installPlatformTexts();
     if (index < 0)
         return;
     try {

@@ -41,6 +41,8 @@ public:
     static const std::array<InterfaceLanguage, LanguageCount> Languages;
     // The value of "Sprache" before the user has chosen a language.
     static constexpr int NoLanguage = -99;
+    // The index of the language with the three-letter |code| ("eng"), or -1.
+    static int LanguageIndex(const char *code);
 
     // |dumpFileName| is where dump mode writes; by default the program's own
     // name with the extension ".txt", next to the program. |tableFolder|

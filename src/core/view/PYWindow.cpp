@@ -26,20 +26,24 @@ public:
 
 } // namespace
 
-// Switches window redraw off for a step and back on however the step ends;
-// the whole view is invalidated afterwards.
+// Switches the view's redraw off for a step and back on however the step
+// ends; the whole view is invalidated afterwards. What is put back is the
+// view's own switch, not updatesEnabled(): that also reads false while a
+// parent has updates off (the MDI area does during a maximise hand-over), and
+// restoring that reading would switch the view off for good.
 class TPYWindow::RedrawOff
 {
 public:
     explicit RedrawOff(QWidget *viewport)
         : m_viewport(viewport)
-        , m_wasEnabled(viewport->updatesEnabled())
+        , m_wasOffItself(viewport->testAttribute(Qt::WA_ForceUpdatesDisabled))
     {
         m_viewport->setUpdatesEnabled(false);
     }
     ~RedrawOff()
     {
-        m_viewport->setUpdatesEnabled(m_wasEnabled);
+        if (!m_wasOffItself)
+            m_viewport->setUpdatesEnabled(true);
         m_viewport->update();
     }
     RedrawOff(const RedrawOff &) = delete;
@@ -47,7 +51,7 @@ public:
 
 private:
     QWidget *m_viewport;
-    bool m_wasEnabled;
+    bool m_wasOffItself;
 };
 
 TPYWindow::TPYWindow(QWidget *parent)
@@ -214,6 +218,21 @@ void TPYWindow::ZoomAt(float x, float y, float zoom)
     Q_EMIT OnScroll();
 }
 
+void TPYWindow::ZoomAbout(QPoint pixel, float zoom)
+{
+    if (std::isnan(zoom))
+        return;
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    const float x = m_scaler->ModelX(float(pixel.x()));
+    const float y = m_scaler->ModelY(float(pixel.y()));
+    // The centre that puts (x, y) back under the pixel at the new zoom.
+    const double perMMX = m_scaler->PixelsPerMMX() * zoom;
+    const double perMMY = m_scaler->PixelsPerMMY() * zoom;
+    const double centreX = x - (pixel.x() - ClientWidth() / 2) / perMMX;
+    const double centreY = y - (pixel.y() - ClientHeight() / 2) / perMMY;
+    ZoomAt(float(centreX), float(centreY), zoom);
+}
+
 void TPYWindow::SetZoom(float zoom)
 {
     ZoomAt(m_scaler->ModelX(float(ClientWidth() / 2)), m_scaler->ModelY(float(ClientHeight() / 2)), zoom);
@@ -316,11 +335,15 @@ void TPYWindow::wheelEvent(QWheelEvent *event)
         QAbstractScrollArea::wheelEvent(event);
         return;
     }
+    // Wheel up (away from the user) zooms in, about the mouse pointer.
     const int delta = event->angleDelta().y();
-    if (delta < 0)
-        SetZoom(float(Zoom() * 1.2));
-    else if (delta > 0)
-        SetZoom(float(Zoom() / 1.2));
+    const QPoint pointer = event->position().toPoint();
+    if (delta > 0)
+        ZoomAbout(pointer, float(Zoom() * 1.2));
+    else if (delta < 0)
+        ZoomAbout(pointer, float(Zoom() / 1.2));
+    if (delta != 0)
+        Q_EMIT OnWheelZoom();
     event->accept();
 }
 

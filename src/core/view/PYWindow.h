@@ -68,6 +68,9 @@ public:
     // Zooms (clamped to [0.2, 4]) so that the point (x, y) mm lies at the
     // centre of the client area; ends any fit mode.
     void ZoomAt(float x, float y, float zoom);
+    // Zooms (clamped) so that the design point under the view pixel |pixel|
+    // stays under it, as far as the scroll range allows; ends any fit mode.
+    void ZoomAbout(QPoint pixel, float zoom);
     void FitPage();
     void FitWidth();
     void FitHeight();
@@ -87,6 +90,8 @@ Q_SIGNALS:
     void OnScroll();
     void OnBeforeAutoScroll();
     void OnAfterAutoScroll();
+    // The user zoomed with the mouse wheel.
+    void OnWheelZoom();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

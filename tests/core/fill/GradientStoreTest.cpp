@@ -5,6 +5,7 @@
 #include "core/fill/GradientLimits.h"
 #include "core/localisation/MyMemIniFile.h"
 #include "support/FullDisk.h"
+#include "support/LocaleScope.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -181,4 +182,27 @@ TEST(GradientStoreLimits, AHugeStopCountIsCut)
     EXPECT_EQ(palette.EntryCount(), MaxGradientStops);
     for (int i = 1; i < palette.EntryCount(); ++i)
         ASSERT_LE(palette.Entry(i - 1)->Position(), palette.Entry(i)->Position());
+}
+
+// The store holds whole numbers only; a gradient saved in one language is the
+// same gradient in another.
+TEST_F(GradientStoreTest, AGradientSavedInGermanLoadsTheSameInEnglish)
+{
+    TFillData fill;
+    fill.SetGradientTyp(gtRadial);
+    fill.SetAbstandX(0.25f);
+    fill.SetWinkel(45);
+    fill.Palette().AddEntry(40, Red);
+    {
+        const LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+        GradientStore store(path("Gradient.ini"));
+        ASSERT_TRUE(store.Save(QStringLiteral("Mine"), fill));
+    }
+    const LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
+    TFillData loaded;
+    ASSERT_TRUE(GradientStore(path("Gradient.ini")).Load(QStringLiteral("Mine"), loaded));
+    EXPECT_FLOAT_EQ(loaded.AbstandX(), 0.25f);
+    EXPECT_EQ(loaded.Winkel(), 45.0f);
+    ASSERT_EQ(loaded.Palette().EntryCount(), 3);
+    EXPECT_EQ(loaded.Palette().Entry(1)->Position(), 40);
 }

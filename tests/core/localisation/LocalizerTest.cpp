@@ -102,7 +102,10 @@ TEST_F(LocalizerTest, StartLanguageComesFromTheSettingElseFromTheLocale)
     };
     const Case cases[] = {
         { -99, QLocale::English, true, 1, "Cancel" },
-        { -99, QLocale::Japanese, false, 0, "Abbrechen" },
+        // A desktop language the program does not speak, or none at all
+        // (LANG=C.UTF-8): English.
+        { -99, QLocale::Japanese, true, 1, "Cancel" },
+        { -99, QLocale::C, true, 1, "Cancel" },
         { -99, QLocale::Czech, true, 8, "Storno" },
         { 5, QLocale::English, true, 5, "Cancelar" },
         { 5, QLocale::Japanese, true, 5, "Cancelar" },
@@ -119,6 +122,9 @@ TEST_F(LocalizerTest, StartLanguageComesFromTheSettingElseFromTheLocale)
         EXPECT_EQ(localizer.HasLanguage(), c.loaded) << c.stored << " " << c.locale;
         EXPECT_EQ(localizer.CurrentLanguage(), c.language) << c.stored << " " << c.locale;
         EXPECT_EQ(GetText(QStringLiteral("IDS_mbCancel")), QString::fromUtf8(c.cancel))
+            << c.stored << " " << c.locale;
+        // The standard buttons of Qt's dialogs say the same.
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel))
             << c.stored << " " << c.locale;
     }
     // The program reads the setting and never writes it.
