@@ -114,13 +114,22 @@ void TNZEMF::SetSourceRect()
     SourceRight = RoundHalfEven(m_frame.right() / 100.0 * px);
     SourceTop = RoundHalfEven(m_frame.top() / 100.0 * py);
     SourceBottom = RoundHalfEven(m_frame.bottom() / 100.0 * py);
-    if (SourceRight == SourceLeft || SourceBottom == SourceTop) {
-        // No usable frame: the bounds in device pixels.
-        const MetaBytes all(m_data.constData(), m_data.size());
-        SourceLeft = all.i32(8);
-        SourceTop = all.i32(12);
-        SourceRight = all.i32(16) + 1;
-        SourceBottom = all.i32(20) + 1;
+    // Some writers give a frame that misses the drawing; the bounds of what
+    // was drawn (device pixels) are taken then, when they are usable.
+    const MetaBytes all(m_data.constData(), m_data.size());
+    const QRect bounds(QPoint(all.i32(8), all.i32(12)), QPoint(all.i32(16), all.i32(20)));
+    const QRect frame(QPoint(SourceLeft, SourceTop), QPoint(SourceRight - 1, SourceBottom - 1));
+    const qint64 boundsArea = qint64(bounds.width()) * bounds.height();
+    const QRect common = bounds.intersected(frame.normalized());
+    const bool frameMissesDrawing = bounds.isValid() && boundsArea > 0
+        && qint64(common.width()) * common.height() * 2 < boundsArea;
+    if (SourceRight == SourceLeft || SourceBottom == SourceTop || frameMissesDrawing) {
+        if (!bounds.isValid())
+            return;
+        SourceLeft = bounds.left();
+        SourceTop = bounds.top();
+        SourceRight = bounds.right() + 1;
+        SourceBottom = bounds.bottom() + 1;
     }
 }
 

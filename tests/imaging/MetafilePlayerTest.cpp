@@ -364,3 +364,42 @@ TEST(MetafilePlayer, BareStandardMetafileGetsPlaceableHeader)
     EXPECT_EQ(again.Width(), metafile.Width());
     EXPECT_GT(ImageProbe::inkedCount(render(again, 250, 250, 0)), 0);
 }
+
+// With RONDISC_PICTURE_DIR set: contact sheets of every sample upright and
+// turned by 30 degrees, for looking at.
+TEST(MetafilePlayer, ContactSheets)
+{
+    const QString out = qEnvironmentVariable("RONDISC_PICTURE_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "RONDISC_PICTURE_DIR not set";
+    for (const QString &folder : { QStringLiteral("wmf"), QStringLiteral("emf") }) {
+        const QStringList files = sampleFiles(folder);
+        constexpr int kCell = 200;
+        constexpr int kColumns = 8;
+        for (const float angle : { 0.0f, 30.0f }) {
+            for (qsizetype first = 0; first < files.size(); first += 48) {
+                QImage sheet = ImageProbe::blank(kCell * kColumns, kCell * 6);
+                QPainter labels(&sheet);
+                for (qsizetype i = first; i < std::min(files.size(), first + 48); ++i) {
+                    TNZMetaFile metafile;
+                    metafile.LoadFromFile(files[i]);
+                    const int col = int(i - first) % kColumns;
+                    const int row = int(i - first) / kColumns;
+                    QImage cell = ImageProbe::blank(kCell, kCell);
+                    {
+                        TCanvas canvas(&cell);
+                        const QSizeF size = QSizeF(metafile.Width(), metafile.Height())
+                                                .scaled(kCell - 30, kCell - 30, Qt::KeepAspectRatio);
+                        metafile.Draw(canvas, kCell / 2, kCell / 2, int(size.width()), int(size.height()), angle);
+                    }
+                    labels.drawImage(col * kCell, row * kCell, cell);
+                    labels.setPen(Qt::red);
+                    labels.drawRect(col * kCell, row * kCell, kCell - 1, kCell - 1);
+                    labels.drawText(col * kCell + 3, row * kCell + 12, QFileInfo(files[i]).fileName());
+                }
+                labels.end();
+                sheet.save(QStringLiteral("%1/%2-%3-%4.png").arg(out, folder).arg(int(angle)).arg(first / 48));
+            }
+        }
+    }
+}
