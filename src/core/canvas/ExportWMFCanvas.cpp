@@ -1,5 +1,8 @@
 #include "core/canvas/ExportWMFCanvas.h"
 
+#include "core/canvas/EmfPaintDevice.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -57,10 +60,16 @@ QPicture TExportWMFCanvas::Metafile()
 bool TExportWMFCanvas::SaveToFile(const QString &fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
+    if (suffix != QLatin1String("svg") && suffix != QLatin1String("pdf") && suffix != QLatin1String("emf"))
         return false;
     CloseMetafileCanvas();
-    const bool written = suffix == QLatin1String("svg") ? WriteSvg(fileName) : WritePdf(fileName);
+    bool written = false;
+    if (suffix == QLatin1String("svg"))
+        written = WriteSvg(fileName);
+    else if (suffix == QLatin1String("pdf"))
+        written = WritePdf(fileName);
+    else
+        written = WriteEmf(fileName);
     const QPicture done = m_metafile;
     OpenMetafileCanvas(done);
     return written;
@@ -94,4 +103,23 @@ bool TExportWMFCanvas::WritePdf(const QString &fileName) const
         return false;
     painter.drawPicture(0, 0, m_metafile);
     return painter.end();
+}
+
+QByteArray TExportWMFCanvas::EnhancedMetafile() const
+{
+    EmfPaintDevice emf(QSize(std::max(1, Width()), std::max(1, Height())), m_resolution);
+    QPainter painter;
+    if (!painter.begin(&emf))
+        return {};
+    painter.drawPicture(0, 0, m_metafile);
+    painter.end();
+    return emf.data();
+}
+
+bool TExportWMFCanvas::WriteEmf(const QString &fileName) const
+{
+    const QByteArray bytes = EnhancedMetafile();
+    QFile file(fileName);
+    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
 }
