@@ -117,7 +117,14 @@ void TNZEMF::SetSourceRect()
     // Some writers give a frame that misses the drawing; the bounds of what
     // was drawn (device pixels) are taken then, when they are usable.
     const MetaBytes all(m_data.constData(), m_data.size());
-    const QRect bounds(QPoint(all.i32(8), all.i32(12)), QPoint(all.i32(16), all.i32(20)));
+    // Coordinates far beyond any picture are cut, so that sizes stay integers.
+    static constexpr qint32 kLimit = 1 << 28;
+    const auto limited = [](qint32 v) { return std::clamp(v, -kLimit, kLimit); };
+    SourceLeft = limited(SourceLeft);
+    SourceTop = limited(SourceTop);
+    SourceRight = limited(SourceRight);
+    SourceBottom = limited(SourceBottom);
+    const QRect bounds(QPoint(limited(all.i32(8)), limited(all.i32(12))), QPoint(limited(all.i32(16)), limited(all.i32(20))));
     const QRect frame(QPoint(SourceLeft, SourceTop), QPoint(SourceRight - 1, SourceBottom - 1));
     const qint64 boundsArea = qint64(bounds.width()) * bounds.height();
     const QRect common = bounds.intersected(frame.normalized());

@@ -89,8 +89,8 @@ void TCustomNZMetaFile::Reset()
 
 void TCustomNZMetaFile::UpdateTransform()
 {
-    const double sourceW = SourceRight - SourceLeft;
-    const double sourceH = SourceBottom - SourceTop;
+    const double sourceW = double(SourceRight) - SourceLeft;
+    const double sourceH = double(SourceBottom) - SourceTop;
     const float fx = sourceW != 0 ? float((DestRight - DestLeft) / sourceW) : 0.0f;
     const float fy = sourceH != 0 ? float((DestBottom - DestTop) / sourceH) : 0.0f;
 
@@ -559,8 +559,6 @@ TFont TCustomNZMetaFile::MakeFont(const QString &name, double height, double wid
     // The turn of the picture; text runs along the escapement,
     // counter-clockwise on the screen.
     const double turn = Angle;
-    if (PointMatrix.m[1][1] < 0 && PointMatrix.m[0][0] > 0)
-        escapement = -escapement; // y grows upwards in the picture
     const int tenths = RoundHalfEven(turn * 10);
     font.setEscapement(escapement - tenths);
     font.setOrientation(wide ? orientation - tenths : escapement - tenths);

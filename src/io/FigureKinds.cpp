@@ -18,11 +18,16 @@ void RegisterAllFigureKinds()
         RegisterShapeFigureKinds();
         RegisterBarcodeFigureKinds();
         RegisterImagingFigureKinds();
-        RegisterPictureFigureFactory([](FigureHost *host, const PastedPicture &picture) -> std::unique_ptr<TFigure> {
-            const bool metafile = picture.kind == PastedPicture::Kind::Metafile;
-            return PictureFigureOfNaturalSize(host, picture.mimeType, metafile ? picture.data : QByteArray(),
-                metafile ? QImage() : picture.image, picture.pixelsPerMM);
-        });
+        RegisterPicturePaste();
         RegisterDiscFigureKinds();
+    });
+}
+
+void RegisterPicturePaste()
+{
+    RegisterPictureFigureFactory([](FigureHost *host, const PastedPicture &picture) -> std::unique_ptr<TFigure> {
+        const bool metafile = picture.kind == PastedPicture::Kind::Metafile;
+        return PictureFigureOfNaturalSize(host, picture.mimeType, metafile ? picture.data : QByteArray(),
+            metafile ? QImage() : picture.image, picture.pixelsPerMM);
     });
 }

@@ -9,6 +9,7 @@
 #include "imaging/Bild32.h"
 #include "imaging/NZMetaFile.h"
 #include "imaging/PMTRotate90DIB.h"
+#include "io/EtikettFiler.h"
 #include "io/FigureKinds.h"
 #include "io/SelectionExport.h"
 #include "io/SystemClipboard.h"
@@ -83,7 +84,11 @@ double ShareNear(const QImage &image, const QImage &other, int radius)
 class PictureFigure : public TempDirTest
 {
 protected:
-    PictureFigure() { RegisterAllFigureKinds(); }
+    PictureFigure()
+    {
+        RegisterAllFigureKinds();
+        RegisterPicturePaste();
+    }
     std::unique_ptr<LabelDocument> document = EmptyDocument();
     TEinzelEtikett &design = document->Design(0);
 };
@@ -323,4 +328,47 @@ TEST_F(PictureFigure, PastedEnhancedMetafileAndBitmap)
     ASSERT_NE(raster, nullptr);
     EXPECT_EQ(raster->Mode, TBild32::ModeBitmap);
     EXPECT_NEAR(raster->Width() / raster->Height(), 3.0, 0.01);
+}
+
+// With RONDISC_PICTURE_DIR set: a design file with a turned clip-art
+// metafile, a photograph and a pasted SVG drawing, for looking at in the
+// program and on its printed page.
+TEST_F(PictureFigure, DemoLabelFile)
+{
+    const QString out = qEnvironmentVariable("RONDISC_PICTURE_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "RONDISC_PICTURE_DIR not set";
+    auto clipArt = MetafilePicture(&design, Sample("wmf/ant.wmf"), 60, 45, 50, 33);
+    clipArt->SetAngle(30);
+    design.AddFigure(std::move(clipArt), false);
+    QImage photo(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x)
+            photo.setPixelColor(x, y, QColor::fromHsv((x / 3 + y / 5) % 360, 160, 120 + (x * y) % 120));
+    ASSERT_TRUE(photo.save(path("photo.jpg"), "JPG", 85));
+    auto picture = std::make_unique<TBild32>(&design);
+    ASSERT_TRUE(picture->LoadFromFile(path("photo.jpg")));
+    picture->SetCenterX(70);
+    picture->SetCenterY(85);
+    picture->SetWidth(45);
+    picture->SetHeight(30);
+    picture->RotateBy(90);
+    design.AddFigure(std::move(picture), false);
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='120' height='120'>"
+                           "<circle cx='60' cy='60' r='50' fill='#ffd700' stroke='#b8860b' stroke-width='6'/>"
+                           "<path d='M35 70 Q60 100 85 70' fill='none' stroke='black' stroke-width='6'/>"
+                           "<circle cx='42' cy='48' r='7'/><circle cx='78' cy='48' r='7'/></svg>";
+    auto mime = std::make_unique<QMimeData>();
+    mime->setData(QStringLiteral("image/svg+xml"), svg);
+    QGuiApplication::clipboard()->setMimeData(mime.release());
+    SystemClipboard clipboard;
+    ASSERT_TRUE(clipboard.Paste(design));
+    TFigure *smiley = design.FigureAt(design.FigureCount() - 1);
+    smiley->SetCenterX(40);
+    smiley->SetCenterY(75);
+    smiley->SetWidth(25);
+    smiley->SetHeight(25);
+    smiley->SetAngle(-20);
+    smiley->GeometryChanged();
+    TEtikettFiler().SaveDocument(*document, out + QStringLiteral("/pictures.rdk"));
 }

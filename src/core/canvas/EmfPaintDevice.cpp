@@ -79,7 +79,9 @@ quint32 ColorRef(const QColor &color)
 
 qint32 Logical(double v)
 {
-    return qint32(std::clamp(std::lround(v * kSub), -0x3FFFFFFFL, 0x3FFFFFFFL));
+    if (!std::isfinite(v))
+        return 0;
+    return qint32(std::lround(std::clamp(v * kSub, -1073741823.0, 1073741823.0)));
 }
 
 } // namespace
