@@ -53,7 +53,7 @@ void PrintTenPictures(benchmark::State &state)
         canvas.SetPixelsPerMMX(600 / 25.4f);
         canvas.SetPixelsPerMMY(600 / 25.4f);
         for (const auto &picture : pictures)
-            picture->Render(canvas);
+            picture->Draw(canvas, DrawTarget::Plain);
     }
 }
 

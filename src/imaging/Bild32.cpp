@@ -1,9 +1,8 @@
 #include "imaging/Bild32.h"
 
 #include "core/Rounding.h"
-#include "core/canvas/ExportCanvas.h"
 #include "core/canvas/EmfPaintDevice.h"
-#include "core/canvas/RegionScaleCanvas.h"
+#include "core/canvas/ScaleCanvas.h"
 #include "core/stream/RawStream.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
@@ -150,8 +149,12 @@ void TBild32::FitAspect()
 
 // ------------------------------------------------------------------ drawing
 
-void TBild32::DrawPicture(TScaleCanvas &canvas)
+void TBild32::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 {
+    if (context.Outline) {
+        TRechteck::DrawShape(canvas, context);
+        return;
+    }
     TCanvas *device = canvas.Canvas();
     if (!device)
         return;
@@ -165,38 +168,6 @@ void TBild32::DrawPicture(TScaleCanvas &canvas)
     }
     m_metaFile->Draw(*device, canvas.DeviceX(float(m_centerX)), canvas.DeviceY(float(m_centerY)),
         canvas.DeviceLength(float(m_width)), canvas.DeviceLength(float(m_height)), float(m_angle));
-}
-
-void TBild32::Paint()
-{
-    if (!Canvas() || !Canvas()->Canvas())
-        return;
-    if (!GetDevicePolygon(*Canvas()).Bounds.intersects(Canvas()->VisibleRect()))
-        return;
-    SelectLabelClip(*Canvas());
-    DrawPicture(*Canvas());
-}
-
-void TBild32::PaintExport(TExportCanvas &target)
-{
-    TScaleCanvas &canvas = target.ScaleCanvas();
-    if (!canvas.Canvas() || !GetDevicePolygon(canvas).Bounds.intersects(canvas.GetClipRect()))
-        return;
-    DrawPicture(canvas);
-}
-
-void TBild32::Print(TRegionScaleCanvas &canvas)
-{
-    if (!PrepareLabelClip(canvas))
-        return;
-    DrawPicture(canvas);
-}
-
-void TBild32::Render(TScaleCanvas &canvas)
-{
-    if (!GetDevicePolygon(canvas).Bounds.intersects(canvas.GetClipRect()) || !PrepareRenderClip(canvas))
-        return;
-    DrawPicture(canvas);
 }
 
 bool TBild32::HitTest(QPoint p)

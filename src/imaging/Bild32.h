@@ -42,10 +42,6 @@ public:
     void CreateTracker() override;
     // Inside the turned box, one pixel grown to the left and top.
     bool HitTest(QPoint p) override;
-    void Paint() override;
-    void PaintExport(TExportCanvas &target) override;
-    void Print(TRegionScaleCanvas &canvas) override;
-    void Render(TScaleCanvas &canvas) override;
     void RotateBy(double degrees) override;
     bool AngleEditable() const override { return false; }
     bool TurnsFreely() const override { return Mode == ModeMetafile; }
@@ -65,10 +61,12 @@ public:
     QByteArray PictureBlock() const;
     void SetPictureBlock(quint8 mode, const QByteArray &block);
 
-private:
-    // The one drawing path of every target.
-    void DrawPicture(TScaleCanvas &canvas);
+protected:
+    // The picture stretched into the turned box, the same on every target;
+    // in outline mode the box's frame with the canvas's pen.
+    void DrawShape(TScaleCanvas &canvas, const DrawContext &context) override;
 
+private:
     std::unique_ptr<TNZMetaFile> m_metaFile;
     std::unique_ptr<TPMTRotate90DIB> m_picture;
     // A stored metafile that could not be read, kept to be saved again.

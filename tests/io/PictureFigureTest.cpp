@@ -295,7 +295,7 @@ TEST_F(PictureFigure, PastedSvgPrintsAsVectors)
         TScaleCanvas canvas(&device);
         canvas.SetPixelsPerMMX(300 / 25.4f);
         canvas.SetPixelsPerMMY(300 / 25.4f);
-        picture->Render(canvas);
+        picture->Draw(canvas, DrawTarget::Plain);
     }
     QProcess images;
     images.start(QStringLiteral("pdfimages"), { QStringLiteral("-list"), path("svg.pdf") });
