@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 
@@ -131,6 +132,42 @@ TEST_F(PictureFigure, BitmapsTurnInQuarterTurnsOnly)
     ASSERT_TRUE(drawing.LoadFromFile(Sample("wmf/ant.wmf")));
     drawing.RotateBy(30);
     EXPECT_EQ(drawing.Angle(), 30);
+}
+
+// Drag feedback draws the box's frame with the caller's pen, never the
+// picture; the plain target draws the picture.
+TEST_F(PictureFigure, OutlineIsTheFrameOnly)
+{
+    QImage blue(40, 20, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(path("outline.png")));
+    TBild32 picture(&design);
+    ASSERT_TRUE(picture.LoadFromFile(path("outline.png")));
+    picture.SetCenterX(25);
+    picture.SetCenterY(25);
+    picture.SetWidth(20);
+    picture.SetHeight(10);
+    for (const bool outline : { true, false }) {
+        SCOPED_TRACE(outline ? "outline" : "plain");
+        QImage image(200, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPoint centre;
+        {
+            QPainter painter(&image);
+            TCanvas device(&painter);
+            TScaleCanvas canvas(&device);
+            canvas.SetPixelsPerMMX(4);
+            canvas.SetPixelsPerMMY(4);
+            centre = QPoint(canvas.DeviceX(25), canvas.DeviceY(25));
+            if (outline)
+                picture.Draw(canvas, DrawContext::OutlineOnly());
+            else
+                picture.Draw(canvas, DrawTarget::Plain);
+        }
+        ASSERT_TRUE(image.rect().contains(centre));
+        EXPECT_GT(ImageProbe::inkedCount(image), 0);
+        EXPECT_EQ(image.pixel(centre), QColor(outline ? Qt::white : Qt::blue).rgb());
+    }
 }
 
 // A clone of a JPEG picture has its own copy of the file and saves the
