@@ -100,6 +100,7 @@ void TChild::BuildControls()
     m_view->viewport()->installEventFilter(this);
     m_view->viewport()->setMouseTracking(true);
     m_view->setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
     connect(m_view, &TPYWindow::OnPaint, this, &TChild::OnPaint);
     connect(m_view, &TPYWindow::OnScroll, this, &TChild::FollowViewChange);
     connect(m_view, &TPYWindow::OnWheelZoom, this, &TChild::AfterZoom);

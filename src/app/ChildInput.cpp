@@ -16,9 +16,15 @@
 #include "figures/FigureTools.h"
 #include "figures/TrackSteps.h"
 #include "figures/TrackerCursor.h"
+#include "io/SystemClipboard.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -509,4 +515,55 @@ bool TChild::HandleArrowKey(int key, Qt::KeyboardModifiers mods)
         m_frame.RequestRefresh();
     }
     return true;
+}
+
+// --- dropped pictures -------------------------------------------------------
+
+namespace {
+
+QStringList DroppedPictureFiles(const QMimeData *mime)
+{
+    QStringList files;
+    if (!mime)
+        return files;
+    for (const QUrl &url : mime->urls()) {
+        const QString path = url.toLocalFile();
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (url.isLocalFile() && suffix != QLatin1String("rdk") && !suffix.isEmpty())
+            files << path;
+    }
+    return files;
+}
+
+} // namespace
+
+void TChild::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (ActiveDesign() && !DroppedPictureFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TChild::dropEvent(QDropEvent *event)
+{
+    const QStringList files = DroppedPictureFiles(event->mimeData());
+    if (files.isEmpty() || !ActiveDesign()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    bool added = false;
+    for (const QString &file : files) {
+        const std::unique_ptr<QMimeData> picture = SystemClipboard::PictureFileMimeData(file);
+        if (!picture) {
+            ShowError(GetText(QStringLiteral("IDS_CANNOTREADPICT")));
+            continue;
+        }
+        WithDesign([&](TEinzelEtikett &design) { added = Clipboard().PastePictureData(design, *picture) || added; });
+    }
+    if (added) {
+        MarkModified();
+        Repaint();
+    }
 }

@@ -2,7 +2,9 @@
 
 #include "barcode/BarcodeFigureKinds.h"
 #include "disc/DiscFigureKinds.h"
+#include "imaging/Bild32.h"
 #include "imaging/ImagingFigureKinds.h"
+#include "io/PastedPicture.h"
 #include "shapes/ShapeFigureKinds.h"
 #include "text/TextFigureKinds.h"
 
@@ -16,6 +18,16 @@ void RegisterAllFigureKinds()
         RegisterShapeFigureKinds();
         RegisterBarcodeFigureKinds();
         RegisterImagingFigureKinds();
+        RegisterPicturePaste();
         RegisterDiscFigureKinds();
+    });
+}
+
+void RegisterPicturePaste()
+{
+    RegisterPictureFigureFactory([](FigureHost *host, const PastedPicture &picture) -> std::unique_ptr<TFigure> {
+        const bool metafile = picture.kind == PastedPicture::Kind::Metafile;
+        return PictureFigureOfNaturalSize(host, picture.mimeType, metafile ? picture.data : QByteArray(),
+            metafile ? QImage() : picture.image, picture.pixelsPerMM);
     });
 }

@@ -5,3 +5,7 @@
 // call any number of times from any entry point that reads or creates
 // figures (the file reader, the clipboard, the program's start).
 void RegisterAllFigureKinds();
+
+// Lets pasted pictures (and dropped picture files) become picture figures;
+// part of RegisterAllFigureKinds.
+void RegisterPicturePaste();

@@ -73,7 +73,8 @@ QByteArray SelectionExport::Svg(TEinzelEtikett &design)
 
 bool SelectionExport::IsSupported(const QString &suffix)
 {
-    return IsBitmapSuffix(suffix) || suffix == QLatin1String("svg") || suffix == QLatin1String("pdf");
+    return IsBitmapSuffix(suffix) || suffix == QLatin1String("svg") || suffix == QLatin1String("pdf")
+        || suffix == QLatin1String("emf");
 }
 
 bool SelectionExport::ExportToFile(

@@ -30,7 +30,7 @@ QByteArray Svg(TEinzelEtikett &design);
 bool IsSupported(const QString &suffix);
 
 // Writes the selection to |fileName| in the format its extension names:
-// PNG, BMP, SVG or PDF. Returns false after telling |warn| "IDS_NOCOPYELEMENT"
+// PNG, BMP, SVG, PDF or EMF. Returns false after telling |warn| "IDS_NOCOPYELEMENT"
 // when nothing is selected. Throws LocalizedError ("IDS_CANNOTSAVEFILE" with
 // the file name) when the format is unknown or the file cannot be written.
 bool ExportToFile(

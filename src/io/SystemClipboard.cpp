@@ -6,10 +6,14 @@
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
 #include "figures/Figure.h"
+#include "imaging/PictureDecoder.h"
 #include "io/EtikettFiler.h"
 #include "io/PastedPicture.h"
 #include "io/SelectionExport.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -144,4 +148,29 @@ bool SystemClipboard::PastePicture(TEinzelEtikett &design, const QMimeData &mime
     TFigure &added = design.AddFigure(std::move(figure), true);
     added.Invalidate();
     return true;
+}
+
+std::unique_ptr<QMimeData> SystemClipboard::PictureFileMimeData(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    static const QHash<QString, QString> metafileTypes {
+        { QStringLiteral("svg"), QStringLiteral("image/svg+xml") },
+        { QStringLiteral("emf"), QStringLiteral("image/x-emf") },
+        { QStringLiteral("wmf"), QStringLiteral("image/x-wmf") },
+    };
+    auto mime = std::make_unique<QMimeData>();
+    if (metafileTypes.contains(suffix)) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > PictureLimits().maxFileBytes)
+            return nullptr;
+        mime->setData(metafileTypes.value(suffix), file.readAll());
+        return mime;
+    }
+    if (!PictureDecoder::supportedSuffixes().contains(suffix))
+        return nullptr;
+    const QImage image = PictureDecoder().decodeFile(fileName).toImage();
+    if (image.isNull())
+        return nullptr;
+    mime->setImageData(image);
+    return mime;
 }

@@ -34,6 +34,14 @@ public:
     bool Paste(TEinzelEtikett &design) override;
     bool CanPaste() const override;
 
+    // Adds the picture |mime| offers to |design| as a paste does (files
+    // dropped on a design come this way); false after IDS_CANNOTPASTE.
+    bool PastePictureData(TEinzelEtikett &design, const QMimeData &mime) { return PastePicture(design, mime); }
+    // The picture of a picture file as a paste would find it on the
+    // clipboard: a metafile's or SVG drawing's bytes, or the decoded image;
+    // null when the file is no picture.
+    static std::unique_ptr<QMimeData> PictureFileMimeData(const QString &fileName);
+
     // What CopySelection puts on the clipboard; null when nothing is selected.
     static std::unique_ptr<QMimeData> SelectionMimeData(TEinzelEtikett &design);
 

@@ -279,6 +279,8 @@ private:
     void drawArcFigure(int kind, const QRect &box, QPoint start, QPoint end);
     void applyClip();
     QList<int> advancesFor(const QString &text, int count, bool justify) const;
+    // How much the font's explicit width stretches the face's advances.
+    double widthStretch() const;
 
     std::unique_ptr<QPainter> m_ownPainter;
     QPainter *m_painter = nullptr;

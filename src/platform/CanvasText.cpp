@@ -46,11 +46,12 @@ QList<int> TCanvas::advancesFor(const QString &text, int count, bool justify) co
     const qsizetype n = std::clamp<qsizetype>(count, 0, text.size());
     QList<int> advances(n, 0);
     const TextFace &face = textFace();
+    const double stretch = widthStretch();
     int breaks = 0;
     for (qsizetype i = 0; i < n; ++i) {
         bool pair = false;
         const char32_t ch = characterAt(text, i, &pair);
-        advances[i] = face.advance(ch);
+        advances[i] = stretch == 1.0 ? face.advance(ch) : int(std::lround(face.advance(ch) * stretch));
         if (pair)
             ++i;
         if (ch == U' ')
@@ -75,6 +76,14 @@ QList<int> TCanvas::advancesFor(const QString &text, int count, bool justify) co
         }
     }
     return advances;
+}
+
+double TCanvas::widthStretch() const
+{
+    if (m_font.width() <= 0)
+        return 1.0;
+    const int natural = textFace().metric().aveCharWidth;
+    return natural > 0 ? double(m_font.width()) / natural : 1.0;
 }
 
 QList<int> TCanvas::characterAdvances(const QString &text) const
@@ -215,13 +224,24 @@ void TCanvas::ExtTextOut(
         QGlyphRun run;
         run.setRawFont(rawFont);
         run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
         m_painter->setPen(color);
+        const double stretch = widthStretch();
+        if (stretch != 1.0) {
+            // Glyphs stretched across the text direction: positions go
+            // into the stretched frame.
+            m_painter->save();
+            m_painter->scale(stretch, 1.0);
+            for (QPointF &p : positions)
+                p.setX(p.x() / stretch);
+        }
+        run.setPositions(positions);
         if (face.simulatesItalic())
             m_painter->setTransform(QTransform(1, 0, -0.2, 1, 0.2 * baseline, 0), true);
         m_painter->drawGlyphRun(QPointF(), run);
         if (face.simulatesBold())
             m_painter->drawGlyphRun(QPointF(std::max(1.0, std::round(face.emPixels() / 32)), 0), run);
+        if (stretch != 1.0)
+            m_painter->restore();
     }
     if (m_font.style().testFlag(TFontStyle::Underline))
         m_painter->fillRect(

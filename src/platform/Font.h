@@ -61,6 +61,13 @@ public:
     int orientation() const { return m_orientation; }
     void setOrientation(int tenthsOfDegree) { m_orientation = tenthsOfDegree; }
 
+    // The average character width in device pixels the glyphs are stretched
+    // or narrowed to across the text direction; 0 keeps the face's own
+    // proportions. Metafiles give fonts an explicit width so that text
+    // follows a picture stretched unevenly.
+    int width() const { return m_width; }
+    void setWidth(int pixels) { m_width = pixels < 0 ? -pixels : pixels; }
+
     friend bool operator==(const TFont &, const TFont &) = default;
 
 private:
@@ -71,4 +78,5 @@ private:
     TColor m_color = clBlack;
     int m_escapement = 0;
     int m_orientation = 0;
+    int m_width = 0;
 };

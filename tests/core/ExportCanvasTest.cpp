@@ -115,7 +115,8 @@ TEST_F(ExportCanvasTest, VectorPictureSavesPdfAndDrawingGoesOn)
     out.ScaleCanvas().Brush() = TBrush(makeColor(0, 0, 255));
     out.ScaleCanvas().Rectangle(25, 5, 45, 15); // the right half, after saving
     ASSERT_TRUE(out.SaveToFile(path(QStringLiteral("both.pdf"))));
-    EXPECT_FALSE(out.SaveToFile(path(QStringLiteral("both.emf"))));
+    EXPECT_FALSE(out.SaveToFile(path(QStringLiteral("both.tif"))));
+    EXPECT_TRUE(out.SaveToFile(path(QStringLiteral("both.emf"))));
 
     const int dpi = qRound(out.ScaleCanvas().PixelsPerMMY() * 25.4);
     const QImage first = ImageProbe::rasterisePdf(path(QStringLiteral("first.pdf")), dpi);

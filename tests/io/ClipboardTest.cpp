@@ -124,6 +124,7 @@ TEST_F(Clipboard, PicturesAreFittedIntoTheDesignArea)
     EXPECT_TRUE(clipboard.CanPaste());
 
     // Until a picture figure is registered, pictures cannot be pasted.
+    RegisterPictureFigureFactory(nullptr);
     EXPECT_FALSE(clipboard.Paste(target->Design(0)));
     EXPECT_EQ(errors, QStringList { GetText(QStringLiteral("IDS_CANNOTPASTE")) });
 

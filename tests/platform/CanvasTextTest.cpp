@@ -202,3 +202,24 @@ TEST_F(CanvasText, SymbolFontDrawsItsOwnGlyphs)
 }
 
 } // namespace
+
+// A font with an explicit average width twice the face's own stretches the
+// glyphs across the text: extent and ink twice as wide, height unchanged.
+TEST_F(CanvasText, ExplicitWidthStretchesTheGlyphs)
+{
+    TFont font(QStringLiteral("Arial"), -30);
+    canvas->setFont(font);
+    const int natural = canvas->GetTextMetrics().aveCharWidth;
+    const int plainExtent = canvas->TextWidth(QStringLiteral("Stretch"));
+    canvas->TextOut(10, 10, QStringLiteral("Stretch"));
+    font.setWidth(2 * natural);
+    canvas->setFont(font);
+    EXPECT_NEAR(canvas->TextWidth(QStringLiteral("Stretch")), 2 * plainExtent, 7);
+    canvas->TextOut(10, 100, QStringLiteral("Stretch"));
+    const QImage &out = finished();
+    const QRect plain = ImageProbe::inkedBounds(out.copy(0, 0, 400, 90));
+    const QRect wide = ImageProbe::inkedBounds(out.copy(0, 90, 400, 200));
+    EXPECT_NEAR(double(wide.width()) / plain.width(), 2.0, 0.06);
+    EXPECT_NEAR(wide.height(), plain.height(), 1);
+    EXPECT_NEAR(wide.left() - 10, 2 * (plain.left() - 10), 2) << "the bearing stretches with the glyph";
+}

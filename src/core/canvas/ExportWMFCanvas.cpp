@@ -1,5 +1,6 @@
 #include "core/canvas/ExportWMFCanvas.h"
 
+#include "core/canvas/EmfPaintDevice.h"
 #include "platform/AtomicFile.h"
 
 #include <QFileInfo>
@@ -59,12 +60,15 @@ QPicture TExportWMFCanvas::Metafile()
 bool TExportWMFCanvas::SaveToFile(const QString &fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
+    if (suffix != QLatin1String("svg") && suffix != QLatin1String("pdf") && suffix != QLatin1String("emf"))
         return false;
     CloseMetafileCanvas();
-    const bool svg = suffix == QLatin1String("svg");
     const bool written = AtomicFile::Write(fileName, [&](QIODevice &file) {
-        return svg ? WriteSvg(file) : WritePdf(file);
+        if (suffix == QLatin1String("svg"))
+            return WriteSvg(file);
+        if (suffix == QLatin1String("pdf"))
+            return WritePdf(file);
+        return WriteEmf(file);
     }) == FileFault::None;
     const QPicture done = m_metafile;
     OpenMetafileCanvas(done);
@@ -99,4 +103,21 @@ bool TExportWMFCanvas::WritePdf(QIODevice &file) const
         return false;
     painter.drawPicture(0, 0, m_metafile);
     return painter.end();
+}
+
+QByteArray TExportWMFCanvas::EnhancedMetafile() const
+{
+    EmfPaintDevice emf(QSize(std::max(1, Width()), std::max(1, Height())), m_resolution);
+    QPainter painter;
+    if (!painter.begin(&emf))
+        return {};
+    painter.drawPicture(0, 0, m_metafile);
+    painter.end();
+    return emf.data();
+}
+
+bool TExportWMFCanvas::WriteEmf(QIODevice &file) const
+{
+    const QByteArray bytes = EnhancedMetafile();
+    return !bytes.isEmpty() && file.write(bytes) == bytes.size();
 }

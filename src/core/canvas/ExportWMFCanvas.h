@@ -6,7 +6,8 @@
 
 // Export into a vector picture. Drawing is recorded (Metafile, a QPicture of
 // Width x Height pixels at screen resolution) and written on SaveToFile in the
-// format the file name's extension asks for: SVG or PDF. SaveToFile completes
+// format the file name's extension asks for: SVG, PDF or EMF (an enhanced
+// metafile of the program's own writer). SaveToFile completes
 // the recording, writes it and opens a new recording that continues it, so
 // drawing may go on.
 class TExportWMFCanvas : public TExportCanvas
@@ -21,12 +22,16 @@ public:
 
     // The recording completed so far.
     QPicture Metafile();
+    // The recording as an enhanced metafile (call after Metafile() or
+    // SaveToFile, which complete the recording).
+    QByteArray EnhancedMetafile() const;
 
 private:
     void OpenMetafileCanvas(const QPicture &continueFrom);
     void CloseMetafileCanvas();
     bool WriteSvg(QIODevice &file) const;
     bool WritePdf(QIODevice &file) const;
+    bool WriteEmf(QIODevice &file) const;
 
     QPicture m_metafile;
     std::unique_ptr<TCanvas> m_metafileCanvas;

@@ -1,0 +1,36 @@
+// Feeds arbitrary bytes to the metafile holder as if they were a picture's
+// metafile, and plays whatever it accepts upright and turned into a small
+// image: both players, every record, through the device layer.
+#include "imaging/NZMetaFile.h"
+#include "platform/Canvas.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    TNZMetaFile metafile;
+    try {
+        metafile.LoadFromBytes(bytes);
+    } catch (const MetafileError &) {
+        return 0;
+    }
+    QImage image(96, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    TCanvas canvas(&image);
+    metafile.Draw(canvas, 48, 32, 80, 50, 0);
+    metafile.Draw(canvas, 48, 32, 80, 50, 30);
+    return 0;
+}
