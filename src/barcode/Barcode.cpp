@@ -71,7 +71,7 @@ void TBarcode::Invalidate()
 // The box as a filled rectangle, or the symbol's own area.
 bool TBarcode::HitTest(QPoint p)
 {
-    if (!Canvas())
+    if (!ScreenMapping())
         return false;
     // The box counts as filled; the barcode never draws its fill.
     if (Fill().Kind() != fkSolid)
@@ -79,7 +79,7 @@ bool TBarcode::HitTest(QPoint p)
     if (TRechteck::HitTest(p))
         return true;
     GeometryChanged();
-    return m_barcode->GetRegion(*Canvas(), BarcodePrinterDotsPerInch()).contains(p);
+    return m_barcode->GetRegion(*ScreenMapping(), BarcodePrinterDotsPerInch()).contains(p);
 }
 
 void TBarcode::DrawShape(TScaleCanvas &canvas, const DrawContext &context)

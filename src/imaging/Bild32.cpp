@@ -172,9 +172,9 @@ void TBild32::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 
 bool TBild32::HitTest(QPoint p)
 {
-    if (!Canvas())
+    if (!ScreenMapping())
         return false;
-    const TScaleCanvas &c = *Canvas();
+    const TScaleCanvas &c = *ScreenMapping();
     const double a = -m_angle * std::numbers::pi / 180;
     const double cx = c.DeviceX(float(m_centerX));
     const double cy = c.DeviceY(float(m_centerY));

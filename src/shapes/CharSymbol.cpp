@@ -69,8 +69,8 @@ const TPolyPolygonData &TCharSymbol::PolygonsFor(const TCustomScaler &scaler) co
 
 void TCharSymbol::SyncToScreen() const
 {
-    if (Canvas())
-        PolygonsFor(*Canvas());
+    if (ScreenMapping())
+        PolygonsFor(*ScreenMapping());
 }
 
 QRect TCharSymbol::GetScaledBounds(const TCustomScaler &scaler) const
@@ -86,9 +86,9 @@ QRect TCharSymbol::GetScaledBounds(const TCustomScaler &scaler) const
 
 bool TCharSymbol::HitTest(QPoint p)
 {
-    if (!Canvas())
+    if (!ScreenMapping())
         return false;
-    const TPolyPolygonData &polygons = PolygonsFor(*Canvas());
+    const TPolyPolygonData &polygons = PolygonsFor(*ScreenMapping());
     constexpr int kTolerance = 5;
     if (Fill().Kind() != fkNone && polygons.HitTest(p.x(), p.y(), kTolerance, false))
         return true;

@@ -30,8 +30,8 @@ void TShapeFigure::SyncShape(const TCustomScaler &scaler) const
 
 void TShapeFigure::SyncToScreen() const
 {
-    if (Canvas())
-        SyncShape(*Canvas());
+    if (ScreenMapping())
+        SyncShape(*ScreenMapping());
 }
 
 QRect TShapeFigure::GetScaledBounds(const TCustomScaler &scaler) const
@@ -44,19 +44,19 @@ QRect TShapeFigure::GetScaledBounds(const TCustomScaler &scaler) const
 
 void TShapeFigure::Invalidate()
 {
-    if (!Canvas())
+    if (!ScreenMapping())
         return;
-    SyncShape(*Canvas());
-    const int grow = 2 * PenPixels(*Canvas()) + 2 + 5;
+    SyncShape(*ScreenMapping());
+    const int grow = 2 * PenPixels(*ScreenMapping()) + 2 + 5;
     InvalidateDeviceRect(m_shape->GetUpdateBounds().united(GetDeviceBounds()).adjusted(-grow, -grow, grow, grow));
 }
 
 bool TShapeFigure::HitTest(QPoint p)
 {
-    if (!Canvas())
+    if (!ScreenMapping())
         return false;
-    SyncShape(*Canvas());
-    const int tolerance = std::max(5, Canvas()->DeviceLength(PenWidth) / 2);
+    SyncShape(*ScreenMapping());
+    const int tolerance = std::max(5, ScreenMapping()->DeviceLength(PenWidth) / 2);
     if (Fill().Kind() != fkNone && m_shape->HitTest(p.x(), p.y(), tolerance, false))
         return true;
     return m_shape->HitTest(p.x(), p.y(), tolerance, true);

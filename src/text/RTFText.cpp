@@ -285,7 +285,7 @@ QRect TRTFText::GetScaledBounds(const TCustomScaler &scaler) const
 
 bool TRTFText::HitEdges(QPoint p) const
 {
-    const TScaleCanvas &c = *Canvas();
+    const TScaleCanvas &c = *ScreenMapping();
     const QPointF centre(c.DeviceX(float(m_centerX)), c.DeviceY(float(m_centerY)));
     const QPoint q = TurnAbout(p, centre, -m_angle);
     const int left = c.DeviceX(float(GetLeft())), top = c.DeviceY(float(GetTop()));
@@ -297,12 +297,12 @@ bool TRTFText::HitEdges(QPoint p) const
 
 bool TRTFText::HitTest(QPoint p)
 {
-    if (!Canvas())
+    if (!ScreenMapping())
         return false;
     if (HitEdges(p))
         return true;
     if (HasText() && Fill().Kind() == fkNone) {
-        const TScaleCanvas &c = *Canvas();
+        const TScaleCanvas &c = *ScreenMapping();
         const QPointF centre(c.DeviceX(float(m_centerX)), c.DeviceY(float(m_centerY)));
         const QPoint q = TurnAbout(p, centre, -m_angle);
         const QRect text(QPoint(c.DeviceX(float(TextRect.left())), c.DeviceY(float(TextRect.top()))),
@@ -485,11 +485,11 @@ void TRotateRTFText::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 
 bool TRotateRTFText::HitTest(QPoint p)
 {
-    if (!Canvas())
+    if (!ScreenMapping())
         return false;
     if (HitEdges(p))
         return true;
-    const TScaleCanvas &c = *Canvas();
+    const TScaleCanvas &c = *ScreenMapping();
     const double dx = p.x() - c.DeviceX(float(m_centerX));
     const double dy = p.y() - c.DeviceY(float(m_centerY));
     const double d = std::hypot(dx, dy);
