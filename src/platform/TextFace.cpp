@@ -158,17 +158,25 @@ const QRawFont &TextFace::rawFont() const
     m_rawFontLoaded = true;
     if (!m_ftFace)
         return m_rawFont;
-    // QRawFont reads the first face of a file; faces further into a
-    // collection come through Qt's own font matching of the same family.
-    if (m_face.faceIndex == 0) {
+    // Through Qt's font matching when it finds the same face: such a raw
+    // font knows its file, so PDF output embeds it and keeps text as text
+    // (a raw font read from a path is drawn as outlines there). QRawFont
+    // reads only the first face of a collection from a path anyway.
+    QFont font(m_face.family);
+    font.setPixelSize(std::max(1, roundHalfUp(m_emPixels)));
+    font.setBold(m_face.bold);
+    font.setItalic(m_face.italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QRawFont matched = QRawFont::fromFont(font);
+    if (matched.isValid() && matched.familyName() == m_face.family
+        && (matched.style() != QFont::StyleNormal) == m_face.italic
+        && (matched.weight() >= QFont::DemiBold) == m_face.bold) {
+        matched.setPixelSize(m_emPixels);
+        m_rawFont = matched;
+    } else if (m_face.faceIndex == 0) {
         m_rawFont = QRawFont(m_face.filePath, m_emPixels, QFont::PreferNoHinting);
     } else {
-        QFont font(m_face.family);
-        font.setPixelSize(std::max(1, roundHalfUp(m_emPixels)));
-        font.setBold(m_face.bold);
-        font.setItalic(m_face.italic);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        m_rawFont = QRawFont::fromFont(font);
+        m_rawFont = std::move(matched);
     }
     return m_rawFont;
 }
