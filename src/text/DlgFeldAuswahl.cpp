@@ -1,5 +1,7 @@
 #include "text/DlgFeldAuswahl.h"
 
+#include "core/localisation/Localizer.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,10 @@ TDlgFeldAuswahl::TDlgFeldAuswahl(const TFeldListe &fields, const QString &curren
     auto *lblWert = new QLabel(QStringLiteral("Aktueller Wert:"), this);
     lblWert->setObjectName(QStringLiteral("lblWert"));
     lblWert->setBuddy(edWert);
+
+    // The field names and values are the user's own texts.
+    Localizer().ExcludeFromDump(sectionName(), lbFelder->objectName());
+    Localizer().ExcludeFromDump(sectionName(), edWert->objectName());
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblFelder);

@@ -44,11 +44,12 @@ TDlgRotateText::TDlgRotateText(QWidget *parent)
 {
     // Built-in texts are German; the language files replace them.
     setObjectName(QStringLiteral("DlgRotateText"));
-    setWindowTitle(QStringLiteral("kreisförmigerText"));
+    setWindowTitle(QStringLiteral("kreisförmiger Text"));
 
     edText = new QLineEdit(this);
     edText->setObjectName(QStringLiteral("edText"));
     edText->setMaxLength(TRotateText::kMaxTextLength);
+    edText->setMinimumWidth(220);
     auto *lblText = new QLabel(QStringLiteral("Text:"), this);
     lblText->setObjectName(QStringLiteral("lblText"));
     lblText->setBuddy(edText);
