@@ -77,6 +77,7 @@ const MenuEntry zoomMenu[] = {
 const MenuEntry viewSwitches[] = {
     { "mnuAnsichtDruckrand", "&Druckerränder" },
     { "mnuAnsichtGitter", "&Gitter" },
+    { "mnuAnsichtFeldnamen", "&Feldnamen anzeigen" },
     { "mnuClipRing", "Etiketten a&bgrenzen" },
     { "mnuBogenRueckseite", "&Rückseite anzeigen" },
     { "mnuBogenGedreht", "Ge&dreht anzeigen" },
@@ -116,7 +117,7 @@ const char *const alwaysHidden[] = { "mnuExport", "mnuExportTrenn", "mnuFormatFe
 // Items that only show for stocks needing them; the design window says when.
 const char *const hiddenItems[] = { "mnuExport", "mnuExportTrenn", "mnuFormatFeld", "mnuClipRing",
     "mnuBogenRueckseite", "mnuBogenGedreht" };
-const char *const checkableItems[] = { "mnuAnsichtDruckrand", "mnuAnsichtGitter", "mnuClipRing",
+const char *const checkableItems[] = { "mnuAnsichtDruckrand", "mnuAnsichtGitter", "mnuAnsichtFeldnamen", "mnuClipRing",
     "mnuBogenRueckseite", "mnuBogenGedreht", "mnuOffscreenBMP" };
 
 QMenu *addMenu(QWidget *parent, QMenuBar *bar, const char *name, const char *caption)

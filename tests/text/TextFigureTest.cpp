@@ -230,6 +230,8 @@ TEST_F(TextPrinting, SerialNumbersCountPerPrintedLabelAndStayText)
             from = at;
     }
     EXPECT_EQ(words.count(QStringLiteral("Turned")), 10);
+    if (const QString dir = qEnvironmentVariable("RONDISC_PICTURE_DIR"); !dir.isEmpty())
+        Page(QStringLiteral("serial.pdf"), 100).save(dir + QStringLiteral("/printed-page.png"));
     QString ring = TextTest::Squeezed(words);
     EXPECT_EQ(ring.count(QLatin1Char('R')), 10);
     // After the job the screen shows the counters' resting values again.

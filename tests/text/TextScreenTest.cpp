@@ -160,3 +160,66 @@ TEST_F(TextOnScreen, CircularTextIsSquareAndHitOnItsArc)
 }
 
 } // namespace
+
+#include "text/FieldDrop.h"
+
+#include <QMimeData>
+
+namespace {
+
+TEST_F(TextOnScreen, DroppedFieldNameMakesAFieldTextAtTheDropPoint)
+{
+    const QString id = design->FieldList().Add(QStringLiteral("Interpret"), QStringLiteral("The Band"));
+    const std::unique_ptr<QMimeData> data = FieldDragData(id);
+    EXPECT_EQ(DraggedFieldId(*data), id);
+    QMimeData foreign;
+    foreign.setData(QString::fromLatin1(kFieldMimeType), "no id");
+    EXPECT_TRUE(DraggedFieldId(foreign).isEmpty());
+    EXPECT_TRUE(DraggedFieldId(QMimeData()).isEmpty());
+
+    ToolDefaults defaults;
+    defaults.fontName = QStringLiteral("Times New Roman");
+    defaults.fontSize = 14;
+    defaults.horizontalAlign = 2;
+    const QPoint drop(300, 200);
+    auto figure = CreateDroppedFieldText(*design, id, drop, defaults);
+    ASSERT_TRUE(figure);
+    const TScaleCanvas &s = window.view.Scaler();
+    EXPECT_NEAR(s.DeviceX(float(figure->CenterX())), drop.x(), 1);
+    EXPECT_NEAR(s.DeviceY(float(figure->CenterY())), drop.y(), 1);
+    EXPECT_EQ(figure->FieldId(), id);
+    EXPECT_EQ(figure->Text, QStringLiteral("The Band"));
+    EXPECT_EQ(figure->Font.name(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(figure->HAlign, 2);
+    EXPECT_FALSE(CreateDroppedFieldText(*design, QStringLiteral("999999"), drop, defaults));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextOnScreen, DesignWithBoxCircularAndFieldTextsAtZoomOneAndFour)
+{
+    const QString id = design->FieldList().Add(QStringLiteral("Interpret"), QStringLiteral("The Band {lfdNr}"));
+    design->FieldList().Add(QStringLiteral("Leer"), QString());
+    TText &box = Add<TText>(10, 10, 50, 25);
+    box.Text = QStringLiteral("Summer holidays {DatumKurz}\r\nBeach party with friends");
+    box.HAlign = 3;
+    box.SetAngle(350);
+    TRotateText &circle = Add<TRotateText>(45, 20, 50, 50);
+    circle.Text = QStringLiteral("CD TITLE 2026");
+    TFieldText &field = Add<TFieldText>(10, 50, 40, 12);
+    field.SetFieldId(id);
+    TFieldText &blank = Add<TFieldText>(55, 72, 35, 10);
+    blank.SetFieldId(design->FieldList().Ids().last());
+    for (const float zoom : { 1.0f, 4.0f }) {
+        SCOPED_TRACE(zoom);
+        image.fill(Qt::white);
+        window.view.ZoomAt(zoom == 1 ? 50 : 35, zoom == 1 ? 45 : 20, zoom);
+        design->PaintAll();
+        SavePicture(QStringLiteral("design-zoom%1.png").arg(zoom));
+        EXPECT_GT(ImageProbe::inkedCount(image), 2000);
+    }
+}
+
+} // namespace
