@@ -5,6 +5,7 @@
 #include "text/FieldText.h"
 #include "text/RotateText.h"
 #include "text/Text.h"
+#include "text/TextAlignDialogPreview.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ void ApplyToolFont(TText &text, const ToolDefaults &defaults)
 
 void RegisterTextFigureKinds()
 {
+    InstallAlignDialogPreview();
+
     RegisterFigureClass(kTextTag, [](FigureHost *host) { return std::make_unique<TText>(host); });
     RegisterFigureClass(kRotateTextTag, [](FigureHost *host) { return std::make_unique<TRotateText>(host); });
     RegisterFigureClass(kFieldTextTag, [](FigureHost *host) { return std::make_unique<TFieldText>(host); });

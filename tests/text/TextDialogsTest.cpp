@@ -4,6 +4,9 @@
 #include "text/DlgBoxText.h"
 #include "text/DlgFeldAuswahl.h"
 #include "text/DlgRotateText.h"
+#include "text/TextAlignDialogPreview.h"
+
+#include "document/TextAlignDialog.h"
 
 #include "core/localisation/Localizer.h"
 #include "support/GermanTable.h"
@@ -92,6 +95,22 @@ TEST_P(TextDialogPictures, BoxTextDialogKeepsCrLf)
     EXPECT_EQ(dialog.edText->toPlainText(), QStringLiteral("Line 1\nLine {lfdNr}"));
     EXPECT_EQ(dialog.Text(), QStringLiteral("Line 1\r\nLine {lfdNr}"));
     keep(dialog, QStringLiteral("DlgBoxText-%1").arg(suffix()));
+}
+
+TEST_P(TextDialogPictures, AlignmentDialogPreviewsWithBoxText)
+{
+    InstallAlignDialogPreview();
+    TextAlignDialog dialog(TTextAlignment { 2, 2 });
+    dialog.translateForm();
+    ASSERT_TRUE(dialog.pbPreview);
+    keep(dialog, QStringLiteral("TextAlignDialog-%1").arg(suffix()));
+    const QImage right = dialog.pbPreview->grab().toImage();
+    dialog.SetAlignment(TTextAlignment { 0, 0 });
+    const QImage left = dialog.pbPreview->grab().toImage();
+    const QRect r = ImageProbe::inkedBounds(right.copy(8, 8, right.width() - 16, right.height() - 16));
+    const QRect l = ImageProbe::inkedBounds(left.copy(8, 8, left.width() - 16, left.height() - 16));
+    EXPECT_GT(r.top(), l.top()); // bottom against top
+    EXPECT_GT(r.left(), l.left()); // right against left
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 
 #include "PrintFixture.h"
 #include "TextTestSupport.h"
+#include "support/FuzzSeed.h"
 #include "support/ImageProbe.h"
 #include "core/stream/StreamError.h"
 #include "core/stream/TypedValueReader.h"
@@ -72,6 +73,8 @@ TEST(TextRecords, EveryKindRoundTripsInBothEncodings)
         SCOPED_TRACE(int(encoding));
         const QByteArray bytes = Record(circle, encoding);
         EXPECT_EQ(quint8(bytes.at(0)), 10);
+        saveFuzzSeed(QStringLiteral("text_figures"), QStringLiteral("circle-%1").arg(int(encoding)),
+            QByteArray(1, char(encoding == TypedEncoding::Compact)) + bytes);
         auto copy = Read(bytes, &design, encoding);
         auto *back = dynamic_cast<TRotateText *>(copy.get());
         ASSERT_TRUE(back);
@@ -113,6 +116,8 @@ TEST(TextRecords, EveryCutOfARecordFailsCleanly)
     field.Text = QStringLiteral("abc");
     for (const TypedEncoding encoding : { TypedEncoding::Current, TypedEncoding::Compact }) {
         const QByteArray bytes = Record(field, encoding);
+        saveFuzzSeed(QStringLiteral("text_figures"), QStringLiteral("field-%1").arg(int(encoding)),
+            QByteArray(1, char(encoding == TypedEncoding::Compact)) + bytes);
         for (qsizetype cut = 1; cut < bytes.size(); ++cut) {
             QBuffer buffer;
             buffer.setData(bytes.left(cut));
@@ -254,6 +259,59 @@ TEST_F(TextPrinting, EmptyFieldPrintsNothing)
     choices.labels = labels;
     ASSERT_EQ(PrintToPdf(document, choices, QStringLiteral("empty.pdf")), PrintOutcome::Printed);
     EXPECT_EQ(ImageProbe::inkedCount(Page(QStringLiteral("empty.pdf"), 50)), 0);
+}
+
+} // namespace
+
+#include "io/EtikettFiler.h"
+#include "io/FigureKinds.h"
+
+#include <QFile>
+
+namespace {
+
+TEST(TextDesignFile, DesignWithEveryTextKindSavesAndOpens)
+{
+    RegisterAllFigureKinds();
+    LabelDocument document;
+    TEinzelEtikett &design = *document.AddDesign();
+    const QString id = design.FieldList().Add(QStringLiteral("Interpret"), QStringLiteral("The Band"));
+    auto box = std::make_unique<TText>(&design);
+    Place(*box, 10, 10, 50, 25);
+    box->Text = QStringLiteral("Summer holidays {DatumKurz}\r\nBeach party");
+    design.AddFigure(std::move(box), false);
+    auto circle = std::make_unique<TRotateText>(&design);
+    Place(*circle, 60, 5, 50, 50);
+    circle->Text = QStringLiteral("CD TITLE 2026");
+    design.AddFigure(std::move(circle), false);
+    auto field = std::make_unique<TFieldText>(&design);
+    Place(*field, 10, 40, 40, 12);
+    field->SetFieldId(id);
+    design.AddFigure(std::move(field), false);
+
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        TEtikettFiler::WriteDocument(document, buffer);
+    }
+    if (const QString dir = qEnvironmentVariable("RONDISC_PICTURE_DIR"); !dir.isEmpty()) {
+        QFile file(dir + QStringLiteral("/texts.rdk"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+    LabelDocument loaded;
+    loaded.AddDesign();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TEtikettFiler filer;
+    filer.ReadDocument(buffer, loaded);
+    const TEinzelEtikett &back = loaded.Design(0);
+    ASSERT_EQ(back.FigureCount(), 3);
+    EXPECT_EQ(back.FigureAt(0)->Kind(), fkText);
+    EXPECT_EQ(back.FigureAt(1)->Kind(), fkRotateText);
+    EXPECT_EQ(back.FigureAt(2)->Kind(), fkFieldText);
+    EXPECT_EQ(back.FieldList().GetValue(back.FigureAt(2)->FieldId()), QStringLiteral("The Band"));
 }
 
 } // namespace
