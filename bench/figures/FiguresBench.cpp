@@ -88,9 +88,11 @@ void Paint10000(benchmark::State &state)
     BenchDesign design;
     design.AddFigures();
     const std::vector<TFigure *> figures = design.List.Figures();
+    TScaleCanvas &canvas = design.view.Scaler();
+    const DrawContext context = DrawContext::For(DrawTarget::Screen, canvas, &design);
     for (auto _ : state) {
         for (TFigure *figure : figures)
-            figure->Paint();
+            figure->Draw(canvas, context);
     }
     state.SetItemsProcessed(state.iterations() * 10000);
 }

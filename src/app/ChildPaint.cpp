@@ -47,7 +47,7 @@ void TChild::OnPaint(TScaleCanvas &canvas)
     if (m_frame.FrameMoving())
         design->DrawAllOutlines(canvas);
     else
-        design->PaintAll();
+        design->PaintAll(canvas);
     device->SelectClipRgn(nullptr);
     stock.DrawLabelOutline(canvas);
     stock.DrawGuides(canvas);

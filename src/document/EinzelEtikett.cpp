@@ -321,11 +321,23 @@ TFigure &TEinzelEtikett::AddFigure(std::unique_ptr<TFigure> figure, bool selectI
 
 // --- drawing ------------------------------------------------------------------
 
-void TEinzelEtikett::PaintAll()
+void TEinzelEtikett::DrawFigures(TScaleCanvas &canvas, const DrawContext &context)
 {
+    for (TFigure *figure : m_figures.Figures())
+        figure->Draw(canvas, context);
+}
+
+DrawContext TEinzelEtikett::ContextFor(DrawTarget target, const TScaleCanvas &canvas) const
+{
+    return DrawContext::For(target, canvas, this);
+}
+
+void TEinzelEtikett::PaintAll(TScaleCanvas &canvas)
+{
+    const DrawContext context = ContextFor(DrawTarget::Screen, canvas);
     TPYWindow *view = View();
     for (TFigure *figure : m_figures.Figures()) {
-        figure->Paint();
+        figure->Draw(canvas, context);
         if (view)
             view->ShowProgress();
     }
@@ -339,46 +351,49 @@ void TEinzelEtikett::PaintTrackers()
 
 void TEinzelEtikett::PrintAll(TRegionScaleCanvas &canvas)
 {
+    const DrawContext context = ContextFor(DrawTarget::Printer, canvas);
     for (TFigure *figure : m_figures.Figures()) {
         if (canvas.Aborted())
             return;
-        PrintFigure(*figure, canvas);
+        PrintFigure(*figure, canvas, context);
     }
 }
 
 void TEinzelEtikett::PrintSelected(TRegionScaleCanvas &canvas)
 {
+    const DrawContext context = ContextFor(DrawTarget::Printer, canvas);
     for (TFigure *figure : SelectionInZOrder()) {
         if (canvas.Aborted())
             return;
-        PrintFigure(*figure, canvas);
+        PrintFigure(*figure, canvas, context);
     }
 }
 
 void TEinzelEtikett::ExportSelected(TExportCanvas &canvas)
 {
+    TScaleCanvas &scale = canvas.ScaleCanvas();
+    const DrawContext context = ContextFor(DrawTarget::Export, scale);
     for (TFigure *figure : SelectionInZOrder())
-        figure->PaintExport(canvas);
+        figure->Draw(scale, context);
 }
 
 void TEinzelEtikett::DrawSelectionOutlines(TScaleCanvas &canvas)
 {
+    const DrawContext context = DrawContext::OutlineOnly();
     for (TFigure *figure : SelectionInZOrder())
-        figure->DrawOutline(canvas);
+        figure->Draw(canvas, context);
 }
 
 void TEinzelEtikett::DrawAllOutlines(TScaleCanvas &canvas)
 {
     canvas.Pen().setColor(clSilver);
-    for (TFigure *figure : m_figures.Figures())
-        figure->DrawOutline(canvas);
+    DrawFigures(canvas, DrawContext::OutlineOnly());
     canvas.Pen().setColor(clBlack);
 }
 
 void TEinzelEtikett::RenderAll(TScaleCanvas &canvas)
 {
-    for (TFigure *figure : m_figures.Figures())
-        figure->Render(canvas);
+    DrawFigures(canvas, ContextFor(DrawTarget::Plain, canvas));
 }
 
 // --- persistence --------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "document/AlignFlags.h"
 #include "document/FeldListe.h"
 #include "document/SuchTabelle.h"
+#include "figures/DrawContext.h"
 #include "figures/FigureHost.h"
 #include "figures/FigureKind.h"
 #include "figures/FigureList.h"
@@ -251,12 +252,18 @@ public:
     QSizeF DesignSize() const;
 
     // --- drawing --------------------------------------------------------------
-    void PaintAll();
+    // Every figure from the bottom up in |context|.
+    void DrawFigures(TScaleCanvas &canvas, const DrawContext &context);
+    // The context of |target| on |canvas| for this design's figures.
+    DrawContext ContextFor(DrawTarget target, const TScaleCanvas &canvas) const;
+    // On the view's canvas; the view shows its progress after each figure.
+    void PaintAll(TScaleCanvas &canvas);
     void PaintTrackers();
     // Stop early once the canvas reports the job aborted.
     void PrintAll(TRegionScaleCanvas &canvas);
     void PrintSelected(TRegionScaleCanvas &canvas);
     void ExportSelected(TExportCanvas &canvas);
+    // With the canvas's current pen.
     void DrawSelectionOutlines(TScaleCanvas &canvas);
     // Silver outlines; the pen is black again afterwards.
     void DrawAllOutlines(TScaleCanvas &canvas);
@@ -271,6 +278,7 @@ public:
     void PushUndoProperty(const QString &caption) override;
     bool LabelClipActive() const override;
     QList<Region> ScreenClipRegions() const override;
+    const TSuchTabelle *Placeholders() const override { return &m_searchTable; }
 
     // --- UndoDesign -----------------------------------------------------------
     TFigureList &Figures() override { return m_figures; }

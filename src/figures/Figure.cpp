@@ -16,8 +16,6 @@
 
 #include <QSettings>
 
-bool GroupClipActive = false;
-
 TFigure::TFigure(FigureHost *document, quint8 kind)
     : m_document(document)
     , m_kind(kind)
@@ -26,7 +24,6 @@ TFigure::TFigure(FigureHost *document, quint8 kind)
         m_window = document->View();
         m_canvas = m_window ? &m_window->Scaler() : nullptr;
     }
-    GroupClipActive = false;
 }
 
 TFigure::~TFigure() = default;
@@ -273,46 +270,73 @@ double TFigure::VisibleHeight() const
     return double(measure.ModelY(float(r.top() + r.height()))) - measure.ModelY(float(r.top()));
 }
 
-// --- label clipping ----------------------------------------------------------------------
+// --- drawing ----------------------------------------------------------------------------
 
-void TFigure::SelectLabelClip(TScaleCanvas &canvas) const
+namespace {
+
+bool MeetsTarget(const QRect &bounds, const TScaleCanvas &canvas, DrawTarget target)
 {
-    if (GroupClipActive || !m_document || !m_document->LabelClipActive() || !canvas.Canvas())
+    switch (target) {
+    case DrawTarget::Screen:
+        return bounds.intersects(canvas.VisibleRect());
+    case DrawTarget::Export:
+    case DrawTarget::Plain:
+        return bounds.intersects(canvas.GetClipRect());
+    case DrawTarget::Printer:
+        break;
+    }
+    return true;
+}
+
+// Selects the label holding |centre| as clip region; false when the figure
+// must not be drawn at all (off every label on a printer or plain canvas).
+bool SelectLabelClip(TCanvas &device, QPoint centre, const DrawContext &context)
+{
+    if (context.InGroup || !context.LabelClip || context.Target == DrawTarget::Export)
+        return true;
+    const Region *label = context.LabelAt(centre);
+    if (context.Target == DrawTarget::Screen) {
+        if (label)
+            device.SelectClipRgn(*label);
+        else
+            device.SelectClipRgn(nullptr);
+        return true;
+    }
+    if (!label)
+        return false;
+    device.SelectClipRgn(*label);
+    return true;
+}
+
+} // namespace
+
+void TFigure::Draw(TScaleCanvas &canvas, const DrawContext &context)
+{
+    TCanvas *device = canvas.Canvas();
+    if (!device)
+        return;
+    if (context.Outline) {
+        DrawShape(canvas, context);
+        return;
+    }
+    if (!MeetsTarget(CullBounds(canvas), canvas, context.Target))
         return;
     const QPoint centre(canvas.DeviceX(float(m_centerX)), canvas.DeviceY(float(m_centerY)));
-    for (const Region &region : m_document->ScreenClipRegions()) {
-        if (region.contains(centre)) {
-            canvas.Canvas()->SelectClipRgn(region);
-            return;
-        }
-    }
-    canvas.Canvas()->SelectClipRgn(nullptr);
+    if (!SelectLabelClip(*device, centre, context))
+        return;
+    DrawShape(canvas, context);
+    canvas.Pen().setWidth(1);
 }
 
-bool TFigure::PrepareLabelClip(TRegionScaleCanvas &canvas) const
+void TFigure::Draw(TScaleCanvas &canvas, DrawTarget target)
 {
-    if (GroupClipActive || !m_document || !m_document->LabelClipActive())
-        return true;
-    const QPoint centre(canvas.DeviceX(float(m_centerX)), canvas.DeviceY(float(m_centerY)));
-    const Region *region = canvas.RegionContaining(centre);
-    if (!region)
-        return false;
-    if (canvas.Canvas())
-        canvas.Canvas()->SelectClipRgn(*region);
-    return true;
+    Draw(canvas, DrawContext::For(target, canvas, m_document));
 }
 
-bool TFigure::PrepareRenderClip(TScaleCanvas &canvas) const
-{
-    if (auto *regionCanvas = dynamic_cast<TRegionScaleCanvas *>(&canvas))
-        return PrepareLabelClip(*regionCanvas);
-    return true;
-}
-
-void PrintFigure(TFigure &figure, TRegionScaleCanvas &canvas)
+void PrintFigure(TFigure &figure, TRegionScaleCanvas &canvas, const DrawContext &context)
 {
     if (!canvas.QuarterTurn) {
-        figure.Print(canvas);
+        figure.Draw(canvas, context);
         return;
     }
     const double a = figure.CenterX();
@@ -332,5 +356,5 @@ void PrintFigure(TFigure &figure, TRegionScaleCanvas &canvas)
             f.SetAngle(f.Angle() + 90);
         }
     } restore { figure, a, b };
-    figure.Print(canvas);
+    figure.Draw(canvas, context);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "figures/DrawContext.h"
 #include "figures/FigureKind.h"
 #include "platform/Color.h"
 
@@ -14,17 +15,12 @@ class QIODevice;
 class QSettings;
 class TCustomScaler;
 class TCustomTracker;
-class TExportCanvas;
 class TFillData;
 class TPYWindow;
 class TRegionScaleCanvas;
 class TScaleCanvas;
 class TypedValueReader;
 class TypedValueWriter;
-
-// True while a group draws its children: they then leave the clip region the
-// group chose in place. Cleared by every figure constructor.
-extern bool GroupClipActive;
 
 // The values the position dialog shows and returns.
 struct TPositionValues
@@ -116,16 +112,18 @@ public:
     virtual void Invalidate();
 
     // --- drawing ------------------------------------------------------------
-    // On the view's screen canvas.
-    virtual void Paint() = 0;
-    virtual void PaintExport(TExportCanvas &target) = 0;
-    virtual void Print(TRegionScaleCanvas &canvas) = 0;
+    // The one drawing path of every target. Unless the context asks for an
+    // outline: nothing when the figure's cull bounds miss the target's area
+    // (the visible rectangle on the screen, the clip rectangle on export and
+    // plain canvases; the printer draws everything), then the label clip of
+    // the figure's centre (screen) or the figure-in-label test (printer,
+    // plain) unless a group chose the clip; then DrawShape, and the pen is 1
+    // pixel wide again. In outline mode DrawShape alone.
+    void Draw(TScaleCanvas &canvas, const DrawContext &context);
+    // Draw in the context DrawContext::For gives |target| for this figure's
+    // host.
+    void Draw(TScaleCanvas &canvas, DrawTarget target);
     virtual bool HitTest(QPoint p) = 0;
-    // With the canvas's current pen: drag feedback and outline previews.
-    virtual void DrawOutline(TScaleCanvas &canvas) { }
-    // On any scale canvas, culled against its clip rectangle; on a region
-    // canvas clipped to the label.
-    virtual void Render(TScaleCanvas &canvas) { }
     // Bounds in device pixels on |scaler|, right and bottom exclusive.
     virtual QRect GetScaledBounds(const TCustomScaler &scaler) const { return QRect(0, 0, 0, 0); }
 
@@ -231,16 +229,14 @@ protected:
     void SetTracker(std::unique_ptr<TCustomTracker> tracker);
     // Invalidates r (pixels, edges as QRect holds them) on the view, no erase.
     void InvalidateDeviceRect(const QRect &r) const;
-    // Label clipping on the screen: selects the label region holding the
-    // figure's centre as clip region of |canvas| (or removes clipping when
-    // none holds it). Nothing while a group draws or the option is off.
-    void SelectLabelClip(TScaleCanvas &canvas) const;
-    // Label clipping on the printer: false when the figure must not print
-    // (its centre is in no label); otherwise selects the containing label
-    // region, if any, as clip region.
-    bool PrepareLabelClip(TRegionScaleCanvas &canvas) const;
-    // The same for any scale canvas (Render): region canvases clip, others pass.
-    bool PrepareRenderClip(TScaleCanvas &canvas) const;
+    // The figure's own drawing on |canvas| (which has a device context), for
+    // every target: the differences between targets are branches on
+    // |context| here. In outline mode only the outline, with the canvas's
+    // pen and brush.
+    virtual void DrawShape(TScaleCanvas &canvas, const DrawContext &context) = 0;
+    // The device area Draw culls against the target: GetScaledBounds; figures
+    // drawing beyond their box (a pen) grow it.
+    virtual QRect CullBounds(const TCustomScaler &scaler) const { return GetScaledBounds(scaler); }
 
     double m_centerX = 0;
     double m_centerY = 0;
@@ -257,9 +253,10 @@ private:
     bool m_selected = false;
 };
 
-// Draws |figure| on the printer canvas; with QuarterTurn set the figure is
-// drawn turned by a quarter and put back afterwards, also when drawing fails.
-void PrintFigure(TFigure &figure, TRegionScaleCanvas &canvas);
+// Draws |figure| on the printer canvas in |context|; with QuarterTurn set the
+// figure is drawn turned by a quarter and put back afterwards, also when
+// drawing fails.
+void PrintFigure(TFigure &figure, TRegionScaleCanvas &canvas, const DrawContext &context);
 
 // A pixel rectangle from Windows-style edges: right and bottom exclusive.
 inline QRect RectFromEdges(int left, int top, int right, int bottom)

@@ -1,8 +1,7 @@
 #include "figures/FigureGroup.h"
 
 #include "core/Transform.h"
-#include "core/canvas/ExportCanvas.h"
-#include "core/canvas/RegionScaleCanvas.h"
+#include "core/canvas/ScaleCanvas.h"
 #include "core/stream/RawStream.h"
 #include "core/stream/StreamError.h"
 #include "core/stream/TypedValueReader.h"
@@ -35,16 +34,6 @@ public:
     ~ReadDepthGuard() { --g_readDepth; }
     ReadDepthGuard(const ReadDepthGuard &) = delete;
     ReadDepthGuard &operator=(const ReadDepthGuard &) = delete;
-};
-
-// Sets GroupClipActive while children draw, cleared however drawing ends.
-class GroupClipScope
-{
-public:
-    GroupClipScope() { GroupClipActive = true; }
-    ~GroupClipScope() { GroupClipActive = false; }
-    GroupClipScope(const GroupClipScope &) = delete;
-    GroupClipScope &operator=(const GroupClipScope &) = delete;
 };
 
 } // namespace
@@ -185,47 +174,11 @@ void TFigureGroup::Invalidate()
 
 // --- drawing ----------------------------------------------------------------------
 
-void TFigureGroup::PaintChildren(const std::function<void(TFigure &)> &draw)
+void TFigureGroup::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 {
-    GroupClipScope scope;
+    const DrawContext children = context.ForChildren();
     for (TFigure *child : Children.Figures())
-        draw(*child);
-}
-
-void TFigureGroup::Paint()
-{
-    if (!Canvas() || !Canvas()->Canvas())
-        return;
-    SelectLabelClip(*Canvas());
-    if (!GetDevicePolygon(*Canvas()).Bounds.intersects(Canvas()->VisibleRect()))
-        return;
-    PaintChildren([](TFigure &child) { child.Paint(); });
-}
-
-void TFigureGroup::Print(TRegionScaleCanvas &canvas)
-{
-    if (!PrepareLabelClip(canvas))
-        return;
-    PaintChildren([&canvas](TFigure &child) { child.Print(canvas); });
-}
-
-void TFigureGroup::PaintExport(TExportCanvas &target)
-{
-    for (TFigure *child : Children.Figures())
-        child->PaintExport(target);
-}
-
-void TFigureGroup::Render(TScaleCanvas &canvas)
-{
-    if (!GetDevicePolygon(canvas).Bounds.intersects(canvas.GetClipRect()) || !PrepareRenderClip(canvas))
-        return;
-    PaintChildren([&canvas](TFigure &child) { child.Render(canvas); });
-}
-
-void TFigureGroup::DrawOutline(TScaleCanvas &canvas)
-{
-    for (TFigure *child : Children.Figures())
-        child->DrawOutline(canvas);
+        child->Draw(canvas, children);
 }
 
 // --- persistence ---------------------------------------------------------------------
@@ -361,7 +314,7 @@ bool TFigureGroup::TrackMoving(TRectTracker &tracker, const TTrackGeometry &g)
             canvas.Canvas()->setPen(TPen(kOutlineFeedbackColor, 1));
             canvas.Canvas()->Pen().setMode(TPenMode::NotXor);
             canvas.Canvas()->setBrush(TBrush(clWhite, TBrushStyle::Clear));
-            DrawOutline(canvas);
+            Draw(canvas, DrawContext::OutlineOnly());
         });
     }
     return true;

@@ -44,11 +44,6 @@ public:
     bool HitTest(QPoint p) override;
     QRect GetInvalidateRect() const override;
     void Invalidate() override;
-    void Paint() override;
-    void Print(TRegionScaleCanvas &canvas) override;
-    void PaintExport(TExportCanvas &target) override;
-    void Render(TScaleCanvas &canvas) override;
-    void DrawOutline(TScaleCanvas &canvas) override;
 
     void WriteData(TypedValueWriter &filer) const override;
     void ReadData(TypedValueReader &filer) override;
@@ -64,6 +59,11 @@ public:
     void TrackFinished(TRectTracker &tracker, const TTrackGeometry &g) override;
     bool TrackMoving(TRectTracker &tracker, const TTrackGeometry &g) override;
 
+protected:
+    // Every child in list order, in the clip the group chose.
+    void DrawShape(TScaleCanvas &canvas, const DrawContext &context) override;
+
+public:
     // Groups nest; deeper records in a file are refused as damaged.
     static constexpr int kMaxNesting = 64;
 
@@ -71,5 +71,4 @@ private:
     // Children back to the drag start, then the dragged geometry applied.
     void ApplyTracked(const TTrackGeometry &g);
     template<typename Setter> bool ForEachChild(Setter set);
-    void PaintChildren(const std::function<void(TFigure &)> &draw);
 };

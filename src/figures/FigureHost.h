@@ -6,6 +6,7 @@
 #include <QString>
 
 class TPYWindow;
+class TSuchTabelle;
 
 // What a figure needs of the design window it belongs to. The design window
 // implements it; figures keep a pointer but do not own it. A figure without a
@@ -29,4 +30,8 @@ public:
     // The label outlines on the screen in device pixels, in stock order
     // (built from the stock's clip regions for the current view mapping).
     virtual QList<Region> ScreenClipRegions() const = 0;
+
+    // The placeholder values the figures' texts show (the design's search
+    // table); null: texts as written.
+    virtual const TSuchTabelle *Placeholders() const { return nullptr; }
 };

@@ -1,8 +1,7 @@
 #include "figures/Linie.h"
 
 #include "core/Numeric.h"
-#include "core/canvas/ExportCanvas.h"
-#include "core/canvas/RegionScaleCanvas.h"
+#include "core/canvas/ScaleCanvas.h"
 #include "core/stream/RawStream.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
@@ -188,55 +187,18 @@ void TLinie::DrawLine(TScaleCanvas &canvas) const
     canvas.Line(float(a.X), float(a.Y), float(b.X), float(b.Y));
 }
 
-void TLinie::Paint()
+void TLinie::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 {
-    if (!Canvas() || !Canvas()->Canvas())
-        return;
     GeometryChanged();
-    SelectLabelClip(*Canvas());
-    ApplyPen(*Canvas());
-    DrawLine(*Canvas());
-    Canvas()->Pen().setWidth(1);
-}
-
-void TLinie::PaintExport(TExportCanvas &target)
-{
-    TScaleCanvas &canvas = target.ScaleCanvas();
-    if (!canvas.Canvas() || !GetScaledBounds(canvas).intersects(canvas.GetClipRect()))
-        return;
-    ApplyPen(canvas);
-    DrawLine(canvas);
-    canvas.Pen().setWidth(1);
-}
-
-void TLinie::Print(TRegionScaleCanvas &canvas)
-{
-    if (!PrepareLabelClip(canvas))
-        return;
-    ApplyPen(canvas);
+    if (!context.Outline)
+        ApplyPen(canvas);
     DrawLine(canvas);
 }
 
-void TLinie::Render(TScaleCanvas &canvas)
+QRect TLinie::CullBounds(const TCustomScaler &scaler) const
 {
-    if (!PrepareRenderClip(canvas))
-        return;
-    double x1, y1, x2, y2;
-    EndPoints(x1, y1, x2, y2);
-    const QRect ends = QRect(QPoint(canvas.DeviceX(float(x1)), canvas.DeviceY(float(y1))),
-        QPoint(canvas.DeviceX(float(x2)), canvas.DeviceY(float(y2))))
-                           .normalized();
-    if (!ends.intersects(canvas.GetClipRect()))
-        return;
-    canvas.Pen().setStyle(TPenStyle(ClampPenStyle(PenStyle)));
-    canvas.Pen().setColor(PenColor);
-    canvas.Pen().setWidth(std::max(1, canvas.DeviceLength(PenWidth)));
-    DrawLine(canvas);
-}
-
-void TLinie::DrawOutline(TScaleCanvas &canvas)
-{
-    DrawLine(canvas);
+    const int grow = std::max(1, PenPixels(scaler));
+    return GetScaledBounds(scaler).adjusted(-grow, -grow, grow, grow);
 }
 
 // --- properties ----------------------------------------------------------------

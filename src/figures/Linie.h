@@ -43,11 +43,6 @@ public:
     void SetFromDeviceRect(int x1, int y1, int x2, int y2) override;
     void MoveByPixels(QPoint newPoint, QPoint oldPoint) override;
     bool HitTest(QPoint p) override;
-    void Paint() override;
-    void PaintExport(TExportCanvas &target) override;
-    void Print(TRegionScaleCanvas &canvas) override;
-    void Render(TScaleCanvas &canvas) override;
-    void DrawOutline(TScaleCanvas &canvas) override;
     virtual void ApplyPen(TScaleCanvas &canvas) const;
 
     bool SetPenColor(TColor color) override;
@@ -74,6 +69,11 @@ protected:
 
     // The pen as the screen shows it: the pixel width of PenWidth on |scaler|.
     int PenPixels(const TCustomScaler &scaler) const;
+
+    // The line with the figure's pen (in outline mode the canvas's).
+    void DrawShape(TScaleCanvas &canvas, const DrawContext &context) override;
+    // The scaled bounds grown by the pen.
+    QRect CullBounds(const TCustomScaler &scaler) const override;
 
     // Transform is derived data; drawing const figures rebuilds it.
     mutable TTransform m_transform;

@@ -1,8 +1,7 @@
 #include "figures/Rechteck.h"
 
 #include "core/Numeric.h"
-#include "core/canvas/ExportCanvas.h"
-#include "core/canvas/RegionScaleCanvas.h"
+#include "core/canvas/ScaleCanvas.h"
 #include "core/fill/FillData.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
@@ -160,57 +159,21 @@ bool TRechteck::HitTest(QPoint p)
 
 // --- drawing ---------------------------------------------------------------
 
-void TRechteck::DrawBox(TScaleCanvas &canvas, const TDevicePolygon &polygon) const
+void TRechteck::DrawBox(TScaleCanvas &canvas, const TDevicePolygon &polygon, const DrawContext &context) const
 {
     TCanvas *device = canvas.Canvas();
     if (!device)
         return;
-    m_fill->FillPolygon(*device, std::span<const QPoint>(polygon.Points.data(), 4));
-    ApplyPen(canvas);
+    if (!context.Outline) {
+        m_fill->FillPolygon(*device, std::span<const QPoint>(polygon.Points.data(), 4));
+        ApplyPen(canvas);
+    }
     device->Polyline(polygon.Points);
 }
 
-void TRechteck::Paint()
+void TRechteck::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 {
-    if (!Canvas() || !Canvas()->Canvas())
-        return;
-    const TDevicePolygon polygon = GetDevicePolygon(*Canvas());
-    if (!polygon.Bounds.intersects(Canvas()->VisibleRect()))
-        return;
-    SelectLabelClip(*Canvas());
-    DrawBox(*Canvas(), polygon);
-    Canvas()->Pen().setWidth(1);
-}
-
-void TRechteck::PaintExport(TExportCanvas &target)
-{
-    TScaleCanvas &canvas = target.ScaleCanvas();
-    const TDevicePolygon polygon = GetDevicePolygon(canvas);
-    if (!canvas.Canvas() || !polygon.Bounds.intersects(canvas.GetClipRect()))
-        return;
-    DrawBox(canvas, polygon);
-    canvas.Pen().setWidth(1);
-}
-
-void TRechteck::Print(TRegionScaleCanvas &canvas)
-{
-    if (!PrepareLabelClip(canvas))
-        return;
-    DrawBox(canvas, GetDevicePolygon(canvas));
-}
-
-void TRechteck::Render(TScaleCanvas &canvas)
-{
-    const TDevicePolygon polygon = GetDevicePolygon(canvas);
-    if (!polygon.Bounds.intersects(canvas.GetClipRect()) || !PrepareRenderClip(canvas))
-        return;
-    DrawBox(canvas, polygon);
-}
-
-void TRechteck::DrawOutline(TScaleCanvas &canvas)
-{
-    if (canvas.Canvas())
-        canvas.Canvas()->Polyline(GetDevicePolygon(canvas).Points);
+    DrawBox(canvas, GetDevicePolygon(canvas), context);
 }
 
 // --- fill ---------------------------------------------------------------------

@@ -41,11 +41,6 @@ public:
     void Invalidate() override;
     void SetFromDeviceRect(int x1, int y1, int x2, int y2) override;
     bool HitTest(QPoint p) override;
-    void Paint() override;
-    void PaintExport(TExportCanvas &target) override;
-    void Print(TRegionScaleCanvas &canvas) override;
-    void Render(TScaleCanvas &canvas) override;
-    void DrawOutline(TScaleCanvas &canvas) override;
     double PositionLimit() const override { return 5000; }
 
     bool SetFillColor(TColor color) override;
@@ -69,8 +64,11 @@ public:
 protected:
     TRechteck(FigureHost *document, quint8 kind);
 
-    // Fill and outline through the polygon on |canvas|.
-    void DrawBox(TScaleCanvas &canvas, const TDevicePolygon &polygon) const;
+    // The box: fill and pen through its polygon.
+    void DrawShape(TScaleCanvas &canvas, const DrawContext &context) override;
+    // Fill and frame through the polygon on |canvas| with the figure's fill
+    // and pen; in outline mode the frame alone with the canvas's pen.
+    void DrawBox(TScaleCanvas &canvas, const TDevicePolygon &polygon, const DrawContext &context) const;
     // The tracker wired to this figure's drag events.
     std::unique_ptr<TRectTracker> MakeRectTracker(unsigned handleOptions);
 

@@ -210,9 +210,10 @@ void TCanvas::ExtTextOut(
             pen += widths[++i];
     }
     const QColor color = toQColor(m_font.color());
-    if (!glyphs.isEmpty() && face.rawFont().isValid()) {
+    const QRawFont &rawFont = m_caps.raster ? face.rawFont() : face.vectorRawFont();
+    if (!glyphs.isEmpty() && rawFont.isValid()) {
         QGlyphRun run;
-        run.setRawFont(face.rawFont());
+        run.setRawFont(rawFont);
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
         m_painter->setPen(color);

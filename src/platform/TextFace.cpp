@@ -151,6 +151,36 @@ TABC TextFace::abcWidths(char32_t ch) const
     return abc;
 }
 
+const QRawFont &TextFace::vectorRawFont() const
+{
+    if (m_vectorRawFontLoaded)
+        return m_vectorRawFont;
+    m_vectorRawFontLoaded = true;
+    m_vectorRawFont = rawFont();
+    if (!m_ftFace || m_face.faceIndex != 0)
+        return m_vectorRawFont;
+    QFont font(m_face.family);
+    font.setPixelSize(std::max(1, roundHalfUp(m_emPixels)));
+    font.setBold(m_face.bold);
+    font.setItalic(m_face.italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QRawFont matched = QRawFont::fromFont(font);
+    if (!matched.isValid() || matched.familyName().compare(m_face.family, Qt::CaseInsensitive) != 0)
+        return m_vectorRawFont;
+    matched.setPixelSize(m_emPixels);
+    // The same file only when every glyph of a probe text has the same index.
+    const QString probe = QStringLiteral("AQgjy019&\u00E4\u00DF");
+    const QList<quint32> indexes = matched.glyphIndexesForString(probe);
+    for (qsizetype i = 0; i < probe.size(); ++i) {
+        if (i >= indexes.size() || indexes[i] != glyph(probe[i].unicode()))
+            return m_vectorRawFont;
+    }
+    if ((matched.weight() >= QFont::DemiBold) != m_face.bold || (matched.style() != QFont::StyleNormal) != m_face.italic)
+        return m_vectorRawFont;
+    m_vectorRawFont = matched;
+    return m_vectorRawFont;
+}
+
 const QRawFont &TextFace::rawFont() const
 {
     if (m_rawFontLoaded)
@@ -158,25 +188,17 @@ const QRawFont &TextFace::rawFont() const
     m_rawFontLoaded = true;
     if (!m_ftFace)
         return m_rawFont;
-    // Through Qt's font matching when it finds the same face: such a raw
-    // font knows its file, so PDF output embeds it and keeps text as text
-    // (a raw font read from a path is drawn as outlines there). QRawFont
-    // reads only the first face of a collection from a path anyway.
-    QFont font(m_face.family);
-    font.setPixelSize(std::max(1, roundHalfUp(m_emPixels)));
-    font.setBold(m_face.bold);
-    font.setItalic(m_face.italic);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    QRawFont matched = QRawFont::fromFont(font);
-    if (matched.isValid() && matched.familyName() == m_face.family
-        && (matched.style() != QFont::StyleNormal) == m_face.italic
-        && (matched.weight() >= QFont::DemiBold) == m_face.bold) {
-        matched.setPixelSize(m_emPixels);
-        m_rawFont = matched;
-    } else if (m_face.faceIndex == 0) {
+    // QRawFont reads the first face of a file; faces further into a
+    // collection come through Qt's own font matching of the same family.
+    if (m_face.faceIndex == 0) {
         m_rawFont = QRawFont(m_face.filePath, m_emPixels, QFont::PreferNoHinting);
     } else {
-        m_rawFont = std::move(matched);
+        QFont font(m_face.family);
+        font.setPixelSize(std::max(1, roundHalfUp(m_emPixels)));
+        font.setBold(m_face.bold);
+        font.setItalic(m_face.italic);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        m_rawFont = QRawFont::fromFont(font);
     }
     return m_rawFont;
 }

@@ -43,6 +43,11 @@ public:
 
     // The face at this em size for drawing glyph runs (loaded on first use).
     const QRawFont &rawFont() const;
+    // The same face for vector devices (PDF, printers): found through Qt's
+    // font database, so that the PDF writer knows its file and embeds the
+    // face as text rather than drawing glyph outlines. The raster face when
+    // the database offers another file for the family.
+    const QRawFont &vectorRawFont() const;
 
     TextFace(
         const FontFace &face, std::shared_ptr<const FreeTypeFace> ftFace, int height, bool bold, bool italic);
@@ -65,4 +70,6 @@ private:
     mutable std::array<int, 256> m_latinAdvances; // -1: not yet computed
     mutable QRawFont m_rawFont;
     mutable bool m_rawFontLoaded = false;
+    mutable QRawFont m_vectorRawFont;
+    mutable bool m_vectorRawFontLoaded = false;
 };

@@ -1,12 +1,12 @@
 #include "text/FieldText.h"
 
-#include "core/canvas/RegionScaleCanvas.h"
 #include "core/canvas/ScaleCanvas.h"
 #include "core/stream/RawStream.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
 #include "document/EinzelEtikett.h"
 #include "document/FeldListe.h"
+#include "figures/DrawContext.h"
 
 #include <QIODevice>
 
@@ -70,19 +70,21 @@ void TFieldText::DrawFieldName(TScaleCanvas &canvas) const
     DrawBoxText(*canvas.Canvas(), design->FieldList().GetName(m_fieldId), PixelBox(canvas), ignored, flags, m_angle);
 }
 
-void TFieldText::DrawText(TScaleCanvas &canvas, Target target)
+void TFieldText::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 {
+    // Only a label printer's canvas knows the design being printed; other
+    // canvases printed on (page previews) show no field values.
+    if (context.Target == DrawTarget::Printer && !context.Outline && !canvas.Printer())
+        return;
     TakeFieldValue();
-    if (target != Target::Screen) {
-        TText::DrawText(canvas, target);
+    if (context.Target != DrawTarget::Screen || context.Outline) {
+        TText::DrawShape(canvas, context);
         return;
     }
-    canvas.Canvas()->SelectClipRgn(nullptr);
     FrameBox(canvas, clSilver);
-    SelectLabelClip(canvas);
     if (ShowFieldNames())
         DrawFieldName(canvas);
-    ShownText = TextFor(target);
+    ShownText = TextFor(context);
     TBoxTextResult result;
     DrawTextBox(canvas, ShownText, result);
     TextExtent = result;
@@ -90,15 +92,6 @@ void TFieldText::DrawText(TScaleCanvas &canvas, Target target)
     // field is.
     if (ShownText.isEmpty() || result.rect().isEmpty())
         FrameBox(canvas, kEmptyFieldFrameColor);
-}
-
-void TFieldText::Print(TRegionScaleCanvas &canvas)
-{
-    // Only a label printer's canvas knows the design being printed; other
-    // region canvases (page previews) show no field values.
-    if (!canvas.Printer())
-        return;
-    TText::Print(canvas);
 }
 
 // --- persistence ---------------------------------------------------------------

@@ -18,8 +18,6 @@ public:
     bool EditField() override;
     bool EditText() override { return EditField(); }
 
-    void Print(TRegionScaleCanvas &canvas) override;
-
     void WriteData(TypedValueWriter &filer) const override;
     void ReadData(TypedValueReader &filer) override;
     void WriteToStream(QIODevice &stream) const override;
@@ -33,7 +31,7 @@ public:
     void TakeFieldValue();
 
 protected:
-    void DrawText(TScaleCanvas &canvas, Target target) override;
+    void DrawShape(TScaleCanvas &canvas, const DrawContext &context) override;
 
 private:
     // The field's name in the corner opposite the text, for "Show fieldnames".

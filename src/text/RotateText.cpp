@@ -4,6 +4,7 @@
 #include "core/stream/RawStream.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
+#include "figures/DrawContext.h"
 #include "figures/RectTracker.h"
 #include "figures/SnapshotStream.h"
 
@@ -43,19 +44,21 @@ QRect TRotateText::PixelSquare(const TScaleCanvas &canvas) const
         canvas.DeviceX(float(m_centerX + half)), canvas.DeviceY(float(m_centerY + half)));
 }
 
-void TRotateText::DrawText(TScaleCanvas &canvas, Target target)
+void TRotateText::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 {
-    if (target == Target::Screen) {
-        canvas.Canvas()->SelectClipRgn(nullptr);
-        FrameBox(canvas, clSilver);
-        SelectLabelClip(canvas);
+    if (context.Outline) {
+        TRechteck::DrawShape(canvas, context);
+        return;
     }
+    const bool screen = context.Target == DrawTarget::Screen;
+    if (screen)
+        FrameBox(canvas, clSilver);
     canvas.SetFont(Font);
     if (canvas.TextSuppressed())
         return;
     TCircleTextInfo info = ArcInfo;
     DrawCircleText(*canvas.Canvas(), PixelSquare(canvas), Direction, info, LetterSpacing, Text, m_angle);
-    if (target == Target::Screen) {
+    if (screen) {
         ArcInfo = info;
         ShownText = Text;
     }

@@ -43,5 +43,5 @@ public:
     QRect PixelSquare(const TScaleCanvas &canvas) const;
 
 protected:
-    void DrawText(TScaleCanvas &canvas, Target target) override;
+    void DrawShape(TScaleCanvas &canvas, const DrawContext &context) override;
 };

@@ -1,7 +1,6 @@
 #include "text/Text.h"
 
-#include "core/canvas/ExportCanvas.h"
-#include "core/canvas/RegionScaleCanvas.h"
+#include "core/canvas/ScaleCanvas.h"
 #include "core/fill/FillData.h"
 #include "core/stream/RawStream.h"
 #include "core/stream/StreamError.h"
@@ -9,6 +8,7 @@
 #include "core/stream/TypedValueWriter.h"
 #include "document/EinzelEtikett.h"
 #include "document/SuchTabelle.h"
+#include "figures/DrawContext.h"
 #include "figures/SnapshotStream.h"
 #include "platform/Cp1252.h"
 
@@ -110,12 +110,11 @@ QRect TText::PixelBox(const TScaleCanvas &canvas) const
         canvas.DeviceX(float(GetRight())), canvas.DeviceY(float(GetBottom())));
 }
 
-QString TText::TextFor(Target target) const
+QString TText::TextFor(const DrawContext &context) const
 {
-    if (target == Target::Export || target == Target::Render)
+    if (context.Target == DrawTarget::Export || !context.Placeholders)
         return Text;
-    const TEinzelEtikett *design = Design();
-    return design ? ExpandPlaceholders(Text, design->SearchTable()) : Text;
+    return ExpandPlaceholders(Text, *context.Placeholders);
 }
 
 void TText::FrameBox(TScaleCanvas &canvas, TColor color) const
@@ -138,52 +137,22 @@ void TText::DrawTextBox(TScaleCanvas &canvas, const QString &text, TBoxTextResul
     DrawBoxText(*device, text, PixelBox(canvas), result, BoxTextFlags(HAlign, VAlign), m_angle);
 }
 
-void TText::DrawText(TScaleCanvas &canvas, Target target)
+void TText::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 {
-    if (target == Target::Screen) {
-        canvas.Canvas()->SelectClipRgn(nullptr);
-        FrameBox(canvas, clSilver);
-        SelectLabelClip(canvas);
+    if (context.Outline) {
+        TRechteck::DrawShape(canvas, context);
+        return;
     }
-    const QString text = TextFor(target);
-    if (target == Target::Screen || target == Target::Printer)
+    const bool screen = context.Target == DrawTarget::Screen;
+    if (screen)
+        FrameBox(canvas, clSilver);
+    const QString text = TextFor(context);
+    if (screen || context.Target == DrawTarget::Printer)
         ShownText = text;
     TBoxTextResult result;
     DrawTextBox(canvas, text, result);
-    if (target == Target::Screen)
+    if (screen)
         TextExtent = result;
-}
-
-void TText::Paint()
-{
-    if (!Canvas() || !Canvas()->Canvas())
-        return;
-    if (!GetDevicePolygon(*Canvas()).Bounds.intersects(Canvas()->VisibleRect()))
-        return;
-    DrawText(*Canvas(), Target::Screen);
-}
-
-void TText::PaintExport(TExportCanvas &target)
-{
-    TScaleCanvas &canvas = target.ScaleCanvas();
-    if (!canvas.Canvas() || !GetDevicePolygon(canvas).Bounds.intersects(canvas.GetClipRect()))
-        return;
-    DrawText(canvas, Target::Export);
-}
-
-void TText::Print(TRegionScaleCanvas &canvas)
-{
-    if (!canvas.Canvas() || !PrepareLabelClip(canvas))
-        return;
-    DrawText(canvas, Target::Printer);
-}
-
-void TText::Render(TScaleCanvas &canvas)
-{
-    if (!canvas.Canvas() || !GetDevicePolygon(canvas).Bounds.intersects(canvas.GetClipRect())
-        || !PrepareRenderClip(canvas))
-        return;
-    DrawText(canvas, Target::Render);
 }
 
 bool TText::HitTest(QPoint p)

@@ -28,10 +28,6 @@ public:
     int HAlign = 1; // 0 left, 1 centre, 2 right, 3 justified
     int VAlign = 1; // 0 top, 1 middle, 2 bottom
 
-    void Paint() override;
-    void PaintExport(TExportCanvas &target) override;
-    void Print(TRegionScaleCanvas &canvas) override;
-    void Render(TScaleCanvas &canvas) override;
     bool HitTest(QPoint p) override;
 
     bool SetPenColor(TColor) override { return false; }
@@ -60,15 +56,12 @@ public:
 protected:
     TText(FigureHost *document, quint8 kind);
 
-    // The targets one drawing path serves.
-    enum class Target { Screen, Export, Printer, Render };
-
     // Everything a text figure draws, on any target: the screen frames the
-    // box and keeps the text's extent; screen and printer replace
-    // placeholders. Culling and clipping are done by the caller.
-    virtual void DrawText(TScaleCanvas &canvas, Target target);
-    // The text to draw on |target|, placeholders replaced where they are.
-    QString TextFor(Target target) const;
+    // box and keeps the text's extent; placeholders are replaced from the
+    // context except on exports; outlines are the box only.
+    void DrawShape(TScaleCanvas &canvas, const DrawContext &context) override;
+    // The text to draw in |context|, placeholders replaced where they are.
+    QString TextFor(const DrawContext &context) const;
     // The unrotated text box in device pixels.
     QRect PixelBox(const TScaleCanvas &canvas) const;
     // A dotted pen of width 1 around the box polygon, no fill.

@@ -325,7 +325,7 @@ TEST(PrintFigure, QuarterTurnIsUndoneAfterPrinting)
     box.SetWidth(10);
     box.SetHeight(4);
     box.SetAngle(10);
-    PrintFigure(box, canvas);
+    PrintFigure(box, canvas, DrawContext::For(DrawTarget::Printer, canvas, nullptr));
     EXPECT_DOUBLE_EQ(box.CenterX(), 30);
     EXPECT_DOUBLE_EQ(box.CenterY(), 20);
     EXPECT_NEAR(box.Angle(), 10, 1e-9);
@@ -343,12 +343,12 @@ TEST(LabelClipping, PrinterSkipsFiguresOutsideEveryLabel)
     canvas.RegionList = { Region::ellipse(0, 0, 40, 40), Region::ellipse(50, 0, 90, 40) };
     auto box = Box(&design, 45, 20, 6, 6); // between the two labels
     box->SetFillColor(0x000000);
-    box->Print(canvas);
+    box->Draw(canvas, DrawTarget::Printer);
     EXPECT_EQ(QColor(page.pixel(45, 20)), QColor(Qt::white));
     // Centred in the first label but reaching into the second: clipped to the first.
     auto wide = Box(&design, 30, 20, 40, 4);
     wide->SetFillColor(0x000000);
-    wide->Print(canvas);
+    wide->Draw(canvas, DrawTarget::Printer);
     EXPECT_EQ(QColor(page.pixel(30, 20)), QColor(Qt::black));
     EXPECT_EQ(QColor(page.pixel(48, 20)), QColor(Qt::white));
 }

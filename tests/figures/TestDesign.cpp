@@ -17,7 +17,7 @@ TestDesign::TestDesign(bool withView)
         const QRect r = canvas.VisibleRect();
         canvas.Canvas()->FillRect(QRect(r.left(), r.top(), r.width() + 1, r.height() + 1), TBrush(clWhite));
         for (TFigure *figure : List.Figures())
-            figure->Paint();
+            figure->Draw(canvas, DrawTarget::Screen);
         for (TFigure *figure : List.Figures())
             figure->PaintTracker();
     });

@@ -5,8 +5,12 @@
 
 #include <QProcess>
 
-void RecordingBox::Print(TRegionScaleCanvas &canvas)
+void RecordingBox::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 {
+    if (context.Target != DrawTarget::Printer) {
+        TRechteck::DrawShape(canvas, context);
+        return;
+    }
     TEtikettPrinter *job = canvas.Printer();
     SeenLabel seen;
     if (job && job->CurrentDesign()) {
@@ -18,7 +22,7 @@ void RecordingBox::Print(TRegionScaleCanvas &canvas)
             onPrint(*job);
     }
     m_log.push_back(seen);
-    TRechteck::Print(canvas);
+    TRechteck::DrawShape(canvas, context);
 }
 
 TEtikett GridStock(

@@ -42,7 +42,8 @@ public:
 
     std::function<void(TEtikettPrinter &)> onPrint;
 
-    void Print(TRegionScaleCanvas &canvas) override;
+protected:
+    void DrawShape(TScaleCanvas &canvas, const DrawContext &context) override;
 
 private:
     std::vector<SeenLabel> &m_log;

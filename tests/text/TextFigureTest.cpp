@@ -1,4 +1,6 @@
 #include "text/FieldText.h"
+#include "text/RTFText.h"
+#include "text/RTFWriter.h"
 #include "text/RotateText.h"
 #include "text/Text.h"
 #include "text/TextFigureKinds.h"
@@ -55,7 +57,15 @@ void Place(TFigure &figure, double x, double y, double w, double h)
     figure.SetTop(y);
 }
 
-TEST(TextRecords, EveryKindRoundTripsInBothEncodings)
+// The plain text's written line by line, as the rich text read from it holds it.
+QString PlainTextOf(const TFigure &figure)
+{
+    const auto *rich = dynamic_cast<const TRTFText *>(&figure);
+    EXPECT_TRUE(rich);
+    return rich ? RTFWriter::PlainLines(RTFWriter::ReadRuns(rich->RTF())).join(QStringLiteral("\r\n")) : QString();
+}
+
+TEST(TextRecords, CircularTextsAreReadBackAsCircularRichTextInBothEncodings)
 {
     LabelDocument document;
     TEinzelEtikett &design = *document.AddDesign();
@@ -75,16 +85,20 @@ TEST(TextRecords, EveryKindRoundTripsInBothEncodings)
         EXPECT_EQ(quint8(bytes.at(0)), 10);
         saveFuzzSeed(QStringLiteral("text_figures"), QStringLiteral("circle-%1").arg(int(encoding)),
             QByteArray(1, char(encoding == TypedEncoding::Compact)) + bytes);
+        // The circular-text record becomes the circular rich text.
         auto copy = Read(bytes, &design, encoding);
-        auto *back = dynamic_cast<TRotateText *>(copy.get());
+        auto *back = dynamic_cast<TRotateRTFText *>(copy.get());
         ASSERT_TRUE(back);
-        EXPECT_EQ(back->Text, circle.Text);
-        EXPECT_EQ(back->Direction, 1);
-        EXPECT_DOUBLE_EQ(back->LetterSpacing, 1.7);
-        EXPECT_EQ(back->Font.name(), QStringLiteral("Times New Roman"));
-        EXPECT_EQ(back->Font.size(), 18);
-        EXPECT_EQ(back->Font.color(), TColor(0x0000FF));
-        EXPECT_EQ(FontStyleSet(back->Font), 1 | 4);
+        EXPECT_EQ(PlainTextOf(*back), circle.Text);
+        EXPECT_EQ(back->Placement, 1);
+        // The rich text's kerning is the old letter spacing less its 0.2 base.
+        EXPECT_NEAR(back->Kerning, 1.5, 1e-12);
+        const std::vector<TRTFRun> runs = RTFWriter::ReadRuns(back->RTF());
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ(runs.front().Format.FontName, QStringLiteral("Times New Roman"));
+        EXPECT_EQ(runs.front().Format.Size, 18);
+        EXPECT_EQ(runs.front().Format.Color, TColor(0x0000FF));
+        EXPECT_EQ(runs.front().Format.Style, TFontStyle::Bold | TFontStyle::Underline);
         EXPECT_DOUBLE_EQ(back->Angle(), 30);
         EXPECT_DOUBLE_EQ(back->CenterX(), 30);
     }
@@ -100,12 +114,13 @@ TEST(TextRecords, CompactTextLongerThanAStringAndCutAtNul)
     text.VAlign = 2;
     QByteArray bytes = Record(text, TypedEncoding::Compact);
     auto back = Read(bytes, &design, TypedEncoding::Compact);
-    EXPECT_EQ(static_cast<TText &>(*back).Text, text.Text);
-    EXPECT_EQ(static_cast<TText &>(*back).CurrentTextAlign()->Horizontal, 3);
+    EXPECT_EQ(PlainTextOf(*back), text.Text);
+    EXPECT_EQ(back->CurrentTextAlign()->Horizontal, 3);
+    EXPECT_EQ(back->CurrentTextAlign()->Vertical, 2);
     // Bytes after a NUL inside the stored text are not part of it.
     const qsizetype nul = bytes.indexOf("xxxx") + 10;
     bytes[nul] = '\0';
-    EXPECT_EQ(static_cast<TText &>(*Read(bytes, &design, TypedEncoding::Compact)).Text, QString(10, QLatin1Char('x')));
+    EXPECT_EQ(PlainTextOf(*Read(bytes, &design, TypedEncoding::Compact)), QString(10, QLatin1Char('x')));
 }
 
 TEST(TextRecords, EveryCutOfARecordFailsCleanly)
@@ -308,8 +323,11 @@ TEST(TextDesignFile, DesignWithEveryTextKindSavesAndOpens)
     filer.ReadDocument(buffer, loaded);
     const TEinzelEtikett &back = loaded.Design(0);
     ASSERT_EQ(back.FigureCount(), 3);
-    EXPECT_EQ(back.FigureAt(0)->Kind(), fkText);
-    EXPECT_EQ(back.FigureAt(1)->Kind(), fkRotateText);
+    // The plain box and circular texts open as rich text holding the same text.
+    EXPECT_EQ(back.FigureAt(0)->Kind(), fkRTFText);
+    EXPECT_EQ(PlainTextOf(*back.FigureAt(0)), QStringLiteral("Summer holidays {DatumKurz}\r\nBeach party"));
+    EXPECT_EQ(back.FigureAt(1)->Kind(), fkRotateRTFText);
+    EXPECT_EQ(PlainTextOf(*back.FigureAt(1)), QStringLiteral("CD TITLE 2026"));
     EXPECT_EQ(back.FigureAt(2)->Kind(), fkFieldText);
     EXPECT_EQ(back.FieldList().GetValue(back.FigureAt(2)->FieldId()), QStringLiteral("The Band"));
 }

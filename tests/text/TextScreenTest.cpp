@@ -7,6 +7,7 @@
 #include "document/DocumentView.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
+#include "figures/DrawContext.h"
 #include "support/ImageProbe.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ TEST_F(TextOnScreen, PlaceholdersExpandOnTheScreenAndHitTestsFollowTheText)
 {
     TText &text = Add<TText>(20, 20, 60, 20);
     text.Text = QStringLiteral("No. {lfdNr}");
-    text.Paint();
+    text.Draw(window.view.Scaler(), DrawTarget::Screen);
     EXPECT_EQ(text.ShownText, QStringLiteral("No. 1"));
     const QRect box = DeviceBox(text);
     const QRect ink = ImageProbe::inkedBounds(image);
@@ -118,8 +119,8 @@ TEST_F(TextOnScreen, EmptyFieldShowsADottedRedFrameAndFieldNamesOnRequest)
     TFieldText &named = Add<TFieldText>(20, 50, 60, 20);
     named.SetFieldId(full);
     SetShowFieldNames(true);
-    blank.Paint();
-    named.Paint();
+    blank.Draw(window.view.Scaler(), DrawTarget::Screen);
+    named.Draw(window.view.Scaler(), DrawTarget::Screen);
     SetShowFieldNames(false);
     SavePicture(QStringLiteral("fieldtexts.png"));
     EXPECT_GT(CountColour(qRgb(255, 0, 0), DeviceBox(blank).adjusted(-1, -1, 1, 1)), 20);
@@ -146,7 +147,7 @@ TEST_F(TextOnScreen, CircularTextIsSquareAndHitOnItsArc)
     EXPECT_NEAR(circle.Height(), 30, 0.01);
     circle.Text = QStringLiteral("CD TITLE 2026");
     circle.Font.setSize(20);
-    circle.Paint();
+    circle.Draw(window.view.Scaler(), DrawTarget::Screen);
     SavePicture(QStringLiteral("circle-screen.png"));
     const QRect box = DeviceBox(circle);
     const QPoint topOfRing(box.center().x(), box.top() + (circle.ArcInfo.OuterRadius - circle.ArcInfo.InnerRadius) / 2);
@@ -154,7 +155,7 @@ TEST_F(TextOnScreen, CircularTextIsSquareAndHitOnItsArc)
     EXPECT_FALSE(circle.HitTest(box.center()));
     EXPECT_FALSE(circle.HitTest(QPoint(box.center().x(), box.bottom() - 2)));
     circle.Direction = kCircleTextBottom;
-    circle.Paint();
+    circle.Draw(window.view.Scaler(), DrawTarget::Screen);
     EXPECT_TRUE(circle.HitTest(QPoint(box.center().x(), box.bottom() - 3)));
     EXPECT_FALSE(circle.HitTest(topOfRing));
 }
@@ -216,7 +217,7 @@ TEST_F(TextOnScreen, DesignWithBoxCircularAndFieldTextsAtZoomOneAndFour)
         SCOPED_TRACE(zoom);
         image.fill(Qt::white);
         window.view.ZoomAt(zoom == 1 ? 50 : 35, zoom == 1 ? 45 : 20, zoom);
-        design->PaintAll();
+        design->PaintAll(window.view.Scaler());
         SavePicture(QStringLiteral("design-zoom%1.png").arg(zoom));
         EXPECT_GT(ImageProbe::inkedCount(image), 2000);
     }

@@ -1,5 +1,8 @@
 #include "core/fill/Gradientpalette.h"
 
+#include <algorithm>
+#include <set>
+
 #include <gtest/gtest.h>
 
 using namespace FillColor;
@@ -85,9 +88,21 @@ TEST(Gradientpalette, PositionsOutsideThePercentRangeStayInsideTheTable)
     palette.AddEntry(-400, Green);
     palette.AddEntry(900, Green);
     palette.SetMargin(0.3);
+    // Stops far outside 0..100 are clamped to the table's ends: every colour
+    // handed out is one of the table's, the table holds only the stops'
+    // colours and their blends, and both ends are stop colours.
+    const auto &table = palette.SourceTable();
+    const auto inTable = [&table](TColor c) {
+        return std::find(table.begin(), table.end(), c) != table.end();
+    };
     for (int k = 0; k < palette.Count(); ++k)
-        palette.GetColor(k);
-    SUCCEED();
+        EXPECT_TRUE(inTable(palette.GetColor(k))) << "index " << k;
+    EXPECT_TRUE(inTable(palette.GetColor(-5)));
+    EXPECT_TRUE(inTable(palette.GetColor(palette.Count() + 5)));
+    const std::set<TColor> stops { Red, PureBlue, Green };
+    EXPECT_TRUE(stops.count(table.front()));
+    EXPECT_TRUE(stops.count(table.back()));
+    EXPECT_TRUE(inTable(Green));
 }
 
 TEST(Gradientpalette, StopsStaySortedAndChangesAreSignalled)
