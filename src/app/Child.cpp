@@ -1,4 +1,5 @@
 #include "app/Child.h"
+#include "text/FieldListWidget.h"
 
 #include "app/DocumentFolder.h"
 #include "app/controls/KVLineal.h"
@@ -32,6 +33,7 @@ namespace {
 
 const QString kGeneralSection = QStringLiteral("Allgemein");
 constexpr int kBottomBarMinimum = 21;
+constexpr int kFieldPanelWidth = 110;
 constexpr int kButtonPadding = 20;
 
 int DefaultQuestion(QWidget *parent, const QString &text, int buttons)
@@ -144,6 +146,11 @@ void TChild::BuildControls()
     grid->addWidget(m_rulerV, 1, 0);
     grid->addWidget(m_view, 1, 1);
     grid->addWidget(m_bottomBar, 2, 0, 1, 2);
+    m_fieldPanel = new TFieldListWidget(this);
+    m_fieldPanel->setFixedWidth(kFieldPanelWidth);
+    grid->addWidget(m_fieldPanel, 0, 2, 3, 1);
+    m_view->viewport()->setAcceptDrops(true);
+    connect(this, &TChild::ActiveDesignChanged, this, &TChild::RefreshFieldPanel);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
 }

@@ -38,6 +38,8 @@ class ZoomBar;
 // keyboard input on the view become selection, moving, drawing and zooming
 // on the active design; the main window routes its menu commands here by
 // their menu item names.
+class TFieldListWidget;
+
 class TChild : public QWidget, public TranslatableForm, public DocumentView
 {
     Q_OBJECT
@@ -223,6 +225,10 @@ private:
 
     void BuildControls();
     void StockChanged();
+    // The field list beside the view: its names can be dragged onto the
+    // sheet (ChildFieldDrop.cpp).
+    void RefreshFieldPanel();
+    bool FieldDropEvent(QEvent &event);
     void OpenTabMenu(int index, const QPoint &globalPosition);
     QString DefaultSaveFileName(const QString &start, const QString &filter);
     void BuildContextMenus();
@@ -303,6 +309,7 @@ private:
     QPushButton *m_newButton = nullptr;
     QPushButton *m_deleteButton = nullptr;
     ZoomBar *m_zoomBar = nullptr;
+    TFieldListWidget *m_fieldPanel = nullptr;
     QList<StockZoomButton> m_zoomBoxes;
     QMenu *m_popup = nullptr;
     // Where the context menu was opened (view pixels).

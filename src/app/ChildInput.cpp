@@ -72,6 +72,10 @@ bool TChild::eventFilter(QObject *watched, QEvent *event)
         return MouseDoubleClick(static_cast<QMouseEvent &>(*event));
     case QEvent::Wheel:
         return m_drag.active;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return FieldDropEvent(*event);
     case QEvent::Resize:
         // The view refits and scrolls after its own resize handling.
         QMetaObject::invokeMethod(this, &TChild::UpdateRulers, Qt::QueuedConnection);

@@ -1,4 +1,5 @@
 #include "app/Master.h"
+#include "text/FieldText.h"
 
 #include "app/DlgInfo.h"
 #include "app/DocumentFolder.h"
@@ -294,6 +295,10 @@ void TMaster::connectMenus()
         setDisplaySwitch(QStringLiteral("mnuAnsichtGitter"), QStringLiteral("cmdGitter"), on);
     });
     connect(action(QStringLiteral("mnuOffscreenBMP")), &QAction::toggled, this, &TMaster::repaintAll);
+    connect(action(QStringLiteral("mnuAnsichtFeldnamen")), &QAction::toggled, this, [this](bool on) {
+        SetShowFieldNames(on);
+        repaintAll();
+    });
 
     connect(findChild<QMenu *>(QStringLiteral("mnuBearbeiten")), &QMenu::aboutToShow, this,
         &TMaster::updateUndoCaption);

@@ -82,6 +82,7 @@ const MenuEntry zoomMenu[] = {
 const MenuEntry viewSwitches[] = {
     { "mnuAnsichtDruckrand", "&Druckerränder" },
     { "mnuAnsichtGitter", "&Gitter" },
+    { "mnuAnsichtFeldnamen", "&Feldnamen anzeigen" },
     { "mnuClipRing", "Etiketten a&bgrenzen" },
     { "mnuBogenRueckseite", "&Rückseite anzeigen" },
     { "mnuBogenGedreht", "Ge&dreht anzeigen" },
@@ -121,7 +122,7 @@ const char *const alwaysHidden[] = { "mnuExport", "mnuExportTrenn", "mnuFormatFe
 // Items that only show for stocks needing them; the design window says when.
 const char *const hiddenItems[] = { "mnuExport", "mnuExportTrenn", "mnuFormatFeld", "mnuClipRing",
     "mnuBogenRueckseite", "mnuBogenGedreht" };
-const char *const checkableItems[] = { "mnuAnsichtDruckrand", "mnuAnsichtGitter", "mnuClipRing",
+const char *const checkableItems[] = { "mnuAnsichtDruckrand", "mnuAnsichtGitter", "mnuAnsichtFeldnamen", "mnuClipRing",
     "mnuBogenRueckseite", "mnuBogenGedreht", "mnuOffscreenBMP" };
 
 QList<QKeySequence> shortcutsOf(const MenuEntry &entry)
