@@ -66,9 +66,9 @@ void TRotateText::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 
 bool TRotateText::HitTest(QPoint p)
 {
-    if (!Canvas())
+    if (!ScreenMapping())
         return false;
-    const TScaleCanvas &c = *Canvas();
+    const TScaleCanvas &c = *ScreenMapping();
     const double dx = p.x() - c.DeviceX(float(m_centerX));
     // Device y runs down: the angles of the arc info measured this way put
     // the top text at 3/2 pi.

@@ -157,9 +157,9 @@ void TText::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 
 bool TText::HitTest(QPoint p)
 {
-    if (ShownText.isEmpty() || !Canvas())
+    if (ShownText.isEmpty() || !ScreenMapping())
         return TRechteck::HitTest(p);
-    const TScaleCanvas &c = *Canvas();
+    const TScaleCanvas &c = *ScreenMapping();
     m_transform.Reset();
     m_transform.SetCenter(c.DeviceX(float(m_centerX)), c.DeviceY(float(m_centerY)));
     m_transform.Rotate(m_angle);
