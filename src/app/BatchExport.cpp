@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -88,6 +89,7 @@ QSize BatchExport::PixelSize(QSizeF areaMM, int dpi)
 
 void BatchExport::Export(const ExportRequest &request, QTextStream &errors)
 {
+    SafeFileWriter::RefuseSameFile(request.input, request.output);
     TEtikettFiler filer;
     filer.SetWarningHandler([&errors](const QString &text) {
         errors << "rondisc: " << FormatText(QStringLiteral("IDS_EXPORTDAMAGED"), { text }) << '\n';
@@ -99,8 +101,13 @@ void BatchExport::Export(const ExportRequest &request, QTextStream &errors)
     }
     TEinzelEtikett &design = document->Design(request.design - 1);
     const QSize pixels = PixelSize(QSizeF(document->DesignWidth(), document->DesignHeight()), request.dpi);
-    if (pixels.isEmpty() || pixels.width() > TExportCanvas::kMaxSide
-        || pixels.height() > TExportCanvas::kMaxSide)
+    if (pixels.isEmpty()) {
+        const QLocale locale;
+        throw LocalizedError(FormatText(QStringLiteral("IDS_EXPORTEMPTYLABEL"),
+            { locale.toString(document->DesignWidth(), 'f', 1),
+                locale.toString(document->DesignHeight(), 'f', 1) }));
+    }
+    if (pixels.width() > TExportCanvas::kMaxSide || pixels.height() > TExportCanvas::kMaxSide)
         throw LocalizedError(FormatText(QStringLiteral("IDS_EXPORTTOOLARGE"), { request.dpi }));
 
     const auto write = [&](QIODevice &file) {
@@ -123,6 +130,10 @@ int BatchExport::Run(const ExportRequest &request, QTextStream &errors)
 {
     try {
         Export(request, errors);
+    } catch (const SafeFileWriter::SameFileError &error) {
+        errors << "rondisc: " << error.text() << '\n';
+        errors.flush();
+        return 2;
     } catch (const LocalizedError &error) {
         errors << "rondisc: " << error.text() << '\n';
         errors.flush();

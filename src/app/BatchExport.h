@@ -30,7 +30,7 @@ namespace BatchExport {
 
 // Runs the request; messages for the user go to |errors| (damaged values
 // as warnings, failures as the reason). Returns the process's exit code:
-// 0 on success, 1 when the export failed.
+// 0 on success, 1 when the export failed, 2 when the output is the input.
 int Run(const ExportRequest &request, QTextStream &errors);
 
 // The same, throwing LocalizedError with the reason.

@@ -5,6 +5,7 @@
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
 #include "io/EtikettFiler.h"
+#include "io/SafeFileWriter.h"
 #include "platform/LocalizedError.h"
 #include "platform/printing/PrinterCatalog.h"
 #include "print/EtikettPrinter.h"
@@ -222,7 +223,7 @@ bool Execute(LabelDocument &document, FixedPrintChoices &choices, TPrinterSuppor
     TEtikettPrinter job(document, true, choices, printer);
     if (job.Execute() == PrintOutcome::Printed)
         return true;
-    error = GetText(QStringLiteral("IDS_BATCHPRINT6"));
+    error = job.FailureText();
     return false;
 }
 
@@ -281,10 +282,20 @@ int BatchPrint::Run(TPrinterSupport &printer, QTextStream &errors) const
 {
     QString error;
     try {
+        if (!m_options.pdf.isEmpty())
+            SafeFileWriter::RefuseSameFile(m_options.file, m_options.pdf);
+        // A damaged file is reported as the export reports it.
         TEtikettFiler filer;
+        filer.SetWarningHandler([&errors](const QString &text) {
+            errors << "rondisc: " << FormatText(QStringLiteral("IDS_EXPORTDAMAGED"), { text }) << '\n';
+        });
         const std::unique_ptr<LabelDocument> document = filer.LoadDocument(m_options.file);
         if (Print(*document, printer, error))
             return 0;
+    } catch (const SafeFileWriter::SameFileError &failure) {
+        errors << "rondisc: " << failure.text() << '\n';
+        errors.flush();
+        return 2;
     } catch (const LocalizedError &failure) {
         error = failure.text();
     }

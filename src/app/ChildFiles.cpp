@@ -55,6 +55,18 @@ void TChild::ShowError(const QString &text)
 bool TChild::WriteDocument(const QString &path)
 {
     try {
+        // The file holds Windows-1252: say what a save would change first.
+        const QStringList lossy = TEtikettFiler::LossyTexts(*m_document);
+        if (!lossy.isEmpty()) {
+            QStringList shown;
+            for (const QString &text : lossy.mid(0, 10))
+                shown << QStringLiteral("\u201C%1\u201D").arg(text.left(60));
+            if (AskQuestion(
+                    FormatText(QStringLiteral("IDS_CP1252LOSS"), { shown.join(QStringLiteral(", ")) }),
+                    QMessageBox::Yes | QMessageBox::No)
+                != QMessageBox::Yes)
+                return false;
+        }
         TEtikettFiler().SaveDocument(*m_document, path);
         return true;
     } catch (const LocalizedError &error) {
@@ -146,7 +158,7 @@ void TChild::Print()
     try {
         TEtikettPrinter job(*m_document, LabelClipActive(), *m_printChoices);
         if (job.Execute() == PrintOutcome::PrinterFailed)
-            ShowError(GetText(QStringLiteral("IDS_BATCHPRINT6")));
+            ShowError(job.FailureText());
     } catch (const LocalizedError &error) {
         ShowError(error.text());
     }

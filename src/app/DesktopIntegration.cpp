@@ -1,11 +1,12 @@
 #include "app/DesktopIntegration.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 // Q_INIT_RESOURCE must be used outside any namespace; the resources live in
@@ -37,8 +38,10 @@ bool writeIfDifferent(const QString &path, const QByteArray &content, QStringLis
     existing.close();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    const auto write = [&content](QIODevice &file) {
+        return file.write(content) == content.size();
+    };
+    if (AtomicFile::Write(path, write) != FileFault::None)
         return false;
     written.append(path);
     return true;

@@ -9,6 +9,7 @@
 #include "core/localisation/Localizer.h"
 #include "platform/FontLookup.h"
 #include "platform/Settings.h"
+#include "platform/SettingsReadOnly.h"
 #include "print/PrinterSupport.h"
 
 #include <QIcon>
@@ -53,7 +54,8 @@ int main(int argc, char **argv)
 
     // The splash shows while everything else starts.
     std::unique_ptr<TStartbild> splash;
-    if (!exporting && !printing && commandLine.showSplash && qEnvironmentVariableIsEmpty("RONDISC_NO_SPLASH")) {
+    if (!exporting && !printing && commandLine.showSplash
+        && qEnvironmentVariableIsEmpty("RONDISC_NO_SPLASH")) {
         splash = std::make_unique<TStartbild>();
         splash->show();
         splash->repaint();
@@ -67,6 +69,8 @@ int main(int argc, char **argv)
     // The settings store and the localiser live as long as the program and
     // are handed to whoever needs them; Settings() and GetText() reach them
     // from code without a window.
+    // Batch commands read the user's settings and never write them.
+    const SettingsReadOnlyScope batchReadsOnly(exporting || printing);
     TNZRegIniFile settings(TNZRegIniFile::userFileName());
     const SettingsInstallation settingsInstalled(settings);
     settings.WriteString(QString(), QStringLiteral("InstallDir"), QCoreApplication::applicationDirPath());

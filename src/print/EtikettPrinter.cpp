@@ -2,6 +2,7 @@
 
 #include "core/canvas/PYRgn.h"
 #include "core/canvas/RegionScaleCanvas.h"
+#include "core/localisation/FileFaultText.h"
 #include "core/localisation/Localizer.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
@@ -12,6 +13,8 @@
 #include "print/DruckPositionData.h"
 #include "print/PrinterSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -294,10 +297,21 @@ PrintOutcome TEtikettPrinter::EndDocument()
     m_deviceCanvas.reset();
     const bool begun = m_job->isActive();
     const bool handedOver = m_job->finish();
+    m_outputFile = m_job->outputFile();
+    m_outputFault = m_job->outputFault();
     m_job.reset();
     if (m_cancelled)
         return PrintOutcome::Cancelled;
     return begun && handedOver && !m_pageFailed ? PrintOutcome::Printed : PrintOutcome::PrinterFailed;
+}
+
+QString TEtikettPrinter::FailureText() const
+{
+    if (m_outputFault == FileFault::NoPermission && QFileInfo::exists(m_outputFile))
+        return FormatText(QStringLiteral("IDS_CANNOTSAVEFILE2"), { QDir::toNativeSeparators(m_outputFile) });
+    if (m_outputFault != FileFault::None)
+        return FileFaultMessage(QStringLiteral("IDS_CANNOTSAVEFILE"), m_outputFile, m_outputFault);
+    return GetText(QStringLiteral("IDS_BATCHPRINT6"));
 }
 
 // The counters go back to their resting values after every job, also a

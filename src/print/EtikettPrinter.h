@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
 #include "print/LabelSequence.h"
 #include "print/PrintChoices.h"
 
@@ -51,6 +52,9 @@ public:
     // cancelled job end here as outcomes; any other error (a page bitmap
     // that cannot be created) propagates after the document was ended.
     PrintOutcome Execute();
+    // Why the job ended with PrinterFailed, in the user's language: the PDF
+    // file and its fault, or that the printer did not accept the document.
+    QString FailureText() const;
 
     // --- what a label being drawn may ask ------------------------------------
     // The design being drawn; null between labels.
@@ -156,4 +160,6 @@ private:
     std::unique_ptr<TMemMapDIBSection> m_surface;
     mutable bool m_cancelled = false;
     bool m_pageFailed = false;
+    QString m_outputFile;
+    FileFault m_outputFault = FileFault::None;
 };

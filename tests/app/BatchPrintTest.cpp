@@ -3,6 +3,7 @@
 #include "app/BatchPrint.h"
 
 #include "app/CommandLine.h"
+#include "core/localisation/FileFaultText.h"
 #include "core/localisation/Localizer.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
@@ -197,8 +198,10 @@ TEST_F(BatchPrintTest, ReportsWhatItCannotPrint)
             FormatText(QStringLiteral("IDS_BATCHPRINT3"), { 11 }) },
         { QStringLiteral("--printer NoSuchQueue"),
             FormatText(QStringLiteral("IDS_BATCHPRINT1"), { QStringLiteral("NoSuchQueue") }) },
+        // The file and the reason, not only that the printer refused.
         { QStringLiteral("--pdf %1").arg(path(QStringLiteral("no/folder.pdf"))),
-            GetText(QStringLiteral("IDS_BATCHPRINT6")) },
+            FileFaultMessage(QStringLiteral("IDS_CANNOTSAVEFILE"), path(QStringLiteral("no/folder.pdf")),
+                FileFault::FolderMissing) },
     };
     for (const Case &c : cases) {
         QString error;

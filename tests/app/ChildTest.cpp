@@ -398,6 +398,37 @@ TEST_F(ChildTest, CloseQueryCancelKeepsTheWindow)
     EXPECT_FALSE(window->Modified());
 }
 
+// A name the file's code page cannot hold is saved only when the user
+// agrees; saying no leaves the file as it was.
+TEST_F(ChildTest, SavingAsksBeforeCharactersBecomeQuestionMarks)
+{
+    const QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("names.rdk"));
+    child.AskSaveFileName = [&](const QString &, const QString &, const QString &) {
+        return file;
+    };
+    child.SetActiveDesignName(QStringLiteral("Dä→Ω€"));
+    questions.clear();
+    answer = QMessageBox::No;
+    EXPECT_FALSE(child.SaveAs());
+    EXPECT_FALSE(QFile::exists(file));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions.first(),
+        FormatText(QStringLiteral("IDS_CP1252LOSS"), { QStringLiteral("\u201CDä→Ω€\u201D") }));
+
+    answer = QMessageBox::Yes;
+    EXPECT_TRUE(child.SaveAs());
+    TChild reopened(master);
+    reopened.LoadFile(file);
+    EXPECT_EQ(reopened.Document().DesignName(0), QStringLiteral("Dä??€"));
+
+    // Nothing to lose, nothing asked.
+    questions.clear();
+    child.SetActiveDesignName(QStringLiteral("Dä€"));
+    EXPECT_TRUE(child.SaveAs());
+    EXPECT_TRUE(questions.isEmpty());
+}
+
 // What the window says as designed is the German table, so that switching
 // back to German leaves nothing of another language behind.
 TEST_F(ChildTest, SaveAsWritesTheDocumentThatOpenShowsAgain)

@@ -1,13 +1,23 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
+
 #include <QPainter>
 #include <QString>
+
+#include <memory>
 
 class PrinterDevice;
 
 // One print document on the current printer: begun on construction, ended
 // (or, after abort(), discarded) on destruction. The painter's origin is the
 // top-left corner of the printable area, its unit one device pixel.
+//
+// Printing into a PDF file writes a temporary file beside it; the file
+// replaces the chosen one only once the PDF is complete, so a full disk or
+// an aborted job leaves the old file as it was. A read-only file, a missing
+// folder or a target that is no regular file refuses the job before it
+// begins (outputFault() says why).
 class PrintJob
 {
 public:
@@ -28,8 +38,22 @@ public:
     // Ends the document now; answers whether it was handed to the printer.
     bool finish();
 
+    // The PDF file printed into (empty for a printer) and, when it could not
+    // be written, why.
+    const QString &outputFile() const { return m_target; }
+    FileFault outputFault() const { return m_outputFault; }
+
 private:
+    bool prepareOutput();
+
     PrinterDevice &m_device;
     QPainter m_painter;
     bool m_finished = false;
+    QString m_target;
+    std::unique_ptr<AtomicFile> m_output;
+    FileFault m_outputFault = FileFault::None;
 };
+
+// Whether |path| holds a whole PDF: it ends with "%%EOF" after a
+// "startxref" whose offset points at the cross-reference table.
+bool IsCompletePdf(const QString &path);
