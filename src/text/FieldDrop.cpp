@@ -33,7 +33,7 @@ std::unique_ptr<TFieldText> CreateDroppedFieldText(
     auto figure = std::make_unique<TFieldText>(&design);
     figure->SetWidth(kDroppedFieldWidth);
     figure->SetHeight(kDroppedFieldHeight);
-    if (const TScaleCanvas *canvas = figure->Canvas()) {
+    if (const TScaleCanvas *canvas = figure->ScreenMapping()) {
         figure->SetCenterX(canvas->ModelX(float(drop.x())));
         figure->SetCenterY(canvas->ModelY(float(drop.y())));
     }

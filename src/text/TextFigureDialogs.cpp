@@ -8,11 +8,11 @@
 #include "text/RotateText.h"
 #include "text/Text.h"
 
-#include "core/view/PYWindow.h"
+#include <QApplication>
 
 bool TText::EditText()
 {
-    TDlgBoxText dialog(Window());
+    TDlgBoxText dialog(QApplication::activeWindow());
     dialog.SetText(Text);
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -24,7 +24,7 @@ bool TText::EditText()
 
 bool TRotateText::EditText()
 {
-    TDlgRotateText dialog(Window());
+    TDlgRotateText dialog(QApplication::activeWindow());
     dialog.SetValues(Text, Direction, LetterSpacing, Font);
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -41,7 +41,7 @@ bool TFieldText::EditField()
     TEinzelEtikett *design = Design();
     if (!design)
         return false;
-    TDlgFeldAuswahl dialog(design->FieldList(), FieldId(), Window());
+    TDlgFeldAuswahl dialog(design->FieldList(), FieldId(), QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted || dialog.ChosenId().isEmpty())
         return false;
     const bool edited = dialog.ValueEdited();
