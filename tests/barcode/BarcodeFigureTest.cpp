@@ -190,6 +190,7 @@ public:
         view.SetTemplateHeight(150);
     }
     TPYWindow *View() const override { return const_cast<TPYWindow *>(&view); }
+    const TScaleCanvas *ScreenMapping() const override { return &view.Scaler(); }
     void PushUndoProperty(const QString &) override { }
     bool LabelClipActive() const override { return false; }
     QList<Region> ScreenClipRegions() const override { return {}; }

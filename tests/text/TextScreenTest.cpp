@@ -24,6 +24,7 @@ public:
         view.SetTemplateHeight(297);
     }
     TPYWindow *View() const override { return &view; }
+    const TScaleCanvas *ScreenMapping() const override { return &view.Scaler(); }
     bool LabelClipActive() const override { return false; }
     QList<Region> ScreenClipRegions() const override { return {}; }
     void RefreshTools() override { }
