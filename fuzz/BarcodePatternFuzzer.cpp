@@ -1,23 +1,28 @@
 // Feeds arbitrary bytes to every symbology as text and add-on. Nothing may
 // crash or hang; valid data must give a pattern of digits whose widths add up
-// to the laid-out symbol, alternating bar and space and ending on a bar, and
-// invalid data the placeholder.
+// to the laid-out symbol, alternating bar and space from a bar (Code 128 and
+// EAN 128 end on a space after the stop), and invalid data the placeholder.
 #include "barcode/BarcodeSymbologies.h"
 #include "barcode/NZBarcode.h"
 
 #include <QGuiApplication>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace {
 
-void Check(bool condition)
+// Says which invariant broke for which symbology before stopping the run.
+void CheckAt(bool condition, int kind, const char *what)
 {
-    if (!condition)
+    if (!condition) {
+        std::fprintf(stderr, "barcode kind %d: %s does not hold\n", kind, what);
         std::abort();
+    }
 }
+#define Check(condition) CheckAt((condition), kind, #condition)
 
 void Exercise(int kind, const QString &text, const QString &addOn, bool checkDigit, bool showText)
 {
@@ -41,7 +46,8 @@ void Exercise(int kind, const QString &text, const QString &addOn, bool checkDig
         return;
     }
     const std::string pattern = impl->GetPattern(impl->GetHumanText());
-    Check(!pattern.empty() && pattern.size() % 2 == 1);
+    const bool endsOnSpace = kind == bkCode128 || kind == bkEAN128;
+    Check(!pattern.empty() && pattern.size() % 2 == (endsOnSpace ? 0u : 1u));
     for (const char c : pattern)
         Check(c >= '0' && c <= '9');
     Check(layout.Shape == TBarcodeLayout::Kind::Symbol);
@@ -57,7 +63,10 @@ void Exercise(int kind, const QString &text, const QString &addOn, bool checkDig
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
+    // Never destroyed: libFuzzer leaves through exit(), after Qt's thread
+    // storage is gone, and tearing the application down then crashes.
+    static QGuiApplication *const app = new QGuiApplication(*argc, *argv);
+    Q_UNUSED(app);
     return 0;
 }
 

@@ -16,7 +16,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -49,7 +48,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     static QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(*argc, *argv);
+    // Never destroyed: libFuzzer leaves through exit(), after Qt's thread
+    // storage is gone, and tearing the application down then crashes.
+    static QApplication *const app = new QApplication(*argc, *argv);
+    Q_UNUSED(app);
     return 0;
 }
 

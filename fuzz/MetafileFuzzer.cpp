@@ -9,12 +9,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
+    // Never destroyed: libFuzzer leaves through exit(), after Qt's thread
+    // storage is gone, and tearing the application down then crashes.
+    static QGuiApplication *const app = new QGuiApplication(*argc, *argv);
+    Q_UNUSED(app);
     return 0;
 }
 

@@ -12,8 +12,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -30,7 +30,10 @@ QString Visible(const std::vector<TRTFRun> &runs)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
+    // Never destroyed: libFuzzer leaves through exit(), after Qt's thread
+    // storage is gone, and tearing the application down then crashes.
+    static QGuiApplication *const app = new QGuiApplication(*argc, *argv);
+    Q_UNUSED(app);
     return 0;
 }
 
@@ -52,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
         const std::vector<TRTFRun> runs = RTFWriter::RunsOf(drawer);
         const std::vector<TRTFRun> again = RTFWriter::ReadRuns(RTFWriter::Write(runs));
-        if (Visible(runs) != Visible(again))
+        if (Visible(runs) != Visible(again)) {
+            std::fprintf(stderr, "read:    %s\nwritten: %s\n", qPrintable(Visible(runs)), qPrintable(Visible(again)));
             std::abort();
+        }
     } catch (const RTFParseException &) {
         // A defined refusal of damaged input.
     }

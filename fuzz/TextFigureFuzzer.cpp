@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as text figure records (plain, circular and field
 // text; the first byte picks the current or the compact encoding) into a
 // design. A record that reads is written again and must read back as the
-// same kind with the same text and field. Damaged records must be refused
+// same kind, whose record is the same again. Damaged records must be refused
 // with an exception; nothing may crash, hang or allocate without bound.
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
@@ -9,13 +9,14 @@
 #include "document/LabelDocument.h"
 #include "figures/FigureRegistry.h"
 #include "platform/LocalizedError.h"
-#include "text/Text.h"
+#include "figures/Figure.h"
 #include "text/TextFigureKinds.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -30,6 +31,15 @@ std::unique_ptr<TFigure> Read(const QByteArray &bytes, TypedEncoding encoding, T
     return ReadFigure(reader, &design);
 }
 
+QByteArray Save(const TFigure &figure, TypedEncoding encoding)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    TypedValueWriter writer(out, encoding);
+    figure.SaveToFiler(writer);
+    return out.data();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -37,7 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static int argc = 1;
     static char name[] = "text_figure_fuzzer";
     static char *argv[] = { name, nullptr };
-    static QCoreApplication app(argc, argv);
+    // Never destroyed: libFuzzer leaves through exit(), after Qt's thread
+    // storage is gone, and tearing the application down then crashes.
+    static QCoreApplication *const app = new QCoreApplication(argc, argv);
+    Q_UNUSED(app);
     static const bool registered = [] {
         RegisterTextFigureKinds();
         return true;
@@ -60,20 +73,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (!figure)
         return 0;
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
+    QByteArray saved;
     try {
-        TypedValueWriter writer(out, encoding);
-        figure->SaveToFiler(writer);
+        saved = Save(*figure, encoding);
     } catch (const LocalizedError &) {
         // A compact file cannot hold every value (a font name over 255
         // bytes, an integer beyond 16 bits); the save reports it.
         return 0;
     }
-    const std::unique_ptr<TFigure> again = Read(out.data(), encoding, design);
-    const auto *a = dynamic_cast<const TText *>(figure.get());
-    const auto *b = dynamic_cast<const TText *>(again.get());
-    if (!a || !b || a->Kind() != b->Kind() || a->FieldId() != b->FieldId() || a->Text != b->Text)
+    // What was saved reads back as the same kind of figure and saves to the
+    // same bytes again (older tags come back as the kinds they upgrade to).
+    const std::unique_ptr<TFigure> again = Read(saved, encoding, design);
+    if (!again || again->ClassName() != figure->ClassName()) {
+        std::fprintf(stderr, "%s read back as %s\n", qPrintable(figure->ClassName()),
+            again ? qPrintable(again->ClassName()) : "nothing");
         std::abort();
+    }
+    if (Save(*again, encoding) != saved) {
+        std::fprintf(stderr, "%s saves differently after reading its own record\n", qPrintable(figure->ClassName()));
+        std::abort();
+    }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -473,6 +474,14 @@ void TCustomNZMetaFile::ClipToRegion(const Region &region, TRegionCombine how)
     ApplyClip();
 }
 
+QRect TCustomNZMetaFile::DeviceBounds() const
+{
+    if (!m_canvas)
+        return QRect();
+    const DeviceCaps caps = m_canvas->deviceCaps();
+    return QRect(QPoint(0, 0), caps.printableSize);
+}
+
 Region TCustomNZMetaFile::RectsRegion(const std::vector<QRectF> &rects) const
 {
     const QPoint origin = m_canvas ? m_canvas->viewportOrigin() : QPoint();
@@ -491,16 +500,25 @@ Region TCustomNZMetaFile::RectsRegion(const std::vector<QRectF> &rects) const
         region.setRects(deviceRects.constData(), int(deviceRects.size()));
         return Region(region).translated(origin.x(), origin.y());
     }
-    QRegion region;
-    std::size_t done = 0;
-    for (const QRectF &r : rects) {
-        if (++done > kMaxTurnedRects)
-            break;
-        const std::array<QPoint, 4> corners { MapPoint(r.left(), r.top()), MapPoint(r.right(), r.top()),
+    // Turned rectangles become one polygon set scanned once: adding them up
+    // region by region costs the square of the rows they cover. Every quad
+    // runs the same way round, so the non-zero rule gives their union.
+    const std::size_t count = std::min(rects.size(), kMaxTurnedRects);
+    std::vector<QPoint> corners;
+    corners.reserve(count * 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        const QRectF &r = rects[i];
+        std::array<QPoint, 4> quad { MapPoint(r.left(), r.top()), MapPoint(r.right(), r.top()),
             MapPoint(r.right(), r.bottom()), MapPoint(r.left(), r.bottom()) };
-        region += Region::polygon(corners).toQRegion();
+        const qint64 twiceArea = qint64(quad[1].x() - quad[0].x()) * (quad[2].y() - quad[0].y())
+            - qint64(quad[2].x() - quad[0].x()) * (quad[1].y() - quad[0].y());
+        if (twiceArea < 0)
+            std::swap(quad[1], quad[3]);
+        corners.insert(corners.end(), quad.begin(), quad.end());
     }
-    return Region(region).translated(origin.x(), origin.y());
+    const std::vector<int> counts(count, 4);
+    return Region::polyPolygon(corners, counts, TFillMode::Winding, DeviceBounds().translated(-origin))
+        .translated(origin.x(), origin.y());
 }
 
 void TCustomNZMetaFile::ClipToRect(double left, double top, double right, double bottom, bool exclude)

@@ -198,6 +198,8 @@ protected:
     void ClipToRegion(const Region &region, TRegionCombine how);
     // A region of logical rectangles mapped to the device.
     Region RectsRegion(const std::vector<QRectF> &rects) const;
+    // The canvas's device rectangle in device pixels; null without a canvas.
+    QRect DeviceBounds() const;
 
     // Pens and fonts mapped to the device.
     TPen MakePen(int style, double width, TColor color) const;

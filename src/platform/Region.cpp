@@ -42,15 +42,18 @@ QList<QPointF> clipEdge(const QList<QPointF> &in, Inside inside, Cross cross)
     return out;
 }
 
-QPolygon limitedPolygon(std::span<const QPoint> points)
+const QRectF kPolygonSquare(-kPolygonLimit, -kPolygonLimit, 2 * kPolygonLimit, 2 * kPolygonLimit);
+
+// |points| clipped to |limit| (itself within the 16-bit square).
+QPolygon limitedPolygon(std::span<const QPoint> points, const QRectF &limit)
 {
     QList<QPointF> poly;
     poly.reserve(qsizetype(points.size()));
     bool outside = false;
     for (const QPoint &p : points) {
         poly.append(QPointF(p));
-        outside
-            = outside || std::abs(double(p.x())) > kPolygonLimit || std::abs(double(p.y())) > kPolygonLimit;
+        outside = outside || p.x() < limit.left() || p.x() > limit.right() || p.y() < limit.top()
+            || p.y() > limit.bottom();
     }
     if (outside) {
         const auto atX = [](double x) {
@@ -63,15 +66,15 @@ QPolygon limitedPolygon(std::span<const QPoint> points)
                 return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
             };
         };
-        const double l = kPolygonLimit;
+        const double left = limit.left(), right = limit.right(), top = limit.top(), bottom = limit.bottom();
         poly = clipEdge(
-            poly, [l](QPointF p) { return p.x() >= -l; }, atX(-l));
+            poly, [left](QPointF p) { return p.x() >= left; }, atX(left));
         poly = clipEdge(
-            poly, [l](QPointF p) { return p.x() <= l; }, atX(l));
+            poly, [right](QPointF p) { return p.x() <= right; }, atX(right));
         poly = clipEdge(
-            poly, [l](QPointF p) { return p.y() >= -l; }, atY(-l));
+            poly, [top](QPointF p) { return p.y() >= top; }, atY(top));
         poly = clipEdge(
-            poly, [l](QPointF p) { return p.y() <= l; }, atY(l));
+            poly, [bottom](QPointF p) { return p.y() <= bottom; }, atY(bottom));
     }
     QPolygon polygon;
     polygon.reserve(poly.size());
@@ -146,17 +149,27 @@ Region Region::ellipse(int left, int top, int right, int bottom)
     return Region(region);
 }
 
-Region Region::polygon(std::span<const QPoint> points, TFillMode mode)
+QRectF Region::polygonLimit(const QRect &bounds)
+{
+    if (bounds.isNull())
+        return kPolygonSquare;
+    // One pixel more on each side: a pixel belongs to the region by its
+    // centre, and the edges must not move for the pixels at the border.
+    return QRectF(bounds.adjusted(-1, -1, 2, 2)).intersected(kPolygonSquare);
+}
+
+Region Region::polygon(std::span<const QPoint> points, TFillMode mode, const QRect &bounds)
 {
     if (points.size() < 3)
         return {};
-    const QPolygon polygon = limitedPolygon(points);
+    const QPolygon polygon = limitedPolygon(points, polygonLimit(bounds));
     if (polygon.size() < 3)
         return {};
     return Region(QRegion(polygon, toFillRule(mode)));
 }
 
-Region Region::polyPolygon(std::span<const QPoint> points, std::span<const int> counts, TFillMode mode)
+Region Region::polyPolygon(
+    std::span<const QPoint> points, std::span<const int> counts, TFillMode mode, const QRect &bounds)
 {
     if (mode == TFillMode::Alternate) {
         // Even-odd parity adds up polygon by polygon.
@@ -165,7 +178,7 @@ Region Region::polyPolygon(std::span<const QPoint> points, std::span<const int> 
             std::size_t first = 0;
             if (!polygonAt(points, counts, i, &first))
                 break;
-            region ^= polygon(points.subspan(first, std::size_t(std::max(0, counts[i]))), mode).m_region;
+            region ^= polygon(points.subspan(first, std::size_t(std::max(0, counts[i]))), mode, bounds).m_region;
         }
         return Region(region);
     }
@@ -180,7 +193,7 @@ Region Region::polyPolygon(std::span<const QPoint> points, std::span<const int> 
         const auto part = points.subspan(first, std::size_t(std::max(0, counts[i])));
         if (part.size() < 3)
             continue;
-        const QPolygon limitedPart = limitedPolygon(part);
+        const QPolygon limitedPart = limitedPolygon(part, polygonLimit(bounds));
         if (limitedPart.size() < 3)
             continue;
         chained.append(limitedPart);

@@ -35,10 +35,13 @@ public:
     // centre lies inside.
     static Region ellipse(int left, int top, int right, int bottom);
     // A pixel belongs to a polygon region when its centre lies inside by the
-    // fill rule.
-    static Region polygon(std::span<const QPoint> points, TFillMode mode = TFillMode::Alternate);
-    static Region polyPolygon(
-        std::span<const QPoint> points, std::span<const int> counts, TFillMode mode = TFillMode::Alternate);
+    // fill rule. With |bounds| the region is built only within them: building
+    // scans every row a polygon covers, so callers that know their device
+    // pass its rectangle and a huge polygon stays cheap.
+    static Region polygon(
+        std::span<const QPoint> points, TFillMode mode = TFillMode::Alternate, const QRect &bounds = QRect());
+    static Region polyPolygon(std::span<const QPoint> points, std::span<const int> counts,
+        TFillMode mode = TFillMode::Alternate, const QRect &bounds = QRect());
 
     bool isEmpty() const { return m_region.isEmpty(); }
     bool contains(int x, int y) const { return m_region.contains(QPoint(x, y)); }
@@ -55,5 +58,8 @@ public:
     bool operator==(const Region &other) const { return m_region == other.m_region; }
 
 private:
+    // The rectangle polygons are clipped to before Qt scans them.
+    static QRectF polygonLimit(const QRect &bounds);
+
     QRegion m_region;
 };

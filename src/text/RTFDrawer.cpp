@@ -146,6 +146,12 @@ void TRTFBasicDrawer::HandleText(const QString &text)
         }
         return;
     }
+    if (text.contains(QLatin1Char('\t'))) {
+        // A literal tab in the source means what \tab means: one space, so a
+        // text reads the same after the writer turned its tabs into \tab.
+        HandleText(QString(text).replace(QLatin1Char('\t'), QLatin1Char(' ')));
+        return;
+    }
     if (PerCharacter) {
         for (qsizetype i = 0; i < text.size(); ++i) {
             const qsizetype n = IsHighSurrogate(text[i]) && i + 1 < text.size() ? 2 : 1;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <climits>
+#include <span>
 
 namespace {
 
@@ -92,6 +93,33 @@ TEST(Region, CoordinatesFromDamagedFilesStayCheap)
     const std::array<int, 1> counts = { 3 };
     EXPECT_TRUE(Region::polyPolygon(huge, counts, TFillMode::Winding).contains(1000, 1000));
     EXPECT_TRUE(Region::rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX).contains(-5, 7));
+}
+
+TEST(Region, PolygonsBuiltWithinBoundsKeepEveryPixelInside)
+{
+    // A turned square far larger than the device, and a star whose edges
+    // cross the bounds: within the bounds the pixels are those of the whole
+    // polygon, and the region hardly reaches beyond them.
+    const std::array<QPoint, 4> turned = { QPoint(50, -30000), QPoint(30050, 0), QPoint(50, 30000), QPoint(-29950, 0) };
+    const std::array<QPoint, 5> star = { QPoint(10, 0), QPoint(35, 90), QPoint(-20, 30), QPoint(50, 30), QPoint(-5, 90) };
+    const QRect bounds(0, 0, 40, 60);
+    for (const TFillMode mode : { TFillMode::Alternate, TFillMode::Winding }) {
+        for (const std::span<const QPoint> points : { std::span<const QPoint>(turned), std::span<const QPoint>(star) }) {
+            const Region whole = Region::polygon(points, mode);
+            const Region cut = Region::polygon(points, mode, bounds);
+            const std::array<int, 1> counts = { int(points.size()) };
+            const Region cutSet = Region::polyPolygon(points, counts, mode, bounds);
+            for (int y = -2; y < 63; ++y) {
+                for (int x = -2; x < 43; ++x) {
+                    const bool expected = bounds.contains(x, y) && whole.contains(x, y);
+                    ASSERT_EQ(bounds.contains(x, y) ? cut.contains(x, y) : false, expected) << x << "," << y;
+                    ASSERT_EQ(bounds.contains(x, y) ? cutSet.contains(x, y) : false, expected) << x << "," << y;
+                }
+            }
+            // What lies outside is at most the margin the scan needs.
+            EXPECT_TRUE(bounds.adjusted(-2, -2, 2, 2).contains(cut.boundingRect()));
+        }
+    }
 }
 
 } // namespace
