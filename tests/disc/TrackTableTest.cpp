@@ -76,6 +76,14 @@ TFont ArialPoints(int points)
     return font;
 }
 
+// Maps |pixelsPerMM| as the screen at a zoom, so that text comes out in its
+// printed size (fonts follow the screen's resolution and the zoom).
+void MapAt(TScaleCanvas &scale, double pixelsPerMM)
+{
+    scale.Reset(TCustomScaler::ScreenDevice);
+    scale.SetZoom(float(pixelsPerMM / scale.PixelsPerMMY()));
+}
+
 // |data| drawn in a |width| x |height| mm box at the centre of a white
 // square picture, turned by |angle|, with a black 1-pixel pen and Arial.
 struct TableDrawing
@@ -93,8 +101,7 @@ TableDrawing DrawTable(const TNZTrackTabelleData &data, double width, double hei
     {
         TCanvas canvas(&drawing.image);
         TScaleCanvas scale(&canvas);
-        scale.SetPixelsPerMMX(kPixelsPerMM);
-        scale.SetPixelsPerMMY(kPixelsPerMM);
+        MapAt(scale, kPixelsPerMM);
         scale.SetFont(ArialPoints(points));
         scale.Pen().setColor(clBlack);
         scale.SetPenWidth(0.1f);
@@ -465,6 +472,53 @@ TEST_F(TrackTableTest, HitAnywhereInTheBoxAndRepaintedWithItsText)
     EXPECT_TRUE(host.changed.contains(bounds.adjusted(-textPixels, -textPixels, textPixels, textPixels)));
 }
 
+// Pixels of |image| in |color|.
+int PixelsOf(const QImage &image, QRgb color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF) ? 1 : 0;
+    return count;
+}
+
+TEST_F(TrackTableTest, OnlyTheScreenFramesATableWithNeitherPenNorFill)
+{
+    const struct
+    {
+        bool fill, pen;
+        DrawTarget target;
+        bool silverFrame;
+    } cases[] = {
+        { false, false, DrawTarget::Screen, true },
+        { false, false, DrawTarget::Printer, false },
+        { false, false, DrawTarget::Export, false },
+        { true, false, DrawTarget::Screen, false },
+        { false, true, DrawTarget::Screen, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fill << c.pen << int(c.target));
+        TTracktabelle table(nullptr);
+        table.SetCenterX(20);
+        table.SetCenterY(15);
+        table.SetWidth(30);
+        table.SetHeight(20);
+        table.SetFillColor(c.fill ? makeColor(255, 255, 0) : 1);
+        table.SetPenStyle(c.pen ? PenStyle::Solid : PenStyle::None);
+        table.Data().AddRow(QStringLiteral("Intro"), QStringLiteral("1:05"));
+        table.GeometryChanged();
+        QImage image = ImageProbe::blank(400, 300);
+        {
+            TCanvas canvas(&image);
+            TScaleCanvas scale(&canvas);
+            MapAt(scale, 10);
+            table.Draw(scale, c.target);
+        }
+        EXPECT_EQ(PixelsOf(image, qRgb(0xC0, 0xC0, 0xC0)) > 50, c.silverFrame);
+        EXPECT_GT(ImageProbe::inkedCount(image), 50); // the text, always
+    }
+}
+
 // --- the dialog ---------------------------------------------------------------------------
 
 // Runs |answer| on the dialog once it is shown modally.
@@ -737,9 +791,9 @@ std::unique_ptr<LabelDocument> CDLabel()
     TEinzelEtikett &design = document->DesignCount() > 0 ? document->Design(0) : *document->AddDesign();
     auto table = std::make_unique<TTracktabelle>(&design);
     table->SetCenterX(62);
-    table->SetCenterY(97);
+    table->SetCenterY(100);
     table->SetWidth(64);
-    table->SetHeight(27);
+    table->SetHeight(26);
     table->SetPenWidth(0.2f);
     table->SetPenColor(makeColor(0, 60, 120));
     table->SetFillColor(makeColor(235, 245, 255));
@@ -752,9 +806,9 @@ std::unique_ptr<LabelDocument> CDLabel()
 
     // A second, turned table on the left of the ring.
     auto turned = std::make_unique<TTracktabelle>(&design);
-    turned->SetCenterX(26);
-    turned->SetCenterY(67);
-    turned->SetWidth(40);
+    turned->SetCenterX(20);
+    turned->SetCenterY(62);
+    turned->SetWidth(36);
     turned->SetHeight(14);
     turned->SetAngle(270);
     turned->Data().AddRow(QStringLiteral("Bonus"), QStringLiteral("2:22"));
@@ -839,8 +893,7 @@ QImage LabelPicture(LabelDocument &document)
     image.fill(Qt::white);
     TCanvas canvas(&image);
     TScaleCanvas scale(&canvas);
-    scale.SetPixelsPerMMX(float(dpi / 25.4));
-    scale.SetPixelsPerMMY(float(dpi / 25.4));
+    MapAt(scale, dpi / 25.4);
     document.Stock().DrawDesignBackground(scale, false);
     document.Design(0).RenderAll(scale);
     canvas.end();
