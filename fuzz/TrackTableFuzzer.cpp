@@ -84,8 +84,8 @@ void FuzzRows(const QByteArray &bytes, TNZTrackTabelleData::TextEncoding encodin
     const TNZTrackTabelleData back = ReadRows(out.data(), encoding);
     // Windows-1252 texts come back exactly; UTF-8 ones may lose what was
     // not UTF-8 to begin with, but never a row.
-    const bool same = encoding == TNZTrackTabelleData::TextEncoding::Cp1252 ? back == data
-                                                                            : back.Count() == data.Count();
+    const bool same
+        = encoding == TNZTrackTabelleData::TextEncoding::Cp1252 ? back == data : back.Count() == data.Count();
     if (!same)
         std::abort();
 }

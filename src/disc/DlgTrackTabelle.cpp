@@ -113,7 +113,8 @@ TDlgTrackTabelle::TDlgTrackTabelle(QWidget *parent)
     grid->verticalHeader()->hide();
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    grid->setItemDelegate(new CellDelegate(grid, [this] { MoveOn(grid->currentRow(), grid->currentColumn()); }));
+    grid->setItemDelegate(
+        new CellDelegate(grid, [this] { MoveOn(grid->currentRow(), grid->currentColumn()); }));
     grid->setTabKeyNavigation(true);
     const QFontMetrics metrics = grid->fontMetrics();
     grid->horizontalHeader()->setSectionResizeMode(kNumberColumn, QHeaderView::Fixed);

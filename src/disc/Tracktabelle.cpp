@@ -19,6 +19,9 @@ namespace {
 // Font sizes a record may set; a damaged record's size is held to them.
 constexpr int kLeastFontSize = 1;
 constexpr int kGreatestFontSize = 1000;
+// The font styles in record order.
+constexpr TFontStyle kRecordStyles[]
+    = { TFontStyle::Bold, TFontStyle::Italic, TFontStyle::Underline, TFontStyle::StrikeOut };
 
 TFont DefaultTableFont()
 {
@@ -33,7 +36,7 @@ void WriteFont(TypedValueWriter &filer, const TFont &font)
     filer.WriteString(font.name());
     filer.WriteInteger(font.size());
     filer.WriteLongint(qint32(font.color()));
-    for (const TFontStyle style : { TFontStyle::Bold, TFontStyle::Italic, TFontStyle::Underline, TFontStyle::StrikeOut })
+    for (const TFontStyle style : kRecordStyles)
         filer.WriteBoolean(font.style().testFlag(style));
 }
 
@@ -171,7 +174,7 @@ void TTracktabelle::WriteToStream(QIODevice &stream) const
     StreamWriteBlock(stream, Font.name().toUtf8());
     StreamWriteInt(stream, Font.size());
     StreamWriteInt(stream, qint32(Font.color()));
-    for (const TFontStyle style : { TFontStyle::Bold, TFontStyle::Italic, TFontStyle::Underline, TFontStyle::StrikeOut })
+    for (const TFontStyle style : kRecordStyles)
         StreamWriteBool(stream, Font.style().testFlag(style));
     // Undo snapshots keep every character, also those no file can hold.
     m_data->WriteToStream(stream, TNZTrackTabelleData::TextEncoding::Utf8);

@@ -65,7 +65,8 @@ TNZTrackTabelleData Rows(int count)
 {
     TNZTrackTabelleData data;
     for (int i = 0; i < count; ++i)
-        data.AddRow(QStringLiteral("Track %1").arg(i + 1), QStringLiteral("%1:%2").arg(3 + i % 4).arg(10 + i, 2));
+        data.AddRow(
+            QStringLiteral("Track %1").arg(i + 1), QStringLiteral("%1:%2").arg(3 + i % 4).arg(10 + i, 2));
     return data;
 }
 
@@ -92,8 +93,8 @@ struct TableDrawing
     QRect box; // the unturned box in pixels
 };
 
-TableDrawing DrawTable(const TNZTrackTabelleData &data, double width, double height, double angle = 0,
-    int points = 10)
+TableDrawing DrawTable(
+    const TNZTrackTabelleData &data, double width, double height, double angle = 0, int points = 10)
 {
     const double side = std::max(width, height) * 1.5 + 10;
     const int pixels = int(std::lround(side * kPixelsPerMM));
@@ -121,8 +122,8 @@ QList<int> InkRuns(const QImage &image, int line, bool vertical)
     const int length = vertical ? image.height() : image.width();
     int start = -1;
     for (int i = 0; i <= length; ++i) {
-        const bool inked = i < length && (vertical ? ImageProbe::isInked(image, line, i)
-                                                   : ImageProbe::isInked(image, i, line));
+        const bool inked = i < length
+            && (vertical ? ImageProbe::isInked(image, line, i) : ImageProbe::isInked(image, i, line));
         if (inked && start < 0)
             start = i;
         if (!inked && start >= 0) {
@@ -190,7 +191,8 @@ TEST_F(TrackTableTest, TextKeepsToItsCells)
     TPYFontHelper &metrics = FontHelper();
     const TFont font = ArialPoints(10);
     const double sp = metrics.TextWidthMM(font, QStringLiteral(" "));
-    const double sides = metrics.TextWidthMM(font, QStringLiteral("1")) + metrics.TextWidthMM(font, QStringLiteral("3:12")) + 4 * sp;
+    const double sides = metrics.TextWidthMM(font, QStringLiteral("1"))
+        + metrics.TextWidthMM(font, QStringLiteral("3:12")) + 4 * sp;
     const double textHeight = metrics.TextHeightMM(font, QStringLiteral("\u00DCy"));
     const struct
     {
@@ -199,7 +201,8 @@ TEST_F(TrackTableTest, TextKeepsToItsCells)
         bool numberInk, titleInk, lengthInk;
     } cases[] = {
         { "a long title is cut to its column", 60, 10, true, true, true },
-        { "a title column too narrow for two characters and ... stays empty", sides + 3, 10, true, false, true },
+        { "a title column too narrow for two characters and ... stays empty", sides + 3, 10, true, false,
+            true },
         { "a table no higher than the text draws only its lines", 60, textHeight, false, false, false },
     };
     TNZTrackTabelleData data;
@@ -331,9 +334,12 @@ TEST_F(TrackTableTest, RecordHoldsTheFontAndTheRowsAfterTheRectangle)
     // String "Times New Roman", Integer 9, Longint colour, Booleans bold,
     // italic, underline, strike-out; then raw: numbers 1, lengths 0, three
     // rows of two strings.
-    const QByteArray tail = QByteArray::fromHex("060f000000") + "Times New Roman" + QByteArray::fromHex("0209000000")
-        + QByteArray::fromHex("0356341200") + QByteArray::fromHex("0001000000000001") + QByteArray::fromHex("0100")
-        + QByteArray::fromHex("03000000") + QByteArray::fromHex("06000000") + "Stra\xDF" "e"
+    const QByteArray tail = QByteArray::fromHex("060f000000") + "Times New Roman"
+        + QByteArray::fromHex("0209000000") + QByteArray::fromHex("0356341200")
+        + QByteArray::fromHex("0001000000000001") + QByteArray::fromHex("0100")
+        + QByteArray::fromHex("03000000") + QByteArray::fromHex("06000000")
+        + "Stra\xDF"
+          "e"
         + QByteArray::fromHex("04000000") + "3:12" + QByteArray::fromHex("0000000000000000")
         + QByteArray::fromHex("06000000") + "Encore" + QByteArray::fromHex("00000000");
     ASSERT_TRUE(bytes.endsWith(tail)) << bytes.right(tail.size()).toHex().toStdString();
@@ -347,7 +353,8 @@ TEST_F(TrackTableTest, RecordHoldsTheFontAndTheRowsAfterTheRectangle)
     QBuffer rows;
     rows.open(QIODevice::WriteOnly);
     table->Data().WriteToStream(rows);
-    saveFuzzSeed(QStringLiteral("track_table"), QStringLiteral("rows.bin"), QByteArray(1, '\2') + rows.data());
+    saveFuzzSeed(
+        QStringLiteral("track_table"), QStringLiteral("rows.bin"), QByteArray(1, '\2') + rows.data());
 }
 
 TEST_F(TrackTableTest, DamagedRecordsAreRefused)
@@ -468,7 +475,8 @@ TEST_F(TrackTableTest, HitAnywhereInTheBoxAndRepaintedWithItsText)
     host.changed = QRect();
     table.SetFontSize(40);
     const QRect bounds = table.GetDeviceBounds();
-    const int textPixels = screen.DeviceLength(FontHelper().TextHeightMM(table.Font, QStringLiteral("\u00DCy")));
+    const int textPixels
+        = screen.DeviceLength(FontHelper().TextHeightMM(table.Font, QStringLiteral("\u00DCy")));
     EXPECT_TRUE(host.changed.contains(bounds.adjusted(-textPixels, -textPixels, textPixels, textPixels)));
 }
 
@@ -570,7 +578,8 @@ TEST_F(TrackTableTest, DialogKeepsEmptyRowsBetweenAndDropsThoseAfter)
             EXPECT_EQ(data.Length(row), QString::fromUtf8(length));
         }
         for (int row = 0; row < data.Count(); ++row)
-            if (std::none_of(c.filled.begin(), c.filled.end(), [row](const Row &r) { return std::get<0>(r) == row; }))
+            if (std::none_of(
+                    c.filled.begin(), c.filled.end(), [row](const Row &r) { return std::get<0>(r) == row; }))
                 EXPECT_TRUE(data.Title(row).isEmpty() && data.Length(row).isEmpty()) << row;
     }
 }
@@ -784,9 +793,8 @@ const char *const kTitles[] = { "Intro", "Summer Nights", "Stra\u00DFenfest", ""
 std::unique_ptr<LabelDocument> CDLabel()
 {
     const QList<CatalogueRow> &rows = StockCatalogue::builtIn().rows();
-    const auto row = std::find_if(rows.begin(), rows.end(), [](const CatalogueRow &r) {
-        return r.stockId == QLatin1String("CDRING3");
-    });
+    const auto row = std::find_if(rows.begin(), rows.end(),
+        [](const CatalogueRow &r) { return r.stockId == QLatin1String("CDRING3"); });
     auto document = std::make_unique<LabelDocument>(TEtikett::FromCatalogue(*row));
     TEinzelEtikett &design = document->DesignCount() > 0 ? document->Design(0) : *document->AddDesign();
     auto table = std::make_unique<TTracktabelle>(&design);
@@ -800,7 +808,8 @@ std::unique_ptr<LabelDocument> CDLabel()
     table->SetFontSize(9);
     int track = 0;
     for (const char *title : kTitles)
-        table->Data().AddRow(QString::fromUtf8(title), QStringLiteral("%1:%2").arg(3 + track).arg(7 * track++, 2, 10, QLatin1Char('0')));
+        table->Data().AddRow(QString::fromUtf8(title),
+            QStringLiteral("%1:%2").arg(3 + track).arg(7 * track++, 2, 10, QLatin1Char('0')));
     table->GeometryChanged();
     design.AddFigure(std::move(table), false);
 
@@ -859,8 +868,8 @@ TEST_F(TrackTablePrintTest, PrintedCdLabelShowsTheTitlesInOrder)
     const QStringList expected { QStringLiteral("1"), QStringLiteral("Intro"), QStringLiteral("3:00"),
         QStringLiteral("2"), QStringLiteral("Summer Nights"), QStringLiteral("4:07"),
         QStringLiteral("Stra\u00DFenfest"), QStringLiteral("4"), QStringLiteral("6:21"), QStringLiteral("5"),
-        QStringLiteral("A title far"), QStringLiteral("..."), QStringLiteral("7:28"), QStringLiteral("Encore"),
-        QStringLiteral("8:35") };
+        QStringLiteral("A title far"), QStringLiteral("..."), QStringLiteral("7:28"),
+        QStringLiteral("Encore"), QStringLiteral("8:35") };
     qsizetype at = 0;
     for (const QString &word : expected) {
         const qsizetype found = text.indexOf(word, at);
@@ -889,7 +898,8 @@ QImage LabelPicture(LabelDocument &document)
 {
     constexpr double dpi = 200;
     const TEtikett &stock = document.Stock();
-    QImage image(int(stock.LabelWidth() * dpi / 25.4), int(stock.LabelHeight() * dpi / 25.4), QImage::Format_RGB32);
+    QImage image(
+        int(stock.LabelWidth() * dpi / 25.4), int(stock.LabelHeight() * dpi / 25.4), QImage::Format_RGB32);
     image.fill(Qt::white);
     TCanvas canvas(&image);
     TScaleCanvas scale(&canvas);
@@ -913,7 +923,9 @@ TEST_F(TrackTableTest, PicturesOfTheDialogAndACdLabel)
     QFile file(QDir(folder).filePath(QStringLiteral("tracks.rdk")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     TEtikettFiler::WriteDocument(*document, file);
-    TDlgTrackTabelle::AudioCDRows() = [](QWidget *) { return std::nullopt; };
+    TDlgTrackTabelle::AudioCDRows() = [](QWidget *) {
+        return std::nullopt;
+    };
     for (const int language : { 0, 1 }) {
         TLocalizer localizer;
         const LocalizerInstallation installed(localizer);
