@@ -355,6 +355,14 @@ TEST_F(TrackTableTest, RecordHoldsTheFontAndTheRowsAfterTheRectangle)
     table->Data().WriteToStream(rows);
     saveFuzzSeed(
         QStringLiteral("track_table"), QStringLiteral("rows.bin"), QByteArray(1, '\2') + rows.data());
+    // A design file holding the kind, for the design-file reader's fuzzer.
+    LabelDocument document;
+    TEinzelEtikett &design = *document.AddDesign();
+    design.AddFigure(SampleTable(&design), false);
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    TEtikettFiler::WriteDocument(document, file);
+    saveFuzzSeed(QStringLiteral("design_file"), QStringLiteral("tracktabelle.rdk"), file.data());
 }
 
 TEST_F(TrackTableTest, DamagedRecordsAreRefused)
