@@ -1,8 +1,47 @@
 #include "disc/DiscFigureKinds.h"
 
+#include "core/fill/FillData.h"
+#include "disc/Tracktabelle.h"
+#include "figures/FigureKind.h"
 #include "figures/FigureRegistry.h"
 #include "figures/FigureTools.h"
+#include "text/Text.h"
+
+namespace {
+
+// The design window's title-table tool (TChild::ToolTitleTable).
+constexpr int kToolTitleTable = 18;
+
+// A track table in the dragged box with the tool bar's pen width, fill and
+// font, after its dialog; null when the dialog was cancelled.
+std::unique_ptr<TFigure> CreateTrackTable(const FigureCreation &request)
+{
+    auto table = std::make_unique<TTracktabelle>(request.host);
+    const QRect &box = request.box;
+    table->SetFromDeviceRect(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
+    if (!table->EditTable(request.dialogParent))
+        return nullptr;
+    table->SetPenWidth(request.defaults.penWidthMM);
+    table->SetPenColor(request.defaults.penColor);
+    table->SetFillColor(request.defaults.fillColor);
+    // Neither fill nor rules would leave only the text.
+    if (table->Fill().Kind() == fkNone && table->PenStyle == PenStyle::None) {
+        table->SetPenStyle(PenStyle::Solid);
+        table->SetPenColor(0);
+    }
+    const ToolDefaults &defaults = request.defaults;
+    table->SetFontName(defaults.fontName.isEmpty() ? QStringLiteral("Arial") : defaults.fontName);
+    table->SetFontSize(defaults.fontSize > 0 ? defaults.fontSize : 12);
+    table->SetFontColor(defaults.fontColor);
+    table->SetFontStyle(defaults.fontStyle & 7);
+    return table;
+}
+
+} // namespace
 
 void RegisterDiscFigureKinds()
 {
+    RegisterFigureClass(FigureTag::OfKind(fkTracktabelle),
+        [](FigureHost *host) { return std::make_unique<TTracktabelle>(host); });
+    RegisterFigureTool(kToolTitleTable, CreateTrackTable);
 }
