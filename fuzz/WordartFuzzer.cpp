@@ -71,17 +71,19 @@ void DriveEffects(const QByteArray &bytes, int turn)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Never destroyed: at exit Qt's font cache is gone before a static
+    // application would be, and its destructor would touch it.
+    static QGuiApplication *app = new QGuiApplication(*argc, *argv);
+    (void)app;
+    RegisterTextFigureKinds();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "wordart_fuzzer";
-    static char *argv[] = { name, nullptr };
-    static QGuiApplication app(argc, argv);
-    static const bool registered = [] {
-        RegisterTextFigureKinds();
-        return true;
-    }();
-    (void)registered;
     if (size < 2)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
