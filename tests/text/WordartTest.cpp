@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <numbers>
 
 namespace {
@@ -621,6 +622,79 @@ TEST(WordartFigure, DrawsHitsAndTakesDraggedHandlesOnTheView)
     figure.SyncFrame(screen);
     const QRect sheared = figure.WordArt().GetBounds();
     EXPECT_GT(sheared.width(), 0);
+}
+
+// Every drawing path inks the letters inside the box; the outline mode
+// draws with the caller's pen only (no fill).
+TEST(WordartFigure, DrawsOnEveryTargetAndInOutlineMode)
+{
+    TWordart figure(nullptr);
+    Place(figure, 30, 20, 40, 16, 20);
+    figure.WordArt().SetLines({ QStringLiteral("Rondisc") });
+    figure.SetFillColor(0x00FF0000);
+    struct Case
+    {
+        const char *what;
+        std::optional<DrawTarget> target;
+    } cases[] = { { "export", DrawTarget::Export }, { "plain", DrawTarget::Plain }, { "outline", std::nullopt } };
+    for (const Case &c : cases) {
+        QImage image = ImageProbe::blank(300, 200);
+        TCanvas device(&image);
+        TScaleCanvas canvas(&device);
+        canvas.SetPixelsPerMMX(5);
+        canvas.SetPixelsPerMMY(5);
+        canvas.Recalc();
+        if (c.target) {
+            figure.Draw(canvas, *c.target);
+        } else {
+            device.setPen(TPen(clBlack, 1));
+            figure.Draw(canvas, DrawContext::OutlineOnly());
+        }
+        device.end();
+        const QRect box = figure.GetScaledBounds(canvas);
+        const QRect ink = ImageProbe::inkedBounds(image);
+        ASSERT_FALSE(ink.isEmpty()) << c.what;
+        EXPECT_TRUE(box.adjusted(-2, -2, 2, 2).contains(ink)) << c.what;
+        // Filled letters are blue inside; the outline alone leaves them white.
+        int blue = 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y) {
+            for (int x = ink.left(); x <= ink.right(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                blue += p.blue() > 200 && p.red() < 60 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(blue > 500, c.target.has_value()) << c.what << " " << blue;
+    }
+}
+
+// The word-art tool makes a word art in the dragged box with the tool bar's
+// pen and fill once its dialog is confirmed, and nothing when cancelled.
+TEST(WordartFigure, ToolMakesTheFigureAfterItsDialog)
+{
+    TestDesign design(true);
+    const FigureCreator *creator = FigureToolCreator(15);
+    ASSERT_TRUE(creator);
+    FigureCreation request;
+    request.host = &design;
+    request.box = QRect(100, 80, 200, 60);
+    request.defaults.penColor = 0x000080;
+    request.defaults.fillColor = 0x00FF00;
+    whenShown<TDlgWordart>([](TDlgWordart &dialog) {
+        dialog.edText->setPlainText(QStringLiteral("Rondisc"));
+        dialog.accept();
+    });
+    std::unique_ptr<TFigure> made = (*creator)(request);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->Kind(), fkWordart);
+    auto &wordart = static_cast<TWordart &>(*made);
+    EXPECT_EQ(wordart.WordArt().Lines(), QStringList { QStringLiteral("Rondisc") });
+    EXPECT_EQ(wordart.PenColor, TColor(0x000080));
+    EXPECT_EQ(wordart.Fill().Kind(), fkSolid);
+    // The box (snapped to the design's grid).
+    EXPECT_NEAR(wordart.Width(), design.ScreenMapping()->ModelLength(200), 3);
+    EXPECT_NEAR(wordart.Height(), design.ScreenMapping()->ModelLength(60), 3);
+    whenShown<TDlgWordart>([](TDlgWordart &dialog) { dialog.reject(); });
+    EXPECT_FALSE((*creator)(request));
 }
 
 // --- the dialog ------------------------------------------------------------------------
