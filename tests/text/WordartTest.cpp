@@ -14,6 +14,7 @@
 #include "core/stream/StreamError.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
+#include "figures/FeedbackLayer.h"
 #include "figures/FigureRegistry.h"
 #include "figures/FigureTools.h"
 #include "figures/RectTracker.h"
@@ -695,6 +696,42 @@ TEST(WordartFigure, ToolMakesTheFigureAfterItsDialog)
     EXPECT_NEAR(wordart.Height(), design.ScreenMapping()->ModelLength(60), 3);
     whenShown<TDlgWordart>([](TDlgWordart &dialog) { dialog.reject(); });
     EXPECT_FALSE((*creator)(request));
+}
+
+// While the box or a handle is dragged the bent envelope is the rubber band:
+// drawn in not-XOR, so drawing it again for the same geometry removes it.
+TEST(WordartFigure, DragsShowTheEnvelopeAsRubberBand)
+{
+    TestDesign design(true);
+    TWordart &figure = static_cast<TWordart &>(design.AddFigure(std::make_unique<TWordart>(&design)));
+    Place(figure, 40, 30, 60, 25);
+    design.View()->viewport()->grab();
+    const TScaleCanvas &screen = *design.ScreenMapping();
+    FeedbackLayer layer(ImageProbe::blank(600, 400), screen);
+    auto *tracker = static_cast<TRectTracker *>(figure.Tracker());
+    tracker->SetFeedback(&layer);
+
+    TShapeHandle handle = figure.WordArt().GetHandles().Handles[0];
+    handle.A = 0.2f;
+    tracker->OnAdjustMoving(*tracker, 0, handle);
+    const int drawn = ImageProbe::inkedCount(layer.Image());
+    EXPECT_GT(drawn, 100);
+    // The sheared envelope: its top edge ends short of the box's right edge.
+    const QRect envelope = figure.WordArt().EnvelopeBounds();
+    EXPECT_GT(envelope.width(), 0);
+    tracker->OnAdjustMoving(*tracker, 0, handle);
+    EXPECT_EQ(ImageProbe::inkedCount(layer.Image()), 0);
+
+    TTrackGeometry moved { 50, 35, 60, 25, 10, TrackHandle::None };
+    bool handled = false;
+    tracker->OnTrackMoving(*tracker, moved, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_GT(ImageProbe::inkedCount(layer.Image()), 100);
+    tracker->OnTrackMoving(*tracker, moved, handled);
+    EXPECT_EQ(ImageProbe::inkedCount(layer.Image()), 0);
+    // The figure itself has not moved until the drag ends.
+    EXPECT_DOUBLE_EQ(figure.CenterX(), 40);
+    tracker->SetFeedback(nullptr);
 }
 
 // --- the dialog ------------------------------------------------------------------------
