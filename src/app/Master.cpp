@@ -33,6 +33,7 @@
 #include "platform/Settings.h"
 #include "shapes/AutoShape.h"
 #include "shapes/AutoShapePickerWidget.h"
+#include "text/WordartTransform.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -192,6 +193,10 @@ void TMaster::createLayout()
     RegisterAllFigureKinds();
     // The factory outlives this window: the message goes nowhere once it is gone.
     TAutoShapeFactory::SetMessageSink([window = QPointer<TMaster>(this)](const QString &text) {
+        if (window)
+            QMessageBox::information(window, QString(), text);
+    });
+    TWATransformFactory::SetMessageSink([window = QPointer<TMaster>(this)](const QString &text) {
         if (window)
             QMessageBox::information(window, QString(), text);
     });

@@ -83,10 +83,12 @@ constexpr int kFigureKindCount = 19;
 //  TAutoForm       17   TRechteck; String shape class name, raw 228-byte
 //                       adjustment record
 //  TWordart        18   TRechteck; Integer 100 (version, ignored), Integer n,
-//                       n String lines, Integer line alignment, Single line
-//                       spacing, font (String, Integer, Longint, 4 Boolean),
-//                       String effect class name, Boolean vertical, raw
-//                       228-byte effect record
+//                       n String lines, Integer line alignment (0 left,
+//                       1 right, 2 centred), Single line spacing, font
+//                       (String, Integer, Longint, 4 Boolean), String effect
+//                       class name (unknown: no effect), Boolean vertical,
+//                       raw 228-byte effect record (values held in the
+//                       effect's ranges)
 //  TBarcode        19   TRechteck; Integer symbology (0 EAN-8 .. 8 Code 93),
 //                       String data, String second text, 2 Boolean options
 //  TDirOutline2    20   TRechteck; font (String, Integer, Longint,
