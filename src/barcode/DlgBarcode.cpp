@@ -113,8 +113,10 @@ TDlgBarcode::TDlgBarcode(QWidget *parent)
         item->setData(Qt::UserRole, int(entry.Kind));
     }
     lbKind->setMaximumWidth(170);
+    lbKind->setMinimumWidth(std::min(170, lbKind->sizeHintForColumn(0) + 2 * lbKind->frameWidth() + 4));
 
     lblPrompt = MakeLabel(this, "lblPrompt", QString());
+    lblPrompt->setWordWrap(true);
     edText = new QLineEdit(this);
     edText->setObjectName(QStringLiteral("edText"));
     edText->installEventFilter(this);
