@@ -1,5 +1,6 @@
 // Building and drawing 1,000 barcodes of mixed kinds at 600 dpi: the layout
-// alone, and layout and painting on a 600-dpi page surface.
+// alone, and layout and painting on a 600-dpi page surface; and the data of
+// a QR code and a Data Matrix changing for each of 1,000 printed labels.
 #include "barcode/NZBarcode.h"
 #include "core/canvas/ScaleCanvas.h"
 #include "platform/Canvas.h"
@@ -33,6 +34,8 @@ constexpr Sample kSamples[] = {
     { bkCode39, "CD-ROM 42", "" },
     { bkCodabar, "A31117013206375B", "" },
     { bkCode93, "TEST93 LABEL", "" },
+    { bkQrCode, "https://rondisc.example/cd/0042?track=7", "M" },
+    { bkDataMatrix, "CD-0042 Rondisc", "S" },
 };
 
 // 1,000 barcodes on a 10 x 10 grid of 16 x 16 mm cells, every fourth turned.
@@ -83,5 +86,24 @@ void BM_Draw1000At600Dpi(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Draw1000At600Dpi)->Unit(benchmark::kMillisecond);
+
+// What a run of labels costs a two-dimensional code: new data for every
+// label (the running number expanded), encoded and laid out.
+void BM_EncodePerLabel1000(benchmark::State &state)
+{
+    TNZBarcode barcode;
+    barcode.SetKind(quint8(state.range(0)));
+    barcode.SetWidth(20);
+    barcode.SetHeight(20);
+    for (auto _ : state) {
+        size_t bars = 0;
+        for (int i = 1; i <= kCount; ++i) {
+            barcode.ShowData(QStringLiteral("https://rondisc.example/cd/%1 Grüße — Köln").arg(i));
+            bars += barcode.Impl().Layout(kDpi).Bars.size();
+        }
+        benchmark::DoNotOptimize(bars);
+    }
+}
+BENCHMARK(BM_EncodePerLabel1000)->Arg(bkQrCode)->Arg(bkDataMatrix)->Unit(benchmark::kMillisecond);
 
 } // namespace

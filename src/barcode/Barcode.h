@@ -7,11 +7,14 @@
 #include <memory>
 
 class QWidget;
+class TSuchTabelle;
 
-// The barcode figure (kind 15): a box holding one linear barcode. The symbol
-// is laid out in whole dots of the device it is printed on; the screen and
-// previews lay it out for the current printer, so the screen shows the
-// printed size. The figure draws nothing of its own box.
+// The barcode figure (kind 15): a box holding one linear or two-dimensional
+// barcode. The symbol is laid out in whole dots of the device it is printed
+// on; the screen and previews lay it out for the current printer, so the
+// screen shows the printed size. The figure draws nothing of its own box.
+// Its data may hold placeholders ({lfdNr}, {Datum}, a field's {name}), which
+// are expanded for every label drawn, as text figures do.
 class TBarcode : public TRechteck
 {
 public:
@@ -47,6 +50,14 @@ public:
     bool EditProperties(QWidget *parent);
     // The box becomes the unturned symbol's size (with its quiet zones).
     void WrapSymbol();
+
+    // |data| as drawn with |table|: the design's fields by name (a field's
+    // value may hold placeholders itself), then the entries of |table|;
+    // unknown names stay as written. Null |table|: the fields only.
+    QString ExpandedData(const QString &data, const TSuchTabelle *table) const;
+    // The data for one drawing: expanded as text figures expand theirs
+    // (on the screen and in print, not in exports).
+    QString DataFor(const DrawContext &context) const;
 
     // The resolution the symbol is laid out in on |canvas|: a printer's own,
     // that of a fine surface (exports, page bitmaps), else the current

@@ -81,11 +81,19 @@ struct DeviceFrame
         }
         Left = -std::floor(width / 2);
         Right = Left + width;
-        Top = -layout.HeightMM * PixelsPerMM / 2;
-        Bottom = Top + layout.HeightMM * PixelsPerMM;
+        if (layout.TotalRows > 0 && layout.Shape == TBarcodeLayout::Kind::Symbol) {
+            // Rows in whole units as well: the top edge on a whole pixel.
+            const double height = layout.TotalRows * PixelsPerUnit;
+            Top = -std::floor(height / 2);
+            Bottom = Top + height;
+        } else {
+            Top = -layout.HeightMM * PixelsPerMM / 2;
+            Bottom = Top + layout.HeightMM * PixelsPerMM;
+        }
     }
 
     double X(double units) const { return Left + units * PixelsPerUnit; }
+    double YFromUnits(double units) const { return Top + units * PixelsPerUnit; }
     double XFromMM(double mm, const TBarcodeLayout &layout) const
     {
         return layout.UnitMM > 0 ? X(mm / layout.UnitMM) : Left + mm * PixelsPerMM;
@@ -184,10 +192,12 @@ void DrawSymbol(TCanvas &device, const DeviceFrame &frame, const Turn &turn, con
     device.setBrush(TBrush(clWhite));
     FillTurnedRect(device, turn, frame.Left, frame.Top, frame.Right, frame.Bottom);
     device.setBrush(TBrush(clBlack));
+    const bool matrix = layout.TotalRows > 0;
     for (const TBarcodeBar &bar : layout.Bars) {
         const double x1 = frame.X(bar.Left);
-        FillTurnedRect(device, turn, x1, frame.Y(bar.TopMM), x1 + bar.Width * frame.PixelsPerUnit,
-            frame.Y(bar.BottomMM));
+        const double y1 = matrix ? frame.YFromUnits(bar.Row) : frame.Y(bar.TopMM);
+        const double y2 = matrix ? frame.YFromUnits(bar.Row + bar.Rows) : frame.Y(bar.BottomMM);
+        FillTurnedRect(device, turn, x1, y1, x1 + bar.Width * frame.PixelsPerUnit, y2);
     }
     if (layout.Texts.empty() || !SelectFont(device, layout.FontPoints, frame.PixelsPerMM, angle))
         return;

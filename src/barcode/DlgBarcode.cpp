@@ -2,11 +2,13 @@
 
 #include "barcode/Barcode.h"
 #include "barcode/BarcodeDialogRunner.h"
+#include "barcode/MatrixSymbologies.h"
 #include "core/canvas/ScaleCanvas.h"
 #include "core/localisation/Localizer.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,6 +41,8 @@ KindTexts TextsOf(int kind)
     case bkCode25Interleaved: return { "IDS_BARCODE5", false, false };
     case bkCode128: return { "IDS_BARCODE6", true, false };
     case bkCode39: return { "IDS_BARCODE7", false, false };
+    case bkQrCode:
+    case bkDataMatrix: return { "IDS_BARCODE_MATRIXPROMPT", true, false };
     default: return { "IDS_BARCODE7", true, false };
     }
 }
@@ -74,10 +78,12 @@ void TBarcodePreview::paintEvent(QPaintEvent *)
     canvas.Reset(TCustomScaler::ScreenDevice);
     const int dpi = BarcodePrinterDotsPerInch();
 
-    // A copy placed at the panel's centre, unturned.
+    // A copy placed at the panel's centre, unturned, showing the first
+    // label's data.
     TNZBarcode shown;
     shown.Assign(m_barcode);
     shown.SetAngle(0);
+    shown.ShowData(m_data);
     const TBarcodeLayout layout = shown.Impl().Layout(dpi);
     if (layout.Shape == TBarcodeLayout::Kind::Empty)
         return;
@@ -107,14 +113,25 @@ TDlgBarcode::TDlgBarcode(QWidget *parent)
         item->setData(Qt::UserRole, int(entry.Kind));
     }
     lbKind->setMaximumWidth(170);
+    lbKind->setMinimumWidth(std::min(170, lbKind->sizeHintForColumn(0) + 2 * lbKind->frameWidth() + 4));
 
     lblPrompt = MakeLabel(this, "lblPrompt", QString());
+    lblPrompt->setWordWrap(true);
     edText = new QLineEdit(this);
     edText->setObjectName(QStringLiteral("edText"));
     edText->installEventFilter(this);
     lblPrompt->setBuddy(edText);
     lblValidChars = MakeLabel(this, "lblValidChars", QString());
     lblValidChars->setWordWrap(true);
+    lblExpandedCaption = MakeLabel(this, "lblExpandedCaption", QString());
+    lblExpanded = MakeLabel(this, "lblExpanded", QString());
+    lblExpanded->setTextFormat(Qt::PlainText);
+    lblExpanded->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblExpanded->setWordWrap(true);
+    lblOption = MakeLabel(this, "lblOption", QString());
+    cbOption = new QComboBox(this);
+    cbOption->setObjectName(QStringLiteral("cbOption"));
+    lblOption->setBuddy(cbOption);
 
     lblAddOn = MakeLabel(this, "lblAddOn", QStringLiteral("2 o. 5 Ziffern Zusatz"));
     edAddOn = new QLineEdit(this);
@@ -138,13 +155,19 @@ TDlgBarcode::TDlgBarcode(QWidget *parent)
     fields->addWidget(lblPrompt, 0, 0, 1, 2);
     fields->addWidget(edText, 1, 0, 1, 2);
     fields->addWidget(lblValidChars, 2, 0, 1, 2);
-    fields->addWidget(lblAddOn, 3, 0);
-    fields->addWidget(edAddOn, 4, 0);
-    fields->addWidget(lblCheckCaption, 3, 1);
-    fields->addWidget(lblCheckDigit, 4, 1);
-    fields->addWidget(cbCheckDigit, 5, 0, 1, 2);
-    fields->addWidget(cbShowText, 6, 0, 1, 2);
-    fields->setRowStretch(7, 1);
+    auto *expanded = new QHBoxLayout;
+    expanded->addWidget(lblExpandedCaption);
+    expanded->addWidget(lblExpanded, 1);
+    fields->addLayout(expanded, 3, 0, 1, 2);
+    fields->addWidget(lblAddOn, 4, 0);
+    fields->addWidget(edAddOn, 5, 0);
+    fields->addWidget(lblCheckCaption, 4, 1);
+    fields->addWidget(lblCheckDigit, 5, 1);
+    fields->addWidget(lblOption, 4, 0);
+    fields->addWidget(cbOption, 5, 0);
+    fields->addWidget(cbCheckDigit, 6, 0, 1, 2);
+    fields->addWidget(cbShowText, 7, 0, 1, 2);
+    fields->setRowStretch(8, 1);
 
     auto *top = new QHBoxLayout;
     top->addWidget(lbKind);
@@ -158,6 +181,7 @@ TDlgBarcode::TDlgBarcode(QWidget *parent)
     connect(lbKind, &QListWidget::currentRowChanged, this, &TDlgBarcode::KindChosen);
     connect(edText, &QLineEdit::textChanged, this, &TDlgBarcode::TextEdited);
     connect(edAddOn, &QLineEdit::textChanged, this, &TDlgBarcode::AddOnEdited);
+    connect(cbOption, &QComboBox::currentIndexChanged, this, &TDlgBarcode::OptionChosen);
     connect(cbCheckDigit, &QCheckBox::toggled, this, [this](bool on) {
         if (m_updating)
             return;
@@ -192,6 +216,12 @@ void TDlgBarcode::SetBarcode(const TNZBarcode &barcode)
     ShowKind();
 }
 
+void TDlgBarcode::SetExpander(BarcodeDataExpander expand)
+{
+    m_expand = std::move(expand);
+    ShowExpanded();
+}
+
 void TDlgBarcode::AfterTranslate()
 {
     ShowKind();
@@ -200,12 +230,21 @@ void TDlgBarcode::AfterTranslate()
 void TDlgBarcode::ShowKind()
 {
     const KindTexts texts = TextsOf(m_barcode.Kind());
+    const bool matrix = IsMatrixBarcodeKind(m_barcode.Kind());
     lblPrompt->setText(GetText(QString::fromLatin1(texts.Prompt)));
+    lblExpandedCaption->setText(GetText(QStringLiteral("IDS_BARCODE_FIRSTLABEL")));
     lblValidChars->setText(m_barcode.Impl().ValidCharacters());
     lblAddOn->setVisible(texts.AddOn);
     edAddOn->setVisible(texts.AddOn);
     lblCheckCaption->setVisible(texts.AddOn);
     lblCheckDigit->setVisible(texts.AddOn);
+    // Two-dimensional symbols have neither check option nor text, but an
+    // option of their own.
+    cbCheckDigit->setVisible(!matrix);
+    cbShowText->setVisible(!matrix);
+    lblOption->setVisible(matrix);
+    cbOption->setVisible(matrix);
+    ShowOption();
     m_updating = true;
     if (texts.CheckLocked)
         m_barcode.SetCheckDigit(true);
@@ -213,6 +252,44 @@ void TDlgBarcode::ShowKind()
     cbCheckDigit->setEnabled(!texts.CheckLocked);
     m_updating = false;
     ShowCheckDigit();
+    ShowExpanded();
+}
+
+void TDlgBarcode::ShowOption()
+{
+    m_updating = true;
+    cbOption->clear();
+    if (m_barcode.Kind() == bkQrCode) {
+        lblOption->setText(GetText(QStringLiteral("IDS_BARCODE_QRLEVEL")));
+        for (const char *key : { "IDS_BARCODE_QRLEVELL", "IDS_BARCODE_QRLEVELM", "IDS_BARCODE_QRLEVELQ",
+                 "IDS_BARCODE_QRLEVELH" })
+            cbOption->addItem(GetText(QString::fromLatin1(key)));
+        cbOption->setCurrentIndex(int(TBarcodeImplQrCode::LevelOf(m_barcode.AddOn())));
+    } else if (m_barcode.Kind() == bkDataMatrix) {
+        lblOption->setText(GetText(QStringLiteral("IDS_BARCODE_DMSHAPE")));
+        cbOption->addItem(GetText(QStringLiteral("IDS_BARCODE_DMSQUARE")));
+        cbOption->addItem(GetText(QStringLiteral("IDS_BARCODE_DMRECTANGLE")));
+        cbOption->setCurrentIndex(TBarcodeImplDataMatrix::RectangularOf(m_barcode.AddOn()) ? 1 : 0);
+    }
+    m_updating = false;
+}
+
+void TDlgBarcode::OptionChosen(int index)
+{
+    if (m_updating || index < 0)
+        return;
+    if (m_barcode.Kind() == bkQrCode)
+        m_barcode.SetAddOn(TBarcodeImplQrCode::OptionOf(TBarcodeImplQrCode::Level(std::clamp(index, 0, 3))));
+    else if (m_barcode.Kind() == bkDataMatrix)
+        m_barcode.SetAddOn(TBarcodeImplDataMatrix::OptionOf(index == 1));
+    ShowExpanded();
+}
+
+void TDlgBarcode::ShowExpanded()
+{
+    const QString data = m_expand ? m_expand(m_barcode.Text()) : m_barcode.Text();
+    lblExpanded->setText(data);
+    pbPreview->SetShownData(data);
     pbPreview->update();
 }
 
@@ -242,7 +319,7 @@ void TDlgBarcode::TextEdited(const QString &text)
         return;
     m_barcode.SetText(text);
     ShowCheckDigit();
-    pbPreview->update();
+    ShowExpanded();
 }
 
 void TDlgBarcode::AddOnEdited(const QString &text)
@@ -263,7 +340,13 @@ bool TDlgBarcode::eventFilter(QObject *watched, QEvent *event)
         if (typed.size() == 1) {
             QChar c = typed.front();
             const bool control = key->modifiers().testFlag(Qt::ControlModifier);
-            if (watched == edText) {
+            // Braces and a placeholder's name pass whatever the symbology
+            // takes: they are expanded before the data is encoded.
+            const QString before = edText->text().left(edText->cursorPosition());
+            const bool inBraces = before.lastIndexOf(u'{') > before.lastIndexOf(u'}');
+            if (watched == edText && (c == u'{' || inBraces)) {
+                // typed as it is
+            } else if (watched == edText) {
                 m_barcode.FilterKey(c, control);
             } else if (!control && c.unicode() >= 32 && !c.isDigit()) {
                 c = QChar(0);
@@ -281,9 +364,10 @@ bool TDlgBarcode::eventFilter(QObject *watched, QEvent *event)
     return TLocalizerForm::eventFilter(watched, event);
 }
 
-bool RunBarcodeDialog(TNZBarcode &barcode, QWidget *parent)
+bool RunBarcodeDialog(TNZBarcode &barcode, QWidget *parent, const BarcodeDataExpander &expand)
 {
     TDlgBarcode dialog(parent);
+    dialog.SetExpander(expand);
     dialog.SetBarcode(barcode);
     if (dialog.exec() != QDialog::Accepted)
         return false;

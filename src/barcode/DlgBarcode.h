@@ -1,11 +1,13 @@
 #pragma once
 
+#include "barcode/BarcodeDialogRunner.h"
 #include "barcode/NZBarcode.h"
 #include "core/localisation/LocalizerForm.h"
 
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -19,16 +21,22 @@ class TBarcodePreview : public QWidget
 public:
     explicit TBarcodePreview(const TNZBarcode &barcode, QWidget *parent = nullptr);
 
+    // The data drawn: the first label's.
+    void SetShownData(const QString &data) { m_data = data; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     const TNZBarcode &m_barcode;
+    QString m_data;
 };
 
 // "Barcode bearbeiten": the kind list, the text field with its prompt and the
-// line of valid characters, the EAN add-on with the computed check digit, the
-// two options and a live preview. Works on its own copy of the barcode.
+// line of valid characters, the data of the first label (placeholders
+// expanded), the EAN add-on with the computed check digit, the two options,
+// the option of the two-dimensional kinds (QR level, Data Matrix shape) and
+// a live preview of the first label. Works on its own copy of the barcode.
 class TDlgBarcode : public TLocalizerForm
 {
     Q_OBJECT
@@ -40,6 +48,8 @@ public:
 
     // Takes every setting of |barcode|.
     void SetBarcode(const TNZBarcode &barcode);
+    // How placeholders in the data expand for the first label.
+    void SetExpander(BarcodeDataExpander expand);
     const TNZBarcode &Barcode() const { return m_barcode; }
 
     void AfterTranslate() override;
@@ -48,6 +58,10 @@ public:
     QLabel *lblPrompt = nullptr;
     QLineEdit *edText = nullptr;
     QLabel *lblValidChars = nullptr;
+    QLabel *lblExpandedCaption = nullptr;
+    QLabel *lblExpanded = nullptr;
+    QLabel *lblOption = nullptr;
+    QComboBox *cbOption = nullptr;
     QLabel *lblAddOn = nullptr;
     QLineEdit *edAddOn = nullptr;
     QLabel *lblCheckCaption = nullptr;
@@ -66,7 +80,13 @@ private:
     // Prompt, valid characters, add-on row and option states for the kind.
     void ShowKind();
     void ShowCheckDigit();
+    // The first label's data beside the raw data and in the preview.
+    void ShowExpanded();
+    // The option list of the two-dimensional kinds.
+    void ShowOption();
+    void OptionChosen(int index);
 
     TNZBarcode m_barcode;
+    BarcodeDataExpander m_expand;
     bool m_updating = false;
 };

@@ -1,6 +1,7 @@
 #include "barcode/NZBarcode.h"
 
 #include "barcode/BarcodeSymbologies.h"
+#include "barcode/MatrixSymbologies.h"
 
 #include <functional>
 
@@ -28,6 +29,8 @@ const std::vector<TBarcodeKindEntry> &BarcodeKinds()
         { bkCode39, "Code 39" },
         { bkCodabar, "Codabar" },
         { bkCode93, "Code 93" },
+        { bkQrCode, "QR Code" },
+        { bkDataMatrix, "Data Matrix" },
     };
     return kinds;
 }
@@ -44,8 +47,15 @@ std::unique_ptr<TCustomNZBarcodeImpl> CreateBarcodeImpl(int kind)
     case bkCode39: return std::make_unique<TGDBarcodeImplCode39>();
     case bkCodabar: return std::make_unique<TGDBarcodeImplCodeCodabar>();
     case bkCode93: return std::make_unique<TNZBarcodeImplCode93>();
+    case bkQrCode: return std::make_unique<TBarcodeImplQrCode>();
+    case bkDataMatrix: return std::make_unique<TBarcodeImplDataMatrix>();
     default: return std::make_unique<TCustomNZBarcodeImpl>();
     }
+}
+
+bool IsMatrixBarcodeKind(int kind)
+{
+    return kind == bkQrCode || kind == bkDataMatrix;
 }
 
 int BarcodePrinterDotsPerInch()
@@ -112,6 +122,12 @@ void TNZBarcode::SetText(const QString &text)
 {
     m_text = text;
     m_impl->SetText(text);
+}
+
+void TNZBarcode::ShowData(const QString &data)
+{
+    if (m_impl->Text() != data)
+        m_impl->SetText(data);
 }
 
 void TNZBarcode::SetAddOn(const QString &addOn)

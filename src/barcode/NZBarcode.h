@@ -16,7 +16,7 @@ class TCustomScaler;
 class TScaleCanvas;
 
 // The symbologies by their kind number (file records and the dialog's list).
-// Numbers 9 and up are kept for symbologies still to come; any number
+// Numbers 11 and up are kept for symbologies still to come; any number
 // without an implementation draws "not implemented".
 enum TBarcodeKind : quint8 {
     bkEAN8 = 0,
@@ -28,7 +28,13 @@ enum TBarcodeKind : quint8 {
     bkCode39 = 6,
     bkCodabar = 7,
     bkCode93 = 8,
+    bkQrCode = 9,
+    bkDataMatrix = 10,
 };
+
+// True for the two-dimensional kinds, which show no text and keep their
+// option (QR level, Data Matrix shape) in the second text.
+bool IsMatrixBarcodeKind(int kind);
 
 // The kinds the dialog offers, in list order, with their names.
 struct TBarcodeKindEntry
@@ -77,6 +83,10 @@ public:
     void SetCheckDigit(bool value);
     void SetShowText(bool value);
     void SetAngle(float value);
+    // The data the symbol shows, which may differ from Text (placeholders
+    // expanded for one label); Text is what is stored. SetText and SetKind
+    // show Text again.
+    void ShowData(const QString &data);
     // Takes every setting of |source|.
     void Assign(const TNZBarcode &source);
 

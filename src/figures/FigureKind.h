@@ -89,8 +89,16 @@ constexpr int kFigureKindCount = 19;
 //                       class name (unknown: no effect), Boolean vertical,
 //                       raw 228-byte effect record (values held in the
 //                       effect's ranges)
-//  TBarcode        19   TRechteck; Integer symbology (0 EAN-8 .. 8 Code 93),
-//                       String data, String second text, 2 Boolean options
+//  TBarcode        19   TRechteck; Integer symbology (0 EAN-8 .. 8 Code 93,
+//                       9 QR Code, 10 Data Matrix), String data, String
+//                       second text, 2 Boolean options. The data may hold
+//                       placeholders. The second text is the EAN add-on; for
+//                       9 the error-correction level ("L", "M", "Q", "H";
+//                       anything else M), for 10 the shape ("R" rectangular,
+//                       anything else square); for 9 and 10 a second
+//                       character "8" says the data holds UTF-8 bytes (text
+//                       beyond Windows-1252). Readers without kinds 9 and
+//                       10 read the same fields and draw "not implemented"
 //  TDirOutline2    20   TRechteck; font (String, Integer, Longint,
 //                       4 Boolean), raw tree block (items, image list,
 //                       display options)

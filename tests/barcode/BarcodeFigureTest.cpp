@@ -4,6 +4,7 @@
 #include "barcode/BarcodeRenderer.h"
 #include "barcode/BarcodeSymbologies.h"
 #include "barcode/DlgBarcode.h"
+#include "barcode/MatrixSymbologies.h"
 #include "core/canvas/ScaleCanvas.h"
 #include "core/view/PYWindow.h"
 #include "core/localisation/Localizer.h"
@@ -16,16 +17,26 @@
 #include "figures/FigureTools.h"
 #include "io/EtikettFiler.h"
 #include "io/FigureKinds.h"
+#include "platform/Settings.h"
+#include "platform/printing/PrinterCatalog.h"
+#include "print/EtikettPrinter.h"
+#include "print/FixedPrintChoices.h"
+#include "print/PrinterSupport.h"
+#include "text/Text.h"
+#include "ScanSupport.h"
+#include "support/TempDir.h"
 #include "platform/Canvas.h"
 #include "support/ImageProbe.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPageSize>
 #include <QTest>
 #include <QTimer>
 
@@ -363,7 +374,10 @@ TEST_F(BarcodeFigureTest, DialogAndPlaceholderInEveryLanguage)
         TDlgBarcode dialog;
         dialog.translateForm();
         EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.caption)) << c.language;
-        for (const char *key : { "IDS_BARCODE3", "IDS_BARCODENOTIMPL" })
+        for (const char *key : { "IDS_BARCODE3", "IDS_BARCODENOTIMPL", "IDS_BARCODE_MATRIXPROMPT",
+                 "IDS_BARCODE_ANYTEXT", "IDS_BARCODE_TOOLONG", "IDS_BARCODE_FIRSTLABEL", "IDS_BARCODE_QRLEVEL",
+                 "IDS_BARCODE_DMSHAPE", "IDS_BARCODE_DMSQUARE", "IDS_BARCODE_DMRECTANGLE", "IDS_BARCODE_QRLEVELL",
+                 "IDS_BARCODE_QRLEVELM", "IDS_BARCODE_QRLEVELQ", "IDS_BARCODE_QRLEVELH" })
             EXPECT_NE(GetText(QString::fromLatin1(key)), QString::fromLatin1(key)) << c.language << key;
         EXPECT_FALSE(dialog.cbShowText->text().isEmpty());
         TNZBarcode invalid;
@@ -371,6 +385,217 @@ TEST_F(BarcodeFigureTest, DialogAndPlaceholderInEveryLanguage)
         invalid.SetText(QStringLiteral("123"));
         EXPECT_EQ(invalid.Impl().Layout(600).Message, QString::fromUtf8(c.invalid)) << c.language;
     }
+}
+
+// --- QR Code, Data Matrix and placeholders ------------------------------------------
+
+TEST_F(BarcodeFigureTest, MatrixKindsKeepTheRecordAndTheirOptionInTheSecondText)
+{
+    const struct
+    {
+        int kind;
+        const char *option;
+    } cases[] = { { bkQrCode, "Q" }, { bkDataMatrix, "R" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto figure = Ean13WithAddOn(nullptr);
+        figure->Barcode().SetKind(quint8(c.kind));
+        figure->Barcode().SetText(QStringLiteral("CD-{lfdNr}"));
+        figure->Barcode().SetAddOn(QString::fromLatin1(c.option));
+        const QByteArray bytes = Record(*figure);
+        // Integer kind, String data, String option, the two Booleans: the
+        // fields every reader of barcode records knows.
+        const QByteArray tail = QByteArray::fromHex("02") + char(c.kind) + QByteArray::fromHex("000000")
+            + QByteArray::fromHex("060a000000") + "CD-{lfdNr}" + QByteArray::fromHex("0601000000") + c.option
+            + QByteArray::fromHex("0001") + QByteArray::fromHex("0000");
+        ASSERT_TRUE(bytes.endsWith(tail)) << bytes.right(tail.size()).toHex().toStdString();
+        ExpectSameBarcode(*figure, static_cast<const TBarcode &>(*Read(bytes)));
+        // Text beyond Latin-1 comes back as it was.
+        figure->Barcode().SetText(QStringLiteral("Grüße — Łódź {lfdNr}"));
+        const auto read = Read(Record(*figure));
+        ASSERT_TRUE(read);
+        ExpectSameBarcode(*figure, static_cast<const TBarcode &>(*read));
+        EXPECT_TRUE(static_cast<const TBarcode &>(*read).Barcode().Impl().Valid());
+    }
+}
+
+TEST_F(BarcodeFigureTest, MatrixOptionsChooseLevelAndShape)
+{
+    TNZBarcode barcode;
+    barcode.SetKind(bkQrCode);
+    barcode.SetText(QStringLiteral("https://rondisc.example/"));
+    const auto &qr = static_cast<const TBarcodeMatrixImpl &>(barcode.Impl());
+    // More error correction takes a larger symbol for the same data.
+    int previous = 0;
+    for (const char *level : { "L", "M", "Q", "H" }) {
+        barcode.SetAddOn(QString::fromLatin1(level));
+        EXPECT_GE(qr.Columns(), previous) << level;
+        previous = qr.Columns();
+    }
+    barcode.SetAddOn(QStringLiteral("L"));
+    const int low = qr.Columns();
+    barcode.SetAddOn(QStringLiteral("H"));
+    EXPECT_GT(qr.Columns(), low);
+    for (const char *unknown : { "", "x", "MM" }) {
+        EXPECT_EQ(TBarcodeImplQrCode::LevelOf(QString::fromLatin1(unknown)), TBarcodeImplQrCode::LevelM) << unknown;
+    }
+
+    barcode.SetKind(bkDataMatrix);
+    const auto &matrix = static_cast<const TBarcodeMatrixImpl &>(barcode.Impl());
+    barcode.SetAddOn(QStringLiteral("S"));
+    EXPECT_EQ(matrix.Rows(), matrix.Columns());
+    barcode.SetAddOn(QStringLiteral("R"));
+    EXPECT_LT(matrix.Rows(), matrix.Columns());
+    // The module fits the figure both ways, in whole dots, within its limits.
+    barcode.SetWidth(100);
+    barcode.SetHeight(4);
+    const TBarcodeLayout layout = barcode.Impl().Layout(600);
+    EXPECT_EQ(layout.TotalRows, matrix.Rows() + 2);
+    EXPECT_EQ(layout.TotalUnits, matrix.Columns() + 2);
+    EXPECT_LE(layout.HeightMM, 4 + 1e-9);
+    EXPECT_DOUBLE_EQ(layout.WidthMM / layout.TotalUnits, layout.HeightMM / layout.TotalRows);
+    EXPECT_TRUE(layout.Texts.empty());
+    barcode.SetHeight(0.1f);
+    EXPECT_EQ(barcode.Impl().Layout(600).Dots, 5); // never below the least module
+    barcode.SetHeight(500);
+    barcode.SetWidth(500);
+    EXPECT_EQ(barcode.Impl().Layout(600).Dots, 59); // nor above the largest
+}
+
+// A design with fields, one holding a placeholder itself.
+class PlaceholderTest : public BarcodeFigureTest
+{
+protected:
+    void SetUp() override
+    {
+        design = document.AddDesign();
+        design->FieldList().Clear();
+        design->FieldList().Add(QStringLiteral("Titel"), QStringLiteral("Best of {GesNr}"));
+        design->FieldList().Add(QStringLiteral("Titel"), QStringLiteral("second of the name"));
+        design->FieldList().Add(QStringLiteral("lfdNr"), QStringLiteral("a field never shadows the counter"));
+        design->SearchTable().SetEntry(QStringLiteral("GesNr"), QStringLiteral("10"));
+    }
+
+    LabelDocument document;
+    TEinzelEtikett *design = nullptr;
+};
+
+TEST_F(PlaceholderTest, DataExpandsFieldsAndCountersLikeTexts)
+{
+    TBarcode figure(design);
+    const struct
+    {
+        const char *data;
+        const char *expanded;
+    } cases[] = {
+        { "CD-{lfdNr}", "CD-1" },
+        { "{titel} / {LFDNR}", "Best of 10 / 1" },
+        { "{Xyz}{ lfdNr}{{lfdNr}}", "{Xyz}{ lfdNr}{{lfdNr}}" },
+        { "no braces", "no braces" },
+        { "open {GesNr", "open 10" },
+    };
+    for (const auto &c : cases) {
+        figure.Barcode().SetText(QString::fromLatin1(c.data));
+        EXPECT_EQ(figure.ExpandedData(figure.Barcode().Text(), design->Placeholders()), QString::fromLatin1(c.expanded))
+            << c.data;
+    }
+    figure.Barcode().SetText(QStringLiteral("{Titel}-{lfdNr}"));
+    DrawContext screen;
+    screen.Target = DrawTarget::Screen;
+    screen.Placeholders = design->Placeholders();
+    EXPECT_EQ(figure.DataFor(screen), QStringLiteral("Best of 10-1"));
+    DrawContext exported = screen;
+    exported.Target = DrawTarget::Export;
+    EXPECT_EQ(figure.DataFor(exported), QStringLiteral("{Titel}-{lfdNr}")) << "exports show data as written";
+    EXPECT_EQ(figure.DataFor(DrawContext {}), QStringLiteral("{Titel}-{lfdNr}"));
+}
+
+TEST_F(PlaceholderTest, AnInvalidExpansionDrawsThePlaceholderForThatLabelOnly)
+{
+    TBarcode figure(design);
+    figure.Barcode().SetKind(bkEAN13);
+    figure.Barcode().SetText(QStringLiteral("40063813339{lfdNr}"));
+    figure.SetCenterX(30);
+    figure.SetCenterY(20);
+    figure.SetWidth(1);
+    figure.SetHeight(15);
+    figure.GeometryChanged();
+    QImage image(600, 400, QImage::Format_RGB32);
+    const auto draw = [&] {
+        image.fill(Qt::white);
+        TCanvas canvas(&image);
+        TScaleCanvas scale(&canvas);
+        scale.SetPixelsPerMMX(10);
+        scale.SetPixelsPerMMY(10);
+        figure.Draw(scale, DrawTarget::Plain);
+        canvas.end();
+        return figure.Barcode().Impl().Layout(600).Shape;
+    };
+    for (const auto &[number, shape] : { std::pair { "9", TBarcodeLayout::Kind::Symbol },
+             std::pair { "10", TBarcodeLayout::Kind::Placeholder }, std::pair { "1", TBarcodeLayout::Kind::Symbol } }) {
+        design->SearchTable().SetEntry(QStringLiteral("lfdNr"), QString::fromLatin1(number));
+        EXPECT_EQ(draw(), shape) << number;
+        // The placeholder's frame and cross are red; a symbol has no red.
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                red += qRed(p) > 200 && qGreen(p) < 80 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(red > 0, shape == TBarcodeLayout::Kind::Placeholder) << number;
+    }
+    // The stored data stays as written.
+    EXPECT_EQ(figure.Barcode().Text(), QStringLiteral("40063813339{lfdNr}"));
+    EXPECT_EQ(Read(Record(figure))->Kind(), fkBarcode);
+}
+
+TEST_F(PlaceholderTest, DialogShowsTheFirstLabelAndOffersTheMatrixOptions)
+{
+    TBarcode figure(design);
+    AnswerDialog([](TDlgBarcode &dialog) {
+        dialog.lbKind->setCurrentRow(bkEAN13);
+        // Braces and the name inside them pass the digits-only filter.
+        QTest::keyClicks(dialog.edText, QStringLiteral("40063813339{lfdNr}x"));
+        EXPECT_EQ(dialog.edText->text(), QStringLiteral("40063813339{lfdNr}"));
+        EXPECT_EQ(dialog.lblExpanded->text(), QStringLiteral("400638133391"));
+        EXPECT_FALSE(dialog.cbOption->isVisible());
+
+        dialog.lbKind->setCurrentRow(bkQrCode);
+        EXPECT_TRUE(dialog.cbOption->isVisible());
+        EXPECT_FALSE(dialog.cbShowText->isVisible());
+        EXPECT_EQ(dialog.cbOption->count(), 4);
+        EXPECT_EQ(dialog.cbOption->currentIndex(), 1) << "M by default";
+        QTest::keyClicks(dialog.edText, QStringLiteral("{Titel} "));
+        dialog.edText->insert(QStringLiteral("—"));
+        QTest::keyClicks(dialog.edText, QStringLiteral(" Nr. {lfdNr}"));
+        EXPECT_EQ(dialog.lblExpanded->text(), QStringLiteral("Best of 10 — Nr. 1"));
+        dialog.cbOption->setCurrentIndex(3);
+        EXPECT_EQ(dialog.Barcode().AddOn(), QStringLiteral("H"));
+        dialog.accept();
+    });
+    ASSERT_TRUE(figure.EditProperties());
+    EXPECT_EQ(figure.Barcode().Kind(), bkQrCode);
+    EXPECT_EQ(figure.Barcode().Text(), QStringLiteral("{Titel} — Nr. {lfdNr}"));
+    EXPECT_EQ(figure.Barcode().AddOn(), QStringLiteral("H"));
+    // The figure wraps the square symbol with its quiet zone.
+    const TBarcodeLayout layout = figure.Barcode().Impl().Layout(BarcodePrinterDotsPerInch());
+    EXPECT_EQ(layout.TotalRows, layout.TotalUnits);
+    EXPECT_NEAR(figure.Width(), layout.WidthMM, 0.02);
+    EXPECT_NEAR(figure.Height(), layout.HeightMM, 0.02);
+    EXPECT_EQ(figure.Barcode().Impl().Layout(BarcodePrinterDotsPerInch()).Dots, layout.Dots);
+
+    AnswerDialog([](TDlgBarcode &dialog) {
+        EXPECT_EQ(dialog.lbKind->currentRow(), bkQrCode);
+        EXPECT_EQ(dialog.cbOption->currentIndex(), 3);
+        dialog.lbKind->setCurrentRow(bkDataMatrix);
+        EXPECT_EQ(dialog.cbOption->count(), 2);
+        dialog.cbOption->setCurrentIndex(1);
+        EXPECT_EQ(dialog.Barcode().AddOn(), QStringLiteral("R"));
+        dialog.reject();
+    });
+    EXPECT_FALSE(figure.EditProperties());
+    EXPECT_EQ(figure.Barcode().AddOn(), QStringLiteral("H"));
 }
 
 // --- pictures for looking at (RONDISC_PICTURE_DIR) --------------------------------
@@ -481,6 +706,95 @@ TEST_F(BarcodeFigureTest, PicturesOfTheDialogAndALabel)
         invalid.Draw(scale, 600);
         canvas.end();
         image.save(QDir(folder).filePath(QStringLiteral("barcode-invalid-%1.png").arg(suffix)));
+    }
+}
+
+// A business card (85 x 55 mm) with a name, a line of text and a QR code,
+// printed to a PDF at 600 dpi: the code read back from the page, the page
+// and the dialog showing the code kept as pictures when asked for.
+class BusinessCardTest : public TempDirTest
+{
+protected:
+    static void SetUpTestSuite() { RegisterAllFigureKinds(); }
+};
+
+TEST_F(BusinessCardTest, PrintedCardScansAndPicturesOfTheQrDialog)
+{
+    TNZRegIniFile settings(path(QStringLiteral("Rondisc.ini")));
+    const SettingsInstallation installed(settings);
+    TPrinterSupport support;
+    ASSERT_TRUE(support.SelectPrinter(PrinterCatalog::PdfPrinterName));
+    ASSERT_TRUE(support.Device().setPageSize(QPageSize(QPageSize::A4)));
+    support.Device().setResolution(600);
+
+    TEtikett stock;
+    stock.SetLabelWidth(85);
+    stock.SetLabelHeight(55);
+    stock.SetMarginLeft(10);
+    stock.SetMarginTop(10);
+    stock.SetColumns(1);
+    stock.SetRows(1);
+    LabelDocument document(stock);
+    TEinzelEtikett &design = *document.AddDesign();
+    auto name = std::make_unique<TText>(&design);
+    name->Text = QStringLiteral("Jürgen Beispiel\nTontechnik — Mastering\n{Datum}");
+    name->SetFontSize(11);
+    name->SetCenterX(25);
+    name->SetCenterY(27.5);
+    name->SetWidth(44);
+    name->SetHeight(30);
+    name->GeometryChanged();
+    design.AddFigure(std::move(name), false);
+    auto code = std::make_unique<TBarcode>(&design);
+    code->Barcode().SetKind(bkQrCode);
+    code->Barcode().SetText(QStringLiteral("https://rondisc.example/juergen-beispiel"));
+    code->Barcode().SetAddOn(QStringLiteral("Q"));
+    code->SetCenterX(64);
+    code->SetCenterY(27.5);
+    code->SetWidth(30);
+    code->SetHeight(30);
+    code->GeometryChanged();
+    code->WrapSymbol();
+    TBarcode &qr = *code;
+    design.AddFigure(std::move(code), false);
+
+    const QString file = path(QStringLiteral("card.pdf"));
+    support.Device().setOutputFileName(file);
+    FixedPrintChoices choices;
+    choices.singleLabel = SingleLabelPrintChoice {};
+    choices.labels = LabelPrintChoice {};
+    choices.labels->designs = { 0 };
+    TEtikettPrinter job(document, false, choices, support);
+    ASSERT_EQ(job.Execute(), PrintOutcome::Printed);
+    const double perMM = 600 / 25.4;
+    const QImage card = ScanSupport::RasterisePdfArea(
+        file, QRect(int(5 * perMM), int(5 * perMM), int(95 * perMM), int(65 * perMM)), 600, dirPath());
+    ASSERT_FALSE(card.isNull());
+    EXPECT_EQ(ScanSupport::Zbar(card, dirPath()),
+        QStringList { QStringLiteral("QR-Code:https://rondisc.example/juergen-beispiel") });
+
+    const QString folder = PictureFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "RONDISC_PICTURE_DIR not set";
+    QDir().mkpath(folder);
+    card.scaled(card.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .save(QDir(folder).filePath(QStringLiteral("business-card-printed.png")));
+    for (const int language : { 0, 1 }) {
+        TLocalizer localizer;
+        const LocalizerInstallation installedLanguage(localizer);
+        localizer.SwitchLanguage(language);
+        TDlgBarcode dialog;
+        dialog.SetExpander([&](const QString &data) { return qr.ExpandedData(data, design.Placeholders()); });
+        TNZBarcode barcode;
+        barcode.SetKind(bkQrCode);
+        barcode.SetAddOn(QStringLiteral("Q"));
+        barcode.SetText(QStringLiteral("https://rondisc.example/cd/{lfdNr}?date={Datum}"));
+        dialog.SetBarcode(barcode);
+        dialog.resize(600, 520);
+        dialog.show();
+        QApplication::processEvents();
+        const QString suffix = language == 0 ? QStringLiteral("de") : QStringLiteral("en");
+        dialog.grab().save(QDir(folder).filePath(QStringLiteral("barcode-qr-dialog-%1.png").arg(suffix)));
     }
 }
 

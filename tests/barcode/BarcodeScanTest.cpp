@@ -6,7 +6,9 @@
 #include "ScanSupport.h"
 #include "barcode/Barcode.h"
 #include "barcode/BarcodeSymbologies.h"
+#include "barcode/MatrixSymbologies.h"
 #include "core/canvas/ScaleCanvas.h"
+#include "core/localisation/Localizer.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
 #include "io/FigureKinds.h"
@@ -142,6 +144,27 @@ protected:
     }
 };
 
+// |figure| moved to the middle of a white picture at |dpi| with room around
+// it, and drawn as a batch export draws it.
+QImage ExportPicture(TBarcode &figure, int dpi)
+{
+    const TBarcodeLayout layout = figure.Barcode().Impl().Layout(dpi);
+    const double side = std::max(layout.WidthMM, layout.HeightMM) + 10;
+    figure.SetCenterX(side / 2);
+    figure.SetCenterY(side / 2);
+    figure.GeometryChanged();
+    const int pixels = int(std::lround(side * dpi / kMMPerInch));
+    QImage image(pixels, pixels, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas canvas(&image);
+    TScaleCanvas scale(&canvas);
+    scale.SetPixelsPerMMX(float(dpi / kMMPerInch));
+    scale.SetPixelsPerMMY(float(dpi / kMMPerInch));
+    figure.Draw(scale, DrawTarget::Plain);
+    canvas.end();
+    return image;
+}
+
 TEST_F(BarcodeScanTest, ExportedAt300DpiEverySymbolScans)
 {
     constexpr int dpi = 300;
@@ -152,24 +175,8 @@ TEST_F(BarcodeScanTest, ExportedAt300DpiEverySymbolScans)
             SCOPED_TRACE(testing::Message() << c.kind << " " << c.data << " at " << angle);
             TBarcode figure(&design);
             Configure(figure, c, angle);
-            const TBarcodeLayout layout = figure.Barcode().Impl().Layout(dpi);
-            ASSERT_EQ(layout.Shape, TBarcodeLayout::Kind::Symbol);
-            const double side = std::max(layout.WidthMM, layout.HeightMM) + 10;
-            figure.SetCenterX(side / 2);
-            figure.SetCenterY(side / 2);
-            figure.GeometryChanged();
-
-            const int pixels = int(std::lround(side * dpi / kMMPerInch));
-            QImage image(pixels, pixels, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            {
-                TCanvas canvas(&image);
-                TScaleCanvas scale(&canvas);
-                scale.SetPixelsPerMMX(float(dpi / kMMPerInch));
-                scale.SetPixelsPerMMY(float(dpi / kMMPerInch));
-                figure.Draw(scale, DrawTarget::Plain);
-            }
-            Check(image, c, figure, angle);
+            ASSERT_EQ(figure.Barcode().Impl().Layout(dpi).Shape, TBarcodeLayout::Kind::Symbol);
+            Check(ExportPicture(figure, dpi), c, figure, angle);
         }
     }
 }
@@ -223,16 +230,7 @@ protected:
 
     QImage Crop(const QString &file, const QRect &area) const
     {
-        const QString prefix = path(QStringLiteral("area"));
-        QProcess pdftoppm;
-        pdftoppm.start(QStringLiteral("pdftoppm"),
-            { QStringLiteral("-png"), QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("600"),
-                QStringLiteral("-x"), QString::number(area.x()), QStringLiteral("-y"), QString::number(area.y()),
-                QStringLiteral("-W"), QString::number(area.width()), QStringLiteral("-H"),
-                QString::number(area.height()), QStringLiteral("-singlefile"), file, prefix });
-        if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
-            return {};
-        return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+        return ScanSupport::RasterisePdfArea(file, area, 600, dirPath());
     }
 
     std::unique_ptr<TNZRegIniFile> settings;
@@ -304,6 +302,296 @@ TEST_F(BarcodePrintTest, PrintedCode128BarsAreWholeUnitsOfPrinterDots)
                 EXPECT_EQ(ScanSupport::GreyPixels(image, line, inked.left(), inked.right()), 0);
             }
         }
+    }
+}
+
+// --- QR Code and Data Matrix -------------------------------------------------------
+
+struct MatrixCase
+{
+    int kind;
+    QString data;
+    const char *option; // the second text: QR level or Data Matrix shape
+};
+
+QString Repeated(const QString &piece, int length)
+{
+    QString text;
+    while (text.size() < length)
+        text += piece;
+    return text.left(length);
+}
+
+// A web address, 200 characters with umlauts and an em dash, digits, and the
+// largest payload each QR level and each Data Matrix shape holds (digits,
+// the densest mode).
+std::vector<MatrixCase> MatrixCases()
+{
+    const QString url = QStringLiteral("https://rondisc.example/playlist?disc=42&track=7#Grüße");
+    const QString text = Repeated(QStringLiteral("Grüße aus Köln — Überraschung für Jürgen, äöü ß! "), 200);
+    const QString digits = QStringLiteral("0123456789876543210");
+    return {
+        { bkQrCode, url, "M" },
+        { bkQrCode, text, "Q" },
+        { bkQrCode, digits, "H" },
+        { bkQrCode, Repeated(QStringLiteral("3141592653"), 7089), "L" },
+        { bkQrCode, Repeated(QStringLiteral("2718281828"), 5596), "M" },
+        { bkQrCode, Repeated(QStringLiteral("1414213562"), 3993), "Q" },
+        { bkQrCode, Repeated(QStringLiteral("1732050807"), 3057), "H" },
+        { bkDataMatrix, url, "S" },
+        { bkDataMatrix, text, "S" },
+        { bkDataMatrix, digits, "R" },
+        // libdmtx cannot read the largest square (144 x 144, whose blocks it
+        // interleaves differently); 2608 digits take the next, 132 x 132.
+        { bkDataMatrix, Repeated(QStringLiteral("5772156649"), 2608), "S" },
+        { bkDataMatrix, Repeated(QStringLiteral("6180339887"), 98), "R" },
+    };
+}
+
+void ConfigureMatrix(TBarcode &figure, const MatrixCase &c, double angle)
+{
+    TNZBarcode &barcode = figure.Barcode();
+    barcode.SetKind(quint8(c.kind));
+    barcode.SetText(c.data);
+    barcode.SetAddOn(QString::fromLatin1(c.option));
+    figure.SetWidth(1); // the smallest module: the hardest to read
+    figure.SetHeight(1);
+    figure.SetAngle(angle);
+    figure.GeometryChanged();
+}
+
+QString Shorter(const QString &data)
+{
+    return data.size() > 40 ? data.left(40) + QStringLiteral("... (%1)").arg(data.size()) : data;
+}
+
+// zbar reads QR codes, dmtxread Data Matrix; both must give the data exactly.
+void ExpectMatrixDecodes(const QImage &image, const MatrixCase &c, const QString &folder)
+{
+    ASSERT_FALSE(image.isNull());
+    if (c.kind == bkQrCode)
+        EXPECT_EQ(ScanSupport::Zbar(image, folder), QStringList { QStringLiteral("QR-Code:") + c.data });
+    else
+        EXPECT_EQ(ScanSupport::Dmtx(image, folder), QStringList { c.data });
+}
+
+TEST_F(BarcodeScanTest, ExportedAt300DpiEveryMatrixSymbolScans)
+{
+    LabelDocument document;
+    TEinzelEtikett &design = *document.AddDesign();
+    for (const MatrixCase &c : MatrixCases()) {
+        for (const double angle : { 0.0, 90.0 }) {
+            SCOPED_TRACE(testing::Message() << c.kind << " " << c.option << " " << Shorter(c.data).toStdString()
+                                            << " at " << angle);
+            TBarcode figure(&design);
+            ConfigureMatrix(figure, c, angle);
+            ASSERT_EQ(figure.Barcode().Impl().Layout(300).Shape, TBarcodeLayout::Kind::Symbol);
+            ExpectMatrixDecodes(ExportPicture(figure, 300), c, dirPath());
+        }
+    }
+}
+
+// The largest payload of each QR level and Data Matrix shape fills the
+// largest symbol; one digit more is refused (a rectangle becomes a square).
+// The largest square Data Matrix, which dmtxread cannot read, is compared
+// module by module with zint's own dump.
+TEST_F(BarcodeScanTest, OneDigitBeyondTheLargestPayloadIsRefused)
+{
+    const struct
+    {
+        int kind;
+        const char *option;
+        int digits;
+        int rows, columns;
+    } cases[] = {
+        { bkQrCode, "L", 7089, 177, 177 },
+        { bkQrCode, "M", 5596, 177, 177 },
+        { bkQrCode, "Q", 3993, 177, 177 },
+        { bkQrCode, "H", 3057, 177, 177 },
+        { bkDataMatrix, "S", 3116, 144, 144 },
+        { bkDataMatrix, "R", 98, 16, 48 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.option << " " << c.digits);
+        const QString digits = Repeated(QStringLiteral("5772156649"), c.digits);
+        TNZBarcode barcode;
+        barcode.SetKind(quint8(c.kind));
+        barcode.SetAddOn(QString::fromLatin1(c.option));
+        barcode.SetText(digits);
+        ASSERT_TRUE(barcode.Impl().Valid());
+        const auto &matrix = static_cast<const TBarcodeMatrixImpl &>(barcode.Impl());
+        EXPECT_EQ(matrix.Rows(), c.rows);
+        EXPECT_EQ(matrix.Columns(), c.columns);
+        if (c.kind == bkDataMatrix && c.rows == 144) {
+            const QStringList zint = ScanSupport::ZintDump(
+                QStringLiteral("DATAMATRIX"), digits, { QStringLiteral("--square") });
+            ASSERT_EQ(zint.size(), matrix.Rows()) << "zint is missing";
+            for (int r = 0; r < matrix.Rows(); ++r) {
+                QString ours;
+                for (int col = 0; col < matrix.Columns(); ++col)
+                    ours += matrix.Dark(r, col) ? QLatin1Char('1') : QLatin1Char('0');
+                ASSERT_EQ(ours, zint[r].left(matrix.Columns())) << "row " << r;
+            }
+        }
+        barcode.SetText(digits + QLatin1Char('1'));
+        if (c.kind == bkDataMatrix && *c.option == 'R') {
+            EXPECT_TRUE(barcode.Impl().Valid());
+            EXPECT_EQ(matrix.Rows(), matrix.Columns());
+            continue;
+        }
+        EXPECT_FALSE(barcode.Impl().Valid());
+        const TBarcodeLayout layout = barcode.Impl().Layout(600);
+        EXPECT_EQ(layout.Shape, TBarcodeLayout::Kind::Placeholder);
+        EXPECT_EQ(layout.Message, GetText(QStringLiteral("IDS_BARCODE_TOOLONG")));
+    }
+}
+
+TEST_F(BarcodePrintTest, PrintedAt600DpiEveryMatrixSymbolScans)
+{
+    for (const MatrixCase &c : MatrixCases()) {
+        for (const double angle : { 0.0, 90.0 }) {
+            SCOPED_TRACE(testing::Message() << c.kind << " " << c.option << " " << Shorter(c.data).toStdString()
+                                            << " at " << angle);
+            LabelDocument document(Stock());
+            TEinzelEtikett &design = *document.AddDesign();
+            auto owned = std::make_unique<TBarcode>(&design);
+            TBarcode &figure = *owned;
+            ConfigureMatrix(figure, c, angle);
+            figure.SetCenterX(100);
+            figure.SetCenterY(140);
+            figure.GeometryChanged();
+            design.AddFigure(std::move(owned), false);
+            ExpectMatrixDecodes(PrintAndRead(document, figure), c, dirPath());
+        }
+    }
+}
+
+// On a 600-dpi page rasterised at 600 dpi every module is a square of
+// exactly Dots x Dots pixels, black or white, where the matrix says: upright
+// and turned, with the centre off the dot grid.
+TEST_F(BarcodePrintTest, PrintedMatrixModulesAreWholePrinterDots)
+{
+    const MatrixCase cases[] = {
+        { bkQrCode, QStringLiteral("Whole dots 0123456789"), "H" },
+        { bkDataMatrix, QStringLiteral("Whole dots 0123456789"), "R" },
+    };
+    for (const MatrixCase &c : cases) {
+        for (const double angle : { 0.0, 90.0, 270.0 }) {
+            SCOPED_TRACE(testing::Message() << c.kind << " at " << angle);
+            LabelDocument document(Stock());
+            TEinzelEtikett &design = *document.AddDesign();
+            auto owned = std::make_unique<TBarcode>(&design);
+            TBarcode &figure = *owned;
+            ConfigureMatrix(figure, c, angle);
+            figure.SetWidth(30);
+            figure.SetHeight(12);
+            figure.SetCenterX(100.03);
+            figure.SetCenterY(140.07);
+            figure.GeometryChanged();
+            design.AddFigure(std::move(owned), false);
+            const auto &matrix = static_cast<const TBarcodeMatrixImpl &>(figure.Barcode().Impl());
+            const TBarcodeLayout layout = matrix.Layout(600);
+            ASSERT_GT(layout.Dots, 5);
+
+            const QImage image = PrintAndRead(document, figure);
+            ASSERT_FALSE(image.isNull());
+            const QRect inked = ImageProbe::inkedBounds(image);
+            const bool turned = angle != 0;
+            const int across = turned ? matrix.Rows() : matrix.Columns();
+            const int down = turned ? matrix.Columns() : matrix.Rows();
+            ASSERT_EQ(inked.width(), across * layout.Dots);
+            ASSERT_EQ(inked.height(), down * layout.Dots);
+            int wrong = 0;
+            for (int y = inked.top(); y <= inked.bottom(); ++y) {
+                for (int x = inked.left(); x <= inked.right(); ++x) {
+                    const int i = (x - inked.left()) / layout.Dots, j = (y - inked.top()) / layout.Dots;
+                    // Clockwise quarter turns: (row, column) of the upright matrix.
+                    int row = j, column = i;
+                    if (angle == 90)
+                        row = matrix.Rows() - 1 - i, column = j;
+                    else if (angle == 270)
+                        row = i, column = matrix.Columns() - 1 - j;
+                    const int grey = qGray(image.pixel(x, y));
+                    const int expected = matrix.Dark(row, column) ? 0 : 255;
+                    wrong += grey != expected ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
+// A sheet of 2 x 5 labels printed with a count of 10: every label's code
+// carries its own running number, in label order. An EAN-13 whose number
+// grows to 13 digits on the tenth label draws its placeholder there only.
+TEST_F(BarcodePrintTest, SheetOfTenNumbersEveryLabel)
+{
+    TEtikett stock;
+    stock.SetLabelWidth(90);
+    stock.SetLabelHeight(50);
+    stock.SetMarginLeft(10);
+    stock.SetMarginTop(20);
+    stock.SetGapX(10);
+    stock.SetGapY(5);
+    stock.SetColumns(2);
+    stock.SetRows(5);
+    const struct
+    {
+        int kind;
+        const char *data;
+    } cases[] = {
+        { bkCode128, "CD-{lfdNr}" },
+        { bkQrCode, "CD-{lfdNr}" },
+        { bkEAN13, "40063813339{lfdNr}" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.data);
+        LabelDocument document(stock);
+        TEinzelEtikett &design = *document.AddDesign();
+        auto figure = std::make_unique<TBarcode>(&design);
+        figure->Barcode().SetKind(quint8(c.kind));
+        figure->Barcode().SetText(QString::fromLatin1(c.data));
+        figure->SetCenterX(45);
+        figure->SetCenterY(25);
+        figure->SetWidth(1);
+        figure->SetHeight(c.kind == bkQrCode ? 1 : 15);
+        figure->GeometryChanged();
+        design.AddFigure(std::move(figure), false);
+
+        const QString file = path(QStringLiteral("sheet.pdf"));
+        support.Device().setOutputFileName(file);
+        FixedPrintChoices choices;
+        choices.labels = LabelPrintChoice {};
+        choices.labels->designs = { 0 };
+        choices.labels->designCount = 10;
+        TEtikettPrinter job(document, false, choices, support);
+        ASSERT_EQ(job.Execute(), PrintOutcome::Printed);
+
+        const double perMM = 600 / kMMPerInch;
+        for (int position = 1; position <= 10; ++position) {
+            SCOPED_TRACE(position);
+            const QPointF origin = stock.LabelOrigin(position);
+            const QRect cell(int(origin.x() * perMM), int(origin.y() * perMM), int(90 * perMM), int(50 * perMM));
+            const QImage label = ScanSupport::RasterisePdfArea(file, cell, 600, dirPath());
+            ASSERT_FALSE(label.isNull());
+            const QStringList found = ScanSupport::Zbar(label, dirPath());
+            const QString number = QString::number(position);
+            if (c.kind == bkCode128) {
+                EXPECT_EQ(found, QStringList { QStringLiteral("CODE-128:CD-") + number });
+            } else if (c.kind == bkQrCode) {
+                EXPECT_EQ(found, QStringList { QStringLiteral("QR-Code:CD-") + number });
+            } else if (position < 10) {
+                TNZBarcode expected;
+                expected.SetKind(bkEAN13);
+                expected.SetText(QStringLiteral("40063813339") + number);
+                EXPECT_EQ(found, QStringList { QStringLiteral("EAN-13:") + expected.Text() + expected.GetCheckDigit() });
+            } else {
+                EXPECT_TRUE(found.isEmpty());
+                EXPECT_GT(ImageProbe::inkedCount(label), 100) << "the placeholder is drawn";
+            }
+        }
+        // After the job the design shows the first label again.
+        EXPECT_EQ(design.SearchTable().LookupEntry(QStringLiteral("lfdNr")), QStringLiteral("1"));
     }
 }
 

@@ -35,6 +35,38 @@ QStringList Zbar(const QImage &image, const QString &folder)
     return QString::fromUtf8(zbar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QStringList Dmtx(const QImage &image, const QString &folder)
+{
+    const QString file = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".png");
+    if (!image.save(file))
+        return {};
+    QProcess dmtx;
+    // Each symbol's data on a line of its own; a symbol never takes longer
+    // than a few seconds.
+    dmtx.start(QStringLiteral("dmtxread"), { QStringLiteral("-n"), QStringLiteral("-m"), QStringLiteral("20000"), file });
+    if (!dmtx.waitForFinished(60000))
+        return {};
+    QFile::remove(file);
+    return QString::fromUtf8(dmtx.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QImage RasterisePdfArea(const QString &pdf, const QRect &area, int dpi, const QString &folder)
+{
+    const QString prefix = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-png"), QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi),
+            QStringLiteral("-x"), QString::number(area.x()), QStringLiteral("-y"), QString::number(area.y()),
+            QStringLiteral("-W"), QString::number(area.width()), QStringLiteral("-H"),
+            QString::number(area.height()), QStringLiteral("-singlefile"), pdf, prefix });
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
+        return {};
+    const QString png = prefix + QStringLiteral(".png");
+    QImage image = QImage(png).convertToFormat(QImage::Format_RGB32);
+    QFile::remove(png);
+    return image;
+}
+
 std::vector<int> Runs(const QImage &image, int line, bool vertical)
 {
     const int length = vertical ? image.height() : image.width();
@@ -86,6 +118,28 @@ std::vector<int> ZintRuns(const QString &symbology, const QString &data, bool ch
         i = j;
     }
     return runs;
+}
+
+QStringList ZintDump(const QString &symbology, const QString &data, const QStringList &options)
+{
+    QProcess zint;
+    zint.start(QStringLiteral("zint"),
+        QStringList { QStringLiteral("-b"), symbology, QStringLiteral("--dump") } + options
+            + QStringList { QStringLiteral("-d"), data });
+    if (!zint.waitForFinished(60000) || zint.exitCode() != 0)
+        return {};
+    QStringList rows;
+    for (const QString &line : QString::fromLatin1(zint.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QString bits;
+        for (const QChar c : line) {
+            bool ok = false;
+            const int nibble = QString(c).toInt(&ok, 16);
+            if (ok)
+                bits += QStringLiteral("%1").arg(nibble, 4, 2, QLatin1Char('0'));
+        }
+        rows << bits;
+    }
+    return rows;
 }
 
 QString NarrowWide(const std::vector<int> &runs, double threshold)
