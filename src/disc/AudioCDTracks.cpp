@@ -1,0 +1,50 @@
+#include "disc/AudioCDTracks.h"
+
+#include "core/localisation/Localizer.h"
+#include "disc/CDInfo.h"
+#include "disc/DlgTrackEinlesen.h"
+#include "text/RTFTextDlg.h"
+
+#include <QMessageBox>
+
+std::optional<AudioCDContents> ReadAudioCD(QWidget *parent, const QString &noDiscKey)
+{
+    {
+        TCDInfo cd;
+        if (!cd.MediaPresent() || !cd.FirstTrackIsAudio()) {
+            QMessageBox box(QMessageBox::Information, QString(), GetText(noDiscKey), QMessageBox::Ok, parent);
+            box.exec();
+            return std::nullopt;
+        }
+    }
+    TDlgTrackEinlesen dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Contents();
+}
+
+std::optional<QList<AudioCDTrackRow>> ReadAudioCDTracks(QWidget *parent)
+{
+    const std::optional<AudioCDContents> contents = ReadAudioCD(parent);
+    if (!contents)
+        return std::nullopt;
+    return contents->tracks;
+}
+
+QStringList AudioCDTextLines(const AudioCDContents &contents)
+{
+    QStringList lines { contents.artist, contents.title };
+    for (int i = 0; i < contents.tracks.size(); ++i) {
+        const AudioCDTrackRow &row = contents.tracks[i];
+        lines.append(QStringLiteral("%1 %2 %3").arg(i + 1).arg(row.title, row.time));
+    }
+    return lines;
+}
+
+void RegisterAudioCDReading()
+{
+    TDlgRTFText::AudioCDLines() = [](QWidget *parent) {
+        const std::optional<AudioCDContents> contents = ReadAudioCD(parent, QStringLiteral("IDS_RTFDLGMSG1"));
+        return contents ? AudioCDTextLines(*contents) : QStringList();
+    };
+}
