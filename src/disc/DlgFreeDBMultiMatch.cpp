@@ -1,5 +1,7 @@
 #include "disc/DlgFreeDBMultiMatch.h"
 
+#include "core/localisation/Localizer.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -14,6 +16,7 @@ TDlgFreeDBMultiMatch::TDlgFreeDBMultiMatch(const QStringList &lines, QWidget *pa
     caption->setObjectName(QStringLiteral("lblMatches"));
     lbMatches = new QListWidget(this);
     lbMatches->setObjectName(QStringLiteral("lbMatches"));
+    Localizer().ExcludeFromDump(sectionName(), lbMatches->objectName()); // response lines
     for (qsizetype i = 1; i < lines.size() && lines[i] != QLatin1String("."); ++i)
         lbMatches->addItem(lines[i]);
     if (lbMatches->count() > 0)

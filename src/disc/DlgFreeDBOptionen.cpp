@@ -1,5 +1,6 @@
 #include "disc/DlgFreeDBOptionen.h"
 
+#include "core/localisation/Localizer.h"
 #include "disc/CDDBConnect.h"
 #include "disc/CDDBEntry.h"
 #include "disc/ProxyPassword.h"
@@ -60,6 +61,7 @@ TDlgFreeDBOptionen::TDlgFreeDBOptionen(QWidget *parent)
     servers->setObjectName(QStringLiteral("gbServer"));
     lbServer = new QListWidget(servers);
     lbServer->setObjectName(QStringLiteral("lbServer"));
+    Localizer().ExcludeFromDump(sectionName(), lbServer->objectName()); // site lines, not texts
     BtnSites = new QPushButton(QStringLiteral("Serverliste neu übertragen"), servers);
     BtnSites->setObjectName(QStringLiteral("BtnSites"));
     BtnSites->setAutoDefault(false);

@@ -54,6 +54,7 @@ TDlgTrackEinlesen::TDlgTrackEinlesen(QWidget *parent)
     setWindowTitle(QStringLiteral("Tracks einlesen"));
     grdTracks = new QTableWidget(0, 3, this);
     grdTracks->setObjectName(QStringLiteral("grdTracks"));
+    Localizer().ExcludeFromDump(sectionName(), grdTracks->objectName()); // the disc's titles
     grdTracks->verticalHeader()->hide();
     grdTracks->horizontalHeader()->hide();
     grdTracks->setSelectionMode(QAbstractItemView::SingleSelection);

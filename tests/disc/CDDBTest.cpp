@@ -410,3 +410,17 @@ TEST_F(CDDBLookup, CacheFileSurvivesDamageAndReplacesEntries)
     EXPECT_FALSE(user.FileName().startsWith(QCoreApplication::applicationDirPath()));
     saveFuzzSeed(QStringLiteral("cddb_response"), QStringLiteral("cache-two-entries"), whole);
 }
+
+TEST(ProxyPassword, WithoutAKeyringThePasswordIsKeptForTheRun)
+{
+    // A session bus that is not there: the keyring cannot answer.
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/rondisc-test-bus");
+    KeyringPasswordStore store;
+    const QString account = ProxyAccount(QStringLiteral("reader"), QStringLiteral("proxy.example"), 3128);
+    EXPECT_FALSE(store.Read(account).has_value());
+    EXPECT_FALSE(store.Write(account, QStringLiteral("s3cret")));
+    EXPECT_EQ(store.Read(account), QStringLiteral("s3cret"));
+    EXPECT_FALSE(KeyringPasswordStore().Read(account).has_value()) << "kept by the store of this run only";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+}

@@ -8,6 +8,7 @@
 #include "disc/DlgFreeDBMultiMatch.h"
 #include "disc/DlgFreeDBOptionen.h"
 #include "disc/DlgTrackEinlesen.h"
+#include "support/GermanTable.h"
 #include "support/ImageProbe.h"
 #include "support/ModalDialog.h"
 #include "text/RTFTextDlg.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -335,6 +337,72 @@ TEST_F(TrackDialog, SiteListIsFetchedWithoutWritingAFile)
     EXPECT_EQ(message, FormatText(QStringLiteral("IDS_CDDBTIMEOUT"), { 1 }));
     EXPECT_EQ(dialog.SiteLines().size(), 3);
     EXPECT_TRUE(dialog.BtnOK->isEnabled());
+}
+
+TEST_F(TrackDialog, ProxyPasswordIsAskedForWhenNoneIsKept)
+{
+    const QByteArray expected = "Basic " + QByteArray("reader:s3cret").toBase64();
+    FakeHttpServer proxy([&](const FakeHttpServer::Request &request) {
+        if (request.headers.value("proxy-authorization") != expected) {
+            FakeHttpServer::Reply reply;
+            reply.status = 407;
+            reply.headers.append(std::pair<QByteArray, QByteArray>("Proxy-Authenticate", "Basic realm=\"cddb\""));
+            return reply;
+        }
+        return Answering({ "200 rock 1502ec03 x" })(request);
+    });
+    const QString section = QStringLiteral("freedb");
+    settings.WriteString(section, QStringLiteral("Server"),
+        QStringLiteral("cddb.invalid http 80 /~cddb/cddb.cgi N000.00 W000.00 Behind a proxy"));
+    settings.WriteBool(section, QStringLiteral("UseProxy"), true);
+    settings.WriteString(section, QStringLiteral("Proxyserver"), QStringLiteral("127.0.0.1"));
+    settings.WriteString(section, QStringLiteral("Proxyport"), QString::number(proxy.port()));
+    settings.WriteString(section, QStringLiteral("ProxyUser"), QStringLiteral("reader"));
+
+    // Cancelled: no request at all.
+    TDlgTrackEinlesen dialog;
+    dialog.TimeoutMs = 1500;
+    whenModal<QInputDialog>([](QInputDialog &ask) { ask.reject(); });
+    dialog.ReadFromServer();
+    EXPECT_TRUE(proxy.requests().isEmpty());
+
+    QString prompt;
+    whenModal<QInputDialog>([&](QInputDialog &ask) {
+        prompt = ask.labelText();
+        EXPECT_EQ(ask.textEchoMode(), QLineEdit::Password);
+        ask.setTextValue(QStringLiteral("s3cret"));
+        ask.accept();
+    });
+    dialog.ReadFromServer();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("reader"))) << prompt.toStdString();
+    EXPECT_EQ(Column(*dialog.grdTracks, 1), (QStringList { "Intro", "Long Road Home", "Outro" }));
+    EXPECT_EQ(passwords.Read(ProxyAccount(QStringLiteral("reader"), QStringLiteral("127.0.0.1"), proxy.port())),
+        QStringLiteral("s3cret"));
+
+    // Known for the rest of the run: not asked again.
+    const qsizetype before = proxy.requests().size();
+    dialog.ReadFromServer();
+    EXPECT_GT(proxy.requests().size(), before);
+    QFile ini(settings.fileName());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains("s3cret"));
+}
+
+TEST_F(TrackDialog, TextsAsDesignedAreTheGermanTable)
+{
+    const QString dumpFile = dir.filePath(QStringLiteral("rondisc.txt"));
+    {
+        TLocalizer dumping(true, dumpFile);
+        const LocalizerInstallation installed(dumping);
+        TDlgTrackEinlesen tracks;
+        tracks.translateForm();
+        TDlgFreeDBOptionen options;
+        options.translateForm();
+        TDlgFreeDBMultiMatch matches({ "211 close", "rock 1502ec02 The Band / Summer", "." });
+        matches.translateForm();
+    }
+    for (const char *section : { "TDlgTrackEinlesen", "TDlgFreeDBOptionen", "TDlgFreeDBMultiMatch" })
+        ExpectDumpIsGermanTable(dumpFile, QLatin1String(section));
 }
 
 class DiscDialogPictures : public DiscTest, public ::testing::WithParamInterface<const char *>
