@@ -9,13 +9,12 @@
 
 std::optional<AudioCDContents> ReadAudioCD(QWidget *parent, const QString &noDiscKey)
 {
-    {
-        TCDInfo cd;
-        if (!cd.MediaPresent() || !cd.FirstTrackIsAudio()) {
-            QMessageBox box(QMessageBox::Information, QString(), GetText(noDiscKey), QMessageBox::Ok, parent);
-            box.exec();
-            return std::nullopt;
-        }
+    // Kept open for the dialog, which shares the drive.
+    TCDInfo cd;
+    if (!cd.MediaPresent() || !cd.FirstTrackIsAudio()) {
+        QMessageBox box(QMessageBox::Information, QString(), GetText(noDiscKey), QMessageBox::Ok, parent);
+        box.exec();
+        return std::nullopt;
     }
     TDlgTrackEinlesen dialog(parent);
     if (dialog.exec() != QDialog::Accepted)

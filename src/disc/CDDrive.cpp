@@ -44,8 +44,9 @@ public:
 
     std::optional<TableOfContents> Read() override
     {
+        // Drives that cannot tell (CDS_NO_INFO, an error) are simply read.
         const int status = ::ioctl(m_fd, CDROM_DRIVE_STATUS, CDSL_CURRENT);
-        if (status >= 0 && status != CDS_DISC_OK)
+        if (status == CDS_NO_DISC || status == CDS_TRAY_OPEN || status == CDS_DRIVE_NOT_READY)
             return std::nullopt;
         cdrom_tochdr header {};
         if (::ioctl(m_fd, CDROMREADTOCHDR, &header) != 0) {
@@ -92,16 +93,17 @@ private:
 
 } // namespace
 
-std::unique_ptr<TocSource> OpenFirstAudioCDDrive()
+std::unique_ptr<TocSource> OpenFirstAudioCDDrive(const QString &deviceFolder)
 {
 #ifdef __linux__
-    QStringList devices = QDir(QStringLiteral("/dev")).entryList({ QStringLiteral("sr*") }, QDir::System);
+    const QDir folder(deviceFolder);
+    QStringList devices = folder.entryList({ QStringLiteral("sr*") }, QDir::System | QDir::Files);
     std::sort(devices.begin(), devices.end(), [](const QString &a, const QString &b) {
         return a.size() != b.size() ? a.size() < b.size() : a < b;
     });
     bool busy = false;
     for (const QString &name : devices) {
-        const QString device = QStringLiteral("/dev/") + name;
+        const QString device = folder.filePath(name);
         const int fd = ::open(QFile::encodeName(device).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             busy = busy || errno == EBUSY;

@@ -1,9 +1,14 @@
 #include "DiscTestSupport.h"
 
 #include "core/localisation/Localizer.h"
+#include "disc/CDDrive.h"
 #include "platform/LocalizedError.h"
 
 #include <discid/discid.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -174,4 +179,21 @@ TEST(CDInfo, ObjectsShareOneSourceClosedWithTheLast)
     EXPECT_FALSE(TCDInfo::SourceOpen());
     TCDInfo again;
     EXPECT_EQ(opened, 2);
+}
+
+TEST(CDInfo, DriveSearchSkipsDevicesThatAreNoCDDrives)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile plain(folder.filePath(QStringLiteral("sr0")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("not a drive");
+    plain.close();
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), folder.filePath(QStringLiteral("sr1"))));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("gone")), folder.filePath(QStringLiteral("sr2"))));
+    const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System).size(); };
+    const qsizetype before = openFiles();
+    EXPECT_EQ(OpenFirstAudioCDDrive(folder.path()), nullptr);
+    EXPECT_EQ(OpenFirstAudioCDDrive(folder.filePath(QStringLiteral("missing"))), nullptr);
+    EXPECT_EQ(openFiles(), before) << "every device opened is closed again";
 }
