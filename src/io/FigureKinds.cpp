@@ -1,9 +1,11 @@
 #include "io/FigureKinds.h"
 
 #include "barcode/BarcodeFigureKinds.h"
+#include "disc/AudioCDTracks.h"
 #include "disc/DiscFigureKinds.h"
 #include "imaging/Bild32.h"
 #include "imaging/ImagingFigureKinds.h"
+#include "io/FreeDBCacheFile.h"
 #include "io/PastedPicture.h"
 #include "shapes/ShapeFigureKinds.h"
 #include "text/TextFigureKinds.h"
@@ -20,6 +22,8 @@ void RegisterAllFigureKinds()
         RegisterImagingFigureKinds();
         RegisterPicturePaste();
         RegisterDiscFigureKinds();
+        RegisterFreeDBCacheFile();
+        RegisterAudioCDReading();
     });
 }
 

@@ -76,12 +76,15 @@ TEST(RTFTextDlg, DialogTakesAndGivesTheFigure)
     figure.FrameShape = RTFFrameShape::Bevelled;
     figure.CornerSize = 4;
 
+    // Without a provider (one is set once the figure kinds are registered)
+    // the audio-CD button stays hidden.
+    const auto provider = std::exchange(TDlgRTFText::AudioCDLines(), nullptr);
     TDlgRTFText dialog;
+    TDlgRTFText::AudioCDLines() = provider;
     dialog.LoadFrom(figure);
     EXPECT_TRUE(dialog.cbFrame->isChecked());
     EXPECT_TRUE(dialog.rbBevelled->isChecked());
     EXPECT_DOUBLE_EQ(dialog.edLeft->value(), 1.5);
-    // The audio-CD button waits for the part that reads discs.
     EXPECT_TRUE(dialog.btnAudioCD->isHidden());
     dialog.Panel->SetZoom(200);
     dialog.Panel->SetZoom(400);
@@ -112,6 +115,7 @@ TEST(RTFTextDlg, DialogTakesAndGivesTheFigure)
 
 TEST(RTFTextDlg, AudioCDButtonInsertsTheLinesOfItsProvider)
 {
+    const auto provider = TDlgRTFText::AudioCDLines();
     TDlgRTFText::AudioCDLines() = [](QWidget *) {
         return QStringList { QStringLiteral("Artist - Title"), QStringLiteral("1  Intro  3:12") };
     };
@@ -119,7 +123,7 @@ TEST(RTFTextDlg, AudioCDButtonInsertsTheLinesOfItsProvider)
     EXPECT_FALSE(dialog.btnAudioCD->isHidden());
     dialog.btnAudioCD->click();
     EXPECT_EQ(dialog.Panel->edText->toPlainText(), QStringLiteral("Artist - Title\n1  Intro  3:12"));
-    TDlgRTFText::AudioCDLines() = nullptr;
+    TDlgRTFText::AudioCDLines() = provider;
 }
 
 TEST(RTFTextDlg, CircularDialogSetsPlacementAndKerning)
