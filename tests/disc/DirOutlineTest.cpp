@@ -125,15 +125,23 @@ void FillRows(TNZTreeData &data, int rows, bool withIcons = true)
     data.RebuildIcons();
 }
 
+// The screen's mapping zoomed to |perMM| pixels per millimetre, so that
+// fonts follow the zoom as in the design view.
+void ZoomTo(TScaleCanvas &canvas, float perMM)
+{
+    canvas.Reset(TCustomScaler::ScreenDevice);
+    canvas.SetZoom(perMM / canvas.PixelsPerMMY());
+    canvas.Recalc();
+    canvas.UpdateDeviceFont();
+}
+
 // |figure| drawn on white at |perMM| pixels per millimetre.
 QImage Render(TFigure &figure, QSize size, float perMM, DrawTarget target = DrawTarget::Plain)
 {
     QImage image = ImageProbe::blank(size.width(), size.height());
     TCanvas device(&image);
     TScaleCanvas canvas(&device);
-    canvas.SetPixelsPerMMX(perMM);
-    canvas.SetPixelsPerMMY(perMM);
-    canvas.Recalc();
+    ZoomTo(canvas, perMM);
     figure.Draw(canvas, target);
     device.end();
     return image;
@@ -369,7 +377,9 @@ TEST_F(DirOutlineTest, TurnedListingTurnsLinesIconsAndTextTogether)
         ASSERT_GT(ImageProbe::inkedCount(upright), 200);
         ASSERT_GT(ImageProbe::inkedCount(turned), 200);
         const QPointF centre(600, 400);
-        EXPECT_GT(ShareTurnedBack(upright, turned, centre, 30), 0.9);
+        // Icons left upright at their turned places would miss one pixel in
+        // nine.
+        EXPECT_GT(ShareTurnedBack(upright, turned, centre, 30), 0.97);
         // Not merely the same picture: turned back by the wrong angle it
         // does not match.
         EXPECT_LT(ShareTurnedBack(upright, turned, centre, 0), 0.6);
@@ -658,7 +668,7 @@ TEST_F(DirOutlineTest, PicturesOfTheWizardAndAThreeColumnInlay)
     QDir().mkpath(folder);
     const QString root = path(QStringLiteral("Archiv"));
     MakeTree(root);
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < 40; ++i) {
         QDir(root).mkpath(QStringLiteral("Projekte/Projekt %1").arg(i + 1, 2, 10, QLatin1Char('0')));
         QFile file(QDir(root).filePath(QStringLiteral("Projekte/Projekt %1/Bericht.pdf").arg(i + 1, 2, 10, QLatin1Char('0'))));
         if (file.open(QIODevice::WriteOnly))
@@ -718,9 +728,7 @@ TEST_F(DirOutlineTest, PicturesOfTheWizardAndAThreeColumnInlay)
         {
             TCanvas device(&inlay);
             TScaleCanvas canvas(&device);
-            canvas.SetPixelsPerMMX(perMM);
-            canvas.SetPixelsPerMMY(perMM);
-            canvas.Recalc();
+            ZoomTo(canvas, perMM);
             document.Stock().DrawDesignBackground(canvas, false);
             design.RenderAll(canvas);
         }

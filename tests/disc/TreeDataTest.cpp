@@ -303,7 +303,7 @@ TEST(TreeDataLayout, SubColumnsShrinkAlikeOrWidenNameAndType)
         { 250, 1, true, true, true, true, nullptr }, // room to spare: name and type grow
         { 250, 1, true, false, true, true, "1 KB" }, // spare room all to the name
         { 400, 2, false, true, false, false, "3.145.728 KB" },
-        { 250, 1, true, false, true, true, "3.145.728 KB" }, // a size is never cut
+        { 250, 1, true, false, true, true, "3.145.728 KB" }, // room for the longest size
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " mm in " << c.columns << " columns");
