@@ -20,6 +20,9 @@ namespace {
 constexpr qint64 kMinItemBytes = 10;
 // The gap between the box and the rows, and below each line of text.
 constexpr float kInsetMM = 0.25f;
+// Rows deeper than this are drawn at this depth: their lines lie far
+// outside any column anyway.
+constexpr qint32 kDeepestLevel = 1000;
 
 std::unique_ptr<TNZMetaFile> Picture(const QByteArray &bytes)
 {
@@ -113,7 +116,7 @@ void TDirOutline::DrawListing(TScaleCanvas &canvas)
         // One level further in than the newer listing: the root has a line
         // to its left as well.
         TNZTreeItem item = shape.Item(int(i));
-        item.Level = std::max<qint32>(row.Level, 0) + 1;
+        item.Level = std::clamp<qint32>(row.Level, 0, kDeepestLevel) + 1;
         item.LineMask <<= 1;
         const double x0 = kInsetMM + column * columnWidth;
         const double level = item.Level;

@@ -306,9 +306,25 @@ void TFolderTreeModel::SetAllChecked(bool checked)
     m_checkNew = checked;
     for (const auto &child : m_root->Children)
         SetCheckedBelow(*child, checked);
-    // Every row's box changed; the views repaint them all.
-    beginResetModel();
-    endResetModel();
+    AnnounceChecksBelow(*m_root);
+}
+
+// Tells the views that the boxes of |node|'s rows and all rows below
+// changed (a reset would collapse the tree).
+void TFolderTreeModel::AnnounceChecksBelow(const Node &node)
+{
+    std::vector<const Node *> stack { &node };
+    while (!stack.empty()) {
+        const Node *current = stack.back();
+        stack.pop_back();
+        if (current->Children.empty())
+            continue;
+        const QModelIndex parentIndex = IndexOf(current);
+        emit dataChanged(index(0, 0, parentIndex), index(int(current->Children.size()) - 1, 0, parentIndex),
+            { Qt::CheckStateRole });
+        for (const auto &child : current->Children)
+            stack.push_back(child.get());
+    }
 }
 
 void TFolderTreeModel::SetExpanded(const QModelIndex &index, bool expanded)
@@ -437,19 +453,7 @@ bool TFolderTreeModel::setData(const QModelIndex &index, const QVariant &value, 
     Node &node = *NodeOf(index);
     SetCheckedBelow(node, value.toInt() == Qt::Checked);
     emit dataChanged(index, index, { Qt::CheckStateRole });
-    // The rows below changed with it.
-    std::vector<const Node *> stack { &node };
-    while (!stack.empty()) {
-        const Node *current = stack.back();
-        stack.pop_back();
-        if (current->Children.empty())
-            continue;
-        const QModelIndex parentIndex = IndexOf(current);
-        emit dataChanged(index.model()->index(0, 0, parentIndex),
-            index.model()->index(int(current->Children.size()) - 1, 0, parentIndex), { Qt::CheckStateRole });
-        for (const auto &child : current->Children)
-            stack.push_back(child.get());
-    }
+    AnnounceChecksBelow(node);
     return true;
 }
 

@@ -83,6 +83,7 @@ private:
     int IconFor(const QFileInfo &info, const QString &mimeIconName, const QString &genericIconName);
     int ImageIndex(const QString &key, const std::function<QImage()> &make);
     void SetCheckedBelow(Node &node, bool checked);
+    void AnnounceChecksBelow(const Node &node);
 
     std::unique_ptr<Node> m_root;
     TImageList m_images;

@@ -386,6 +386,56 @@ TEST_F(DirOutlineTest, TurnedListingTurnsLinesIconsAndTextTogether)
     }
 }
 
+// A design without a window but with the view's mapping, for hit tests.
+class MappedHost : public FigureHost
+{
+public:
+    MappedHost()
+        : m_mapping(nullptr)
+    {
+        m_mapping.SetPixelsPerMMX(4);
+        m_mapping.SetPixelsPerMMY(4);
+        m_mapping.Recalc();
+    }
+    TPYWindow *View() const override { return nullptr; }
+    const TScaleCanvas *ScreenMapping() const override { return &m_mapping; }
+    void PushUndoProperty(const QString &) override { }
+    bool LabelClipActive() const override { return false; }
+    QList<Region> ScreenClipRegions() const override { return {}; }
+
+private:
+    TScaleCanvas m_mapping;
+};
+
+TEST_F(DirOutlineTest, HitAnywhereInsideTheTurnedBox)
+{
+    MappedHost host;
+    TDirOutline2 listing(&host);
+    Place(listing, 10, 10, 40, 20, 30); // centre (30, 20) mm, turned by 30 degrees
+    TDirOutline old(&host);
+    Place(old, 10, 10, 40, 20, 30);
+    const struct
+    {
+        double x, y; // mm
+        bool hit;
+    } points[] = {
+        { 30, 20, true }, // the centre, where no row need be drawn
+        { 30 + 17 * 0.866, 20 + 17 * 0.5, true }, // along the turned long side
+        { 30 + 17 * 0.866, 20 - 17 * 0.5, false }, // the same distance, other way: outside
+        { 30, 20 + 10.5, true }, // straight down: the turned short side is
+        { 30, 20 + 12.5, false }, // 11.5 mm away there
+        { 11, 11, false }, // a corner of the unturned box
+    };
+    for (const auto &p : points) {
+        const QPoint pixel(int(std::lround(p.x * 4)), int(std::lround(p.y * 4)));
+        EXPECT_EQ(listing.HitTest(pixel), p.hit) << p.x << "," << p.y;
+        EXPECT_EQ(old.HitTest(pixel), p.hit) << p.x << "," << p.y;
+    }
+    TDirOutline2 unplaced(nullptr);
+    Place(unplaced, 10, 10, 40, 20);
+    EXPECT_FALSE(unplaced.HitTest(QPoint(120, 80)));
+}
+
 // --- a folder tree made here, printed ---------------------------------------------------
 
 struct MadeFile
@@ -605,8 +655,15 @@ TEST_F(DirOutlineTest, WizardWalksItsPagesAndEditsAnExistingListing)
     wizard.OpenFolder(root, QStringLiteral("Archiv"));
     wizard.ShowPage(1);
     EXPECT_GT(wizard.Model().rowCount(wizard.Model().index(0, 0)), 0); // the root was expanded and read
+    const QModelIndex archive = wizard.Model().index(0, 0);
     wizard.BtnNone->click();
+    for (int row = 0; row < wizard.Model().rowCount(archive); ++row)
+        EXPECT_EQ(wizard.Model().index(row, 0, archive).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    // The tree stays open as it was.
+    EXPECT_TRUE(wizard.tvTree->isExpanded(archive));
+    EXPECT_TRUE(wizard.Model().IsExpanded(archive));
     wizard.BtnAll->click();
+    EXPECT_EQ(wizard.Model().index(2, 0, archive).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     wizard.BtnNext->click();
     EXPECT_EQ(wizard.Page(), 2);
     wizard.cbDate->setChecked(false);
