@@ -1,6 +1,8 @@
 #include "disc/DiscFigureKinds.h"
 
 #include "core/fill/FillData.h"
+#include "disc/DirOutline.h"
+#include "disc/DirOutline2.h"
 #include "disc/Tracktabelle.h"
 #include "figures/FigureKind.h"
 #include "figures/FigureRegistry.h"
@@ -37,6 +39,21 @@ std::unique_ptr<TFigure> CreateTrackTable(const FigureCreation &request)
     return table;
 }
 
+// The design window's listing tool (TChild::ToolDirectory).
+constexpr int kDirectoryTool = 9;
+
+// A listing in the dragged box, filled by the wizard; null when cancelled.
+std::unique_ptr<TFigure> CreateDirectoryListing(const FigureCreation &request)
+{
+    auto listing = std::make_unique<TDirOutline2>(request.host);
+    const QRect &box = request.box;
+    listing->SetFromDeviceRect(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
+    listing->SetPenColor(request.defaults.penColor);
+    if (!listing->EditProperties(request.dialogParent))
+        return nullptr;
+    return listing;
+}
+
 } // namespace
 
 void RegisterDiscFigureKinds()
@@ -44,4 +61,7 @@ void RegisterDiscFigureKinds()
     RegisterFigureClass(FigureTag::OfKind(fkTracktabelle),
         [](FigureHost *host) { return std::make_unique<TTracktabelle>(host); });
     RegisterFigureTool(kToolTitleTable, CreateTrackTable);
+    RegisterFigureClass(FigureTag::OfKind(fkDirOutline), [](FigureHost *host) { return std::make_unique<TDirOutline>(host); });
+    RegisterFigureClass(FigureTag::OfKind(fkDirOutline2), [](FigureHost *host) { return std::make_unique<TDirOutline2>(host); });
+    RegisterFigureTool(kDirectoryTool, CreateDirectoryListing);
 }

@@ -64,10 +64,11 @@ constexpr int kFigureKindCount = 19;
 //                       spacing. Read only; upgraded to TRotateRTFText with
 //                       Kerning = spacing - 0.2
 //  TDirOutline     11   TRechteck; font (String name, Integer size, Longint
-//                       colour, 4 Boolean styles), 3 Boolean and 1 Integer
-//                       listing options, Integer n, n items of String name,
-//                       String second text, Integer, 4 Boolean, Integer,
-//                       2 Boolean
+//                       colour, 4 Boolean styles), Boolean plus signs,
+//                       folder icons, outline lines, Integer columns (1..3),
+//                       Integer n, n items of String path, String second
+//                       text, Integer level, Boolean has-children, expanded,
+//                       last child and one kept, Integer kept, 2 Boolean kept
 //  TFieldText      12   TText; String field id, String field name, String
 //                       field value ("<Nicht gefunden>" for an unknown id);
 //                       read back by name, creating the field when missing
@@ -100,8 +101,10 @@ constexpr int kFigureKindCount = 19;
 //                       beyond Windows-1252). Readers without kinds 9 and
 //                       10 read the same fields and draw "not implemented"
 //  TDirOutline2    20   TRechteck; font (String, Integer, Longint,
-//                       4 Boolean), raw tree block (items, image list,
-//                       display options)
+//                       4 Boolean), raw tree block: int32 n, n items (5 raw
+//                       strings, int32 level, mask, image index, 4 bytes
+//                       flags), the image-list stream, int32 columns,
+//                       7 option bytes (TNZTreeData::WriteToStream)
 //  TCharSymbol     21   TRechteck; raw int32 contour count, per contour
 //                       int32 stroke count, per stroke int32 kind (low byte)
 //                       and 6 raw Singles (three points)
