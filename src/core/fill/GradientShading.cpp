@@ -249,9 +249,13 @@ QGradientStops BandStops(std::span<const TColor> colours, std::span<const double
         Rgb newLow = low;
         Rgb newHigh = high;
         bool fits = true;
+        // The corridor stays inside 0..255, so that no stop is clipped away
+        // from the line the next piece starts on.
         for (size_t k = 0; k < 3; ++k) {
-            newLow[k] = std::max(low[k], (v.colour[k] - tolerance - anchor.colour[k]) / dx);
-            newHigh[k] = std::min(high[k], (v.colour[k] + tolerance - anchor.colour[k]) / dx);
+            const double least = std::max(0.0, v.colour[k] - tolerance);
+            const double most = std::min(255.0, v.colour[k] + tolerance);
+            newLow[k] = std::max(low[k], (least - anchor.colour[k]) / dx);
+            newHigh[k] = std::min(high[k], (most - anchor.colour[k]) / dx);
             fits = fits && newLow[k] <= newHigh[k];
         }
         if (!fits && last != nullptr) {
