@@ -4,8 +4,8 @@
 #include "core/stream/StreamError.h"
 #include "imaging/BusyCursor.h"
 #include "platform/Canvas.h"
+#include "platform/PrinterPictureCache.h"
 #include "platform/dib/DibOperations.h"
-#include "platform/dib/DibTransfer.h"
 
 #include <QDir>
 #include <QFile>
@@ -227,14 +227,29 @@ void TPMTRotate90DIB::turnTo(int angle)
 
 void TPMTRotate90DIB::drawOnPrinter(TCanvas &canvas, const QRect &destination) const
 {
+    // No more pixels than the destination needs on paper (PaperPictureSize),
+    // and never more than the picture has.
     const QSize target(std::abs(destination.width()), std::abs(destination.height()));
-    if (target.width() >= m_dib.width() && target.height() >= m_dib.height()) {
-        DibTransfer::stretchToDevice(canvas, destination, m_dib);
+    const QSize size = m_dib.size().boundedTo(PaperPictureSize(target, canvas.deviceCaps()));
+    const auto render = [&](QSize pixels) {
+        if (pixels == m_dib.size())
+            return m_dib.toImage();
+        // The printer would pick pixels; reduce with filtering first.
+        const PackedDib reduced = DibOperations::resampled(m_dib, pixels);
+        return (reduced.isNull() ? m_dib : reduced).toImage();
+    };
+    PrinterPictureCache *cache = PrinterPictureCache::of(canvas);
+    if (!cache) {
+        canvas.StretchDIBits(destination, render(size));
         return;
     }
-    // The printer would pick pixels; reduce with filtering first.
-    const PackedDib reduced = DibOperations::resampled(m_dib, m_dib.size().boundedTo(target));
-    DibTransfer::stretchToDevice(canvas, destination, reduced.isNull() ? m_dib : reduced);
+    // The DIB's bytes name the picture by their address; the cache holds
+    // them (shared, not copied) while the entry lives. Turning or replacing
+    // the picture makes new bytes and so a new entry.
+    const QByteArray &bytes = m_dib.bytes();
+    const QByteArray key = "picture " + QByteArray::number(quintptr(bytes.constData())) + ' '
+        + QByteArray::number(bytes.size());
+    canvas.StretchDIBits(destination, cache->picture(key, size, render, bytes));
 }
 
 void TPMTRotate90DIB::drawFromCache(TCanvas &canvas, const QRect &destination)

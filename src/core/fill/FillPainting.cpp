@@ -1,15 +1,26 @@
-// Painting of TFillData: solid colours, gradients through the screen cache or
-// rendered for the printer, row-by-row printer output, and bitmap fills.
+// Painting of TFillData: solid colours, gradients through the screen cache,
+// as smooth shadings or rendered pictures for the printer, row-by-row printer
+// output, and bitmap fills.
+//
+// On a printer every rendered picture goes through the job's picture cache
+// (PrinterPictureCache), keyed by what it depends on, so that a fill repeated
+// on every label is rendered once and the PDF holds it once. Rendered fills
+// are sent lossless: Qt's PDF writer would otherwise store them as JPEG, whose
+// 8 x 8 blocks show as bands and steps in smooth colour runs.
 #include "core/fill/CanvasGradientSurface.h"
 #include "core/fill/FillData.h"
 #include "core/fill/GradientRasterisers.h"
+#include "core/fill/GradientShading.h"
 #include "core/fill/RowByRowPrinting.h"
 #include "platform/Canvas.h"
-#include "platform/dib/DibOperations.h"
 #include "platform/MulDiv.h"
+#include "platform/PrinterPictureCache.h"
+#include "platform/VectorPage.h"
+#include "platform/dib/DibOperations.h"
 #include "platform/dib/PackedDib.h"
 
 #include <QApplication>
+#include <QBuffer>
 
 #include <algorithm>
 #include <climits>
@@ -84,18 +95,81 @@ Region toDevice(const TCanvas &canvas, const Region &region)
     return region.translated(origin.x(), origin.y());
 }
 
-// Printer transfer through the DIB layer: the picture becomes a 24-bit DIB
-// that is stretched onto the target. A picture that cannot be converted
-// beeps and leaves the area unpainted; printing goes on.
+// What the printer receives of a picture: it goes through the DIB layer as a
+// 24-bit DIB; null when it cannot be converted.
+QImage printerImage(const QImage &picture)
+{
+    return PackedDib::fromImage(picture, 24).toImage();
+}
+
+// The picture under |key| in the job's cache, or rendered now when the
+// canvas has no cache.
+QImage jobPicture(TCanvas &canvas, const QByteArray &key, const std::function<QImage()> &render)
+{
+    if (PrinterPictureCache *cache = PrinterPictureCache::of(canvas))
+        return cache->picture(key, render);
+    return render();
+}
+
+// The same for a picture rendered at about |size| pixels.
+QImage jobPicture(
+    TCanvas &canvas, const QByteArray &key, QSize size, const std::function<QImage(QSize)> &render)
+{
+    if (PrinterPictureCache *cache = PrinterPictureCache::of(canvas))
+        return cache->picture(key, size, render);
+    return render(size);
+}
+
+// Draws a rendered picture lossless on the printer. A picture that could not
+// be converted beeps and leaves the area unpainted; printing goes on.
 bool transferStretched(TCanvas &canvas, const QImage &picture, const QRect &target)
 {
-    const PackedDib dib = PackedDib::fromImage(picture, 24);
-    if (dib.isNull()) {
+    if (picture.isNull()) {
         QApplication::beep();
         return false;
     }
-    canvas.StretchDIBits(target, dib.toImage(), QRect(QPoint(0, 0), dib.size()));
+    StretchLossless(canvas, target, picture);
     return true;
+}
+
+// |use| followed by the fill record: names what a rendered picture of the
+// fill depends on.
+QByteArray recordKey(const TFillData &fill, const char *use)
+{
+    QByteArray key(use);
+    QBuffer buffer(&key);
+    buffer.open(QIODevice::WriteOnly | QIODevice::Append);
+    fill.SaveToStream(buffer);
+    return key;
+}
+
+// The gradient as smooth shadings on a vector page; false for the kinds that
+// have none.
+bool paintShadings(TFillData &fill, TCanvas &canvas, const QRect &box)
+{
+    if (!HasSmoothShading(fill.GradientTyp()))
+        return false;
+    const std::vector<GradientShadingPiece> pieces = GradientShadings(fill.GradientTyp(), box, fill.Palette(),
+        fill.AbstandX(), fill.AbstandY(), fill.Winkel(), fill.Randabstand(), PrinterStep);
+    for (const GradientShadingPiece &piece : pieces)
+        FillShading(canvas, piece.area, piece.gradient);
+    return !pieces.empty();
+}
+
+QByteArray sizeKey(QSize size)
+{
+    return QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+}
+
+// The pixel size a rendered printer fill gets: what its box needs on paper
+// (PaperPictureSize), and no more than PrinterMaxSide on the longer side,
+// which bands of at most 256 colours never need.
+QSize printerFillSize(const TCanvas &canvas, QSize box)
+{
+    QSize size = PaperPictureSize(box, canvas.deviceCaps());
+    while (size.width() > PrinterMaxSide || size.height() > PrinterMaxSide)
+        size = QSize(size.width() * 3 / 4, size.height() * 3 / 4);
+    return size.expandedTo(QSize(1, 1));
 }
 
 // The picture repeated side by side and on top of each other into a block
@@ -244,16 +318,26 @@ void TFillData::paintBox(TCanvas &canvas, const QRect &box)
         canvas.StretchDIBits(box, m_bitmap);
         return;
     }
-    QSize size = box.size();
-    while (size.width() > PrinterMaxSide || size.height() > PrinterMaxSide)
-        size = QSize(size.width() * 3 / 4, size.height() * 3 / 4);
-    transferStretched(canvas, RenderGradient(size.expandedTo(QSize(1, 1)), PrinterStep), box);
+    if (!canvas.deviceCaps().raster && paintShadings(*this, canvas, box))
+        return;
+    const QSize size = printerFillSize(canvas, box.size());
+    const QImage picture = jobPicture(canvas, recordKey(*this, "gradient "), size,
+        [&](QSize rendered) { return printerImage(RenderGradient(rendered, PrinterStep)); });
+    transferStretched(canvas, picture, box);
 }
 
 void TFillData::paintGradientRows(TCanvas &canvas, const Region &shapeRegion)
 {
-    QImage picture = RenderGradient(QSize(RowByRowSide, RowByRowSide), PrinterStep);
     const QRect box = shapeRegion.boundingRect();
+    // Boxes smaller than the square get it reduced to their size.
+    const QSize size(std::min(box.width(), RowByRowSide), std::min(box.height(), RowByRowSide));
+    const QByteArray key = recordKey(*this, "rows ");
+    const QImage picture = jobPicture(canvas, key, size, [&](QSize reduced) {
+        const QImage square = RenderGradient(QSize(RowByRowSide, RowByRowSide), PrinterStep);
+        if (reduced == square.size())
+            return square;
+        return DibOperations::resampled(PackedDib::fromImage(square, 24), reduced).toImage();
+    });
     Region shape = shapeRegion;
     const bool hadClip = canvas.hasClipRegion();
     const QPoint origin = canvas.viewportOrigin();
@@ -261,10 +345,6 @@ void TFillData::paintGradientRows(TCanvas &canvas, const Region &shapeRegion)
     if (hadClip) {
         canvas.SelectClipRgn(nullptr);
         shape = shape.combined(previous, TRegionCombine::And);
-    }
-    if (box.width() < picture.width() || box.height() < picture.height()) {
-        const QSize reduced(std::min(box.width(), picture.width()), std::min(box.height(), picture.height()));
-        picture = DibOperations::resampled(PackedDib::fromImage(picture, 24), reduced).toImage();
     }
     if (!picture.isNull()) {
         const int lastX = picture.width() - 1;
@@ -274,9 +354,14 @@ void TFillData::paintGradientRows(TCanvas &canvas, const Region &shapeRegion)
             const int x1 = MulDiv(lastX, rect.right() - box.left(), box.width());
             const int y0 = MulDiv(lastY, rect.top() - box.top(), box.height());
             const int y1 = MulDiv(lastY, rect.bottom() - box.top(), box.height());
-            // One band of rows at a time keeps what goes to the printer small.
-            const QImage band = picture.copy(0, y0, picture.width(), y1 - y0 + 1);
-            canvas.StretchDIBits(rect.translated(-origin), band, QRect(x0, 0, x1 - x0 + 1, y1 - y0 + 1));
+            // One band of rows at a time keeps what goes to the printer small;
+            // the same band of the next label is the same picture.
+            const QRect part(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+            const QImage band = jobPicture(canvas,
+                key + QByteArray::number(picture.cacheKey()) + ' ' + QByteArray::number(part.x()) + ','
+                    + QByteArray::number(part.y()) + ' ' + sizeKey(part.size()),
+                [&] { return picture.copy(part); });
+            StretchLossless(canvas, rect.translated(-origin), band);
         }
     }
     if (hadClip)
@@ -287,21 +372,37 @@ void TFillData::paintBitmap(TCanvas &canvas, const QRect &box, bool printer) con
 {
     if (m_bitmap.isNull())
         return;
+    const QByteArray key = "bitmap " + QByteArray::number(m_bitmap.cacheKey()) + ' ';
     if (m_bitmapMode == 0) {
-        if (printer)
-            transferStretched(canvas, m_bitmap, box);
-        else
+        if (!printer) {
             canvas.StretchDIBits(box, m_bitmap);
+            return;
+        }
+        // Reduced, filtered, to what the box needs on paper; never enlarged.
+        const QSize size = PaperPictureSize(box.size(), canvas.deviceCaps()).boundedTo(m_bitmap.size());
+        transferStretched(canvas, jobPicture(canvas, key, size, [&](QSize reduced) {
+            if (reduced == m_bitmap.size())
+                return printerImage(m_bitmap);
+            return DibOperations::resampled(PackedDib::fromImage(m_bitmap, 24), reduced).toImage();
+        }), box);
         return;
     }
-    const QImage block = tileBlock(m_bitmap, box.width());
-    for (int y = box.top(); y < box.top() + box.height(); y += block.height()) {
-        const QRect target(box.left(), y, block.width(), block.height());
-        if (printer)
-            transferStretched(canvas, block, target);
-        else
-            canvas.StretchDIBits(target, block);
+    if (!printer) {
+        const QImage block = tileBlock(m_bitmap, box.width());
+        for (int y = box.top(); y < box.top() + box.height(); y += block.height())
+            canvas.StretchDIBits(QRect(box.left(), y, block.width(), block.height()), block);
+        return;
     }
+    // Keyed by the tiles across, which a pixel more or less of box rarely changes.
+    const int across = std::max(1, (box.width() + m_bitmap.width() - 1) / m_bitmap.width());
+    const QImage block = jobPicture(canvas, key + "tiles " + QByteArray::number(across),
+        [&] { return printerImage(tileBlock(m_bitmap, across * m_bitmap.width())); });
+    if (block.isNull()) {
+        QApplication::beep();
+        return;
+    }
+    for (int y = box.top(); y < box.top() + box.height(); y += block.height())
+        transferStretched(canvas, block, QRect(box.left(), y, block.width(), block.height()));
 }
 
 void TFillData::fillSide(TCanvas &canvas, std::span<const QPoint> points, bool dark) const

@@ -1,5 +1,6 @@
 #include "core/fill/GradientRasterisers.h"
 
+#include "core/fill/GradientGeometry.h"
 #include "core/fill/GradientSurface.h"
 #include "core/fill/Gradientpalette.h"
 
@@ -11,59 +12,7 @@
 
 namespace {
 
-int roundInt(double v)
-{
-    return int(std::nearbyint(v));
-}
-
-double radians(double degrees)
-{
-    return degrees * std::numbers::pi / 180.0;
-}
-
-double clampOffset(double value)
-{
-    return std::isnan(value) ? 0.0 : std::clamp(value, -0.5, 0.5);
-}
-
-double finiteAngle(double value)
-{
-    return std::isfinite(value) ? value : 0.0;
-}
-
-// Turns p about the origin, clockwise on the page for positive angles, and
-// rounds each coordinate to the nearest pixel.
-QPoint rotated(QPoint p, double degrees)
-{
-    const double c = std::cos(radians(degrees));
-    const double s = std::sin(radians(degrees));
-    return { roundInt(p.x() * c - p.y() * s), roundInt(p.x() * s + p.y() * c) };
-}
-
-// Bounding box of the four corners turned by -degrees, widened by one pixel on
-// every side; returned as (left, top, right, bottom) relative to the origin.
-std::array<int, 4> turnedBounds(const std::array<QPoint, 4> &corners, double degrees)
-{
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    for (const QPoint &corner : corners) {
-        const QPoint p = rotated(corner, -degrees);
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
-    }
-    return { left - 1, top - 1, right + 1, bottom + 1 };
-}
-
-// The gradient centre relative to r's top-left; both offsets scale with the
-// width.
-QPoint gradientCentre(const QRect &r, double abstandX, double abstandY)
-{
-    const int w = r.width();
-    const int h = r.height();
-    return { int(std::trunc(w * clampOffset(abstandX))) + w / 2,
-        int(std::trunc(w * clampOffset(abstandY))) + h / 2 };
-}
+using namespace GradientGeometry;
 
 QPoint lerp(QPoint a, QPoint b, int num, int den)
 {
@@ -78,12 +27,8 @@ void drawLinearBands(GradientSurface &surface, const QRect &r, TGradientpalette 
     double margin, int step, bool mirrored, ColourIndex colourOf)
 {
     winkel = finiteAngle(winkel);
-    const int w = r.width();
-    const int h = r.height();
-    const QPoint c(w / 2, h / 2);
-    const std::array<QPoint, 4> corners { QPoint(0, 0) - c, QPoint(w, 0) - c, QPoint(w, h) - c,
-        QPoint(0, h) - c };
-    const auto [left, top, right, bottom] = turnedBounds(corners, winkel);
+    const QPoint c(r.width() / 2, r.height() / 2);
+    const auto [left, top, right, bottom] = boundsAbout(r, c, winkel);
     const QPoint shift = c + r.topLeft();
     const QPoint p0 = rotated({ left, top }, winkel) + shift;
     const QPoint p1 = rotated({ right, top }, winkel) + shift;
@@ -124,10 +69,7 @@ void DrawRadialGradient(GradientSurface &surface, const QRect &r, TGradientpalet
     double abstandY, double margin, int step)
 {
     const QPoint c = gradientCentre(r, abstandX, abstandY);
-    // The corner farthest from the centre decides the radius.
-    const int farX = clampOffset(abstandX) > 0 ? 0 : r.width();
-    const int farY = clampOffset(abstandY) > 0 ? 0 : r.height();
-    const int radius = int(std::hypot(double(c.x() - farX), double(c.y() - farY)));
+    const int radius = radialRadius(r, c, abstandX, abstandY);
     const int outer = radius + 2;
     const int n = std::min(palette.Count(), radius / std::max(1, step));
     PaletteTableScope scope(palette);
@@ -175,12 +117,7 @@ void DrawRectGradient(GradientSurface &surface, const QRect &r, TGradientpalette
 {
     winkel = finiteAngle(winkel);
     const QPoint c = gradientCentre(r, abstandX, abstandY);
-    const int w = r.width();
-    const int h = r.height();
-    const std::array<QPoint, 4> corners { QPoint(0, 0) - c, QPoint(w, 0) - c, QPoint(w, h) - c,
-        QPoint(0, h) - c };
-    const auto [left, top, right, bottom] = turnedBounds(corners, winkel);
-    const int reach = std::max({ -left, right, -top, bottom });
+    const int reach = rectReach(r, c, winkel);
     const int n = std::min(palette.Count(), reach / std::max(1, step));
     PaletteTableScope scope(palette);
     scope.set(n, margin);

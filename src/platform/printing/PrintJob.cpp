@@ -1,5 +1,6 @@
 #include "platform/printing/PrintJob.h"
 
+#include "platform/PrinterPictureCache.h"
 #include "platform/printing/PrinterDevice.h"
 
 #include <QFile>
@@ -36,6 +37,7 @@ PrintJob::PrintJob(PrinterDevice &device, const QString &title)
     if (device.isPdfWriter() && !prepareOutput())
         return;
     m_painter.begin(&device.printer());
+    m_pictures = std::make_unique<PrinterPictureCache>(&device.printer());
 }
 
 bool PrintJob::prepareOutput()
@@ -91,6 +93,7 @@ bool PrintJob::finish()
     if (m_finished)
         return false;
     m_finished = true;
+    m_pictures.reset();
     const bool aborted = isAborted();
     const bool ended = m_painter.isActive() && m_painter.end() && !aborted;
     if (!m_output)

@@ -8,6 +8,7 @@
 #include <memory>
 
 class PrinterDevice;
+class PrinterPictureCache;
 
 // One print document on the current printer: begun on construction, ended
 // (or, after abort(), discarded) on destruction. The painter's origin is the
@@ -18,6 +19,9 @@ class PrinterDevice;
 // an aborted job leaves the old file as it was. A read-only file, a missing
 // folder or a target that is no regular file refuses the job before it
 // begins (outputFault() says why).
+//
+// While the document is open the job keeps the pictures its labels render
+// (PrinterPictureCache), so what repeats is rendered and stored once.
 class PrintJob
 {
 public:
@@ -51,6 +55,7 @@ private:
     bool m_finished = false;
     QString m_target;
     std::unique_ptr<AtomicFile> m_output;
+    std::unique_ptr<PrinterPictureCache> m_pictures;
     FileFault m_outputFault = FileFault::None;
 };
 

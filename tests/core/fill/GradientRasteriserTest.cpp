@@ -1,9 +1,11 @@
 #include "core/fill/GradientRasterisers.h"
+#include "core/fill/GradientShading.h"
 #include "core/fill/GradientSurface.h"
 #include "core/fill/Gradientpalette.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygon>
 
 #include <gtest/gtest.h>
@@ -214,4 +216,185 @@ TEST(GradientRasterisers, DoubleLinearMirrorsAboutTheMiddle)
     EXPECT_EQ(surface.bands[50].colour, White);
     for (size_t i = 0; i < 50; ++i)
         EXPECT_EQ(surface.bands[i].colour, surface.bands[99 - i].colour);
+}
+
+namespace {
+
+// The shadings of a gradient painted by Qt's own rasteriser, the way a PDF
+// viewer paints the page's shadings.
+QImage renderShadings(const std::vector<GradientShadingPiece> &pieces, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    painter.setClipRect(QRect(QPoint(0, 0), size));
+    for (const GradientShadingPiece &piece : pieces) {
+        QPainterPath area;
+        area.addPolygon(piece.area);
+        painter.fillPath(area, QBrush(piece.gradient));
+    }
+    return image;
+}
+
+struct ShadingCase
+{
+    const char *name;
+    TGradienttyp typ;
+    double winkel;
+    double abstandX, abstandY;
+    double margin;
+    int count; // bands
+    std::vector<std::pair<int, TColor>> stops;
+};
+
+} // namespace
+
+// Every kind that has a smooth shading puts the rasteriser's colours where the
+// rasteriser puts them: a handful of pixels along band edges may differ, as
+// the two place edges on different grids, but no area does.
+TEST(GradientShadings, MatchTheRasterisedBands)
+{
+    const std::vector<std::pair<int, TColor>> twoStops { { 0, 0x7F3F00 }, { 100, 0xC0E0FF } };
+    const std::vector<std::pair<int, TColor>> threeStops { { 0, 0x0000FF }, { 30, 0xFFFFFF }, { 100, 0x003000 } };
+    const ShadingCase cases[] = {
+        { "linear", gtLinear, 0, 0, 0, 0, 256, twoStops },
+        { "linear turned", gtLinear, 30, 0, 0, 0, 256, threeStops },
+        { "linear upright", gtLinear, 90, 0, 0, 0, 256, twoStops },
+        { "linear backwards", gtLinear, 200, 0, 0, 0.2, 256, threeStops },
+        { "linear in six visible bands", gtLinear, 0, 0, 0, 0, 6, twoStops },
+        { "mirrored", gtLinearDoppelt, 0, 0, 0, 0, 256, twoStops },
+        { "mirrored turned", gtLinearDoppelt, 135, 0, 0, 0.1, 256, threeStops },
+        { "radial", gtRadial, 0, 0, 0, 0, 256, twoStops },
+        { "radial off centre", gtRadial, 0, 0.3, -0.2, 0.15, 256, threeStops },
+        { "radial in five rings", gtRadial, 0, 0, 0, 0, 5, twoStops },
+        { "rectangular", gtRect, 0, 0, 0, 0, 256, twoStops },
+        { "rectangular turned off centre", gtRect, 30, -0.2, 0.1, 0, 256, threeStops },
+        { "rectangular in four squares", gtRect, 45, 0, 0, 0, 4, twoStops },
+    };
+    const QSize size(300, 180);
+    const QRect r(QPoint(0, 0), size);
+    for (const ShadingCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TGradientpalette palette;
+        palette.ClearEntries();
+        for (const auto &[position, colour] : c.stops)
+            palette.AddEntry(position, colour);
+        palette.SetCount(c.count);
+        ASSERT_TRUE(HasSmoothShading(c.typ));
+        const QImage bands = render(
+            [&](GradientSurface &s, const QRect &box) {
+                switch (c.typ) {
+                case gtRadial:
+                    DrawRadialGradient(s, box, palette, c.abstandX, c.abstandY, c.margin, 1);
+                    break;
+                case gtRect:
+                    DrawRectGradient(s, box, palette, c.abstandX, c.abstandY, c.winkel, c.margin, 1);
+                    break;
+                case gtLinearDoppelt:
+                    DrawDoubleLinearGradient(s, box, palette, c.winkel, c.margin, 1);
+                    break;
+                default:
+                    DrawLinearGradient(s, box, palette, c.winkel, c.margin, 1);
+                    break;
+                }
+            },
+            size);
+        const QImage shaded = renderShadings(
+            GradientShadings(c.typ, r, palette, c.abstandX, c.abstandY, c.winkel, c.margin, 1), size);
+        EXPECT_EQ(palette.Count(), c.count) << "the palette is left as it was";
+        qint64 total = 0;
+        int far = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb a = bands.pixel(x, y);
+                const QRgb b = shaded.pixel(x, y);
+                const int d = std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                    std::abs(qBlue(a) - qBlue(b)) });
+                total += d;
+                far += d > 10;
+            }
+        const double pixels = double(size.width()) * size.height();
+        EXPECT_LT(total / pixels, 2.0);
+        // Visible band edges: at most about a pixel's column per edge.
+        EXPECT_LT(far / pixels, 0.02);
+    }
+}
+
+TEST(GradientShadings, ConicalHasNone)
+{
+    TGradientpalette palette;
+    EXPECT_FALSE(HasSmoothShading(gtKegel));
+    EXPECT_TRUE(GradientShadings(gtKegel, QRect(0, 0, 100, 100), palette, 0, 0, 0, 0, 1).empty());
+    EXPECT_TRUE(GradientShadings(gtLinear, QRect(0, 0, 0, 100), palette, 0, 0, 0, 0, 1).empty());
+}
+
+namespace {
+
+// The colour the stops give at |position|, interpolated as a shading does.
+std::array<double, 3> colourAt(const QGradientStops &stops, double position)
+{
+    auto rgb = [](const QColor &c) { return std::array<double, 3> { c.redF() * 255, c.greenF() * 255, c.blueF() * 255 }; };
+    if (position <= stops.front().first)
+        return rgb(stops.front().second);
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        if (position > stops[i].first)
+            continue;
+        const double t = (position - stops[i - 1].first) / (stops[i].first - stops[i - 1].first);
+        const auto a = rgb(stops[i - 1].second);
+        const auto b = rgb(stops[i].second);
+        return { a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2]) };
+    }
+    return rgb(stops.back().second);
+}
+
+} // namespace
+
+// Many narrow bands become a few straight pieces that stay within the
+// tolerance at every band; steps larger than the tolerance stay steps.
+TEST(GradientShadings, BandStopsFollowTheBandsWithFewStops)
+{
+    struct Case
+    {
+        const char *name;
+        int bands;
+        double tolerance;
+        qsizetype mostStops;
+    };
+    const Case cases[] = {
+        { "smooth black to white", 256, 1.5, 12 },
+        { "four visible bands", 4, 1.5, 8 },
+        { "coarse tolerance", 256, 8, 6 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TGradientpalette palette; // black to white, eased between the stops
+        palette.SetCount(c.bands);
+        std::vector<TColor> colours;
+        std::vector<double> edges { 0 };
+        for (int i = 0; i < c.bands; ++i) {
+            colours.push_back(palette.GetColor(i));
+            edges.push_back(double(i + 1) / c.bands);
+        }
+        const QGradientStops stops = BandStops(colours, edges, c.tolerance);
+        ASSERT_GE(stops.size(), 2);
+        EXPECT_LE(stops.size(), c.mostStops);
+        EXPECT_EQ(stops.front().first, 0.0);
+        EXPECT_NEAR(stops.back().first, 1.0, 1e-4);
+        for (qsizetype i = 1; i < stops.size(); ++i)
+            EXPECT_GT(stops[i].first, stops[i - 1].first) << "positions rise strictly";
+        // In the middle of every band; and up to its edges (but a hair) where
+        // it steps by more than twice the tolerance to its neighbour there.
+        for (size_t i = 0; i < colours.size(); ++i) {
+            const int colour = colorRed(colours[i]);
+            EXPECT_NEAR(colourAt(stops, (edges[i] + edges[i + 1]) / 2)[0], colour, c.tolerance + 0.01) << i;
+            if (i > 0 && std::abs(colorRed(colours[i - 1]) - colour) > 2 * c.tolerance)
+                EXPECT_NEAR(colourAt(stops, edges[i] + 1e-4)[0], colour, c.tolerance + 0.01) << i;
+            if (i + 1 < colours.size() && std::abs(colorRed(colours[i + 1]) - colour) > 2 * c.tolerance)
+                EXPECT_NEAR(colourAt(stops, edges[i + 1] - 1e-4)[0], colour, c.tolerance + 0.01) << i;
+        }
+    }
+    EXPECT_TRUE(BandStops({}, {}, 1).isEmpty());
+    const TColor one[] = { 0x123456 };
+    const double wrongEdges[] = { 0.0 };
+    EXPECT_TRUE(BandStops(one, wrongEdges, 1).isEmpty());
 }
