@@ -54,6 +54,15 @@ TDlgSelGrafik::TDlgSelGrafik(TThumbManager &cache, QWidget *parent)
         tvFolders->hideColumn(column);
     tvFolders->header()->hide();
     tvFolders->setRootIndex(m_folders->index(QStringLiteral("/")));
+    // The tree fills in the background: the folder set from outside is
+    // brought into view once its parents are there.
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (m_scrollPending.isEmpty())
+            return;
+        const QModelIndex index = m_folders->index(m_scrollPending);
+        if (index.isValid())
+            tvFolders->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    });
     connect(tvFolders->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex &index) { folderChosen(index); });
 
@@ -126,6 +135,7 @@ void TDlgSelGrafik::SetFolder(const QString &folder)
         tvFolders->setCurrentIndex(index);
         tvFolders->scrollTo(index);
         tvFolders->expand(index);
+        m_scrollPending = path;
     }
     m_reloadTimer.start();
 }
@@ -133,6 +143,8 @@ void TDlgSelGrafik::SetFolder(const QString &folder)
 void TDlgSelGrafik::folderChosen(const QModelIndex &index)
 {
     const QString path = m_folders->filePath(index);
+    if (path != m_scrollPending)
+        m_scrollPending.clear(); // the user chose another folder
     if (path.isEmpty() || path == m_folder)
         return;
     m_folder = path;

@@ -74,6 +74,7 @@ private:
     QFileSystemModel *m_folders = nullptr;
     QTimer m_reloadTimer;
     QString m_folder;
+    QString m_scrollPending; // a folder to bring into view once the tree has it
     int m_request = 0;
     int m_pending = 0;
     int m_arrived = 0;
