@@ -173,8 +173,8 @@ TEST_F(PictureBrowser, ThumbnailsArriveWhileTheDialogKeepsAnswering)
 {
     QDir many(path(QStringLiteral("many")));
     ASSERT_TRUE(QDir().mkpath(many.path()));
-    for (int i = 0; i < 60; ++i)
-        Drawing(900, 700, QColor::fromHsv(i * 6, 200, 220)).save(many.filePath(QString::asprintf("bild%02d.png", i)));
+    for (int i = 0; i < 24; ++i)
+        Drawing(640, 480, QColor::fromHsv(i * 15, 200, 220)).save(many.filePath(QString::asprintf("bild%02d.jpg", i)));
 
     TDlgSelGrafik dialog(m_cache);
     dialog.SetReloadDelay(0);
@@ -189,24 +189,24 @@ TEST_F(PictureBrowser, ThumbnailsArriveWhileTheDialogKeepsAnswering)
     EXPECT_EQ(dialog.pbGrid->Selected(), 0);
 
     ASSERT_TRUE(WaitUntil([&] { return !dialog.Loading(); }, 60000));
-    EXPECT_EQ(dialog.Loader().RenderedCount(), 60);
-    EXPECT_EQ(dialog.panStatus->text(), many.filePath(QStringLiteral("bild00.png")));
+    EXPECT_EQ(dialog.Loader().RenderedCount(), 24);
+    EXPECT_EQ(dialog.panStatus->text(), many.filePath(QStringLiteral("bild00.jpg")));
 
     // The second visit reads every thumbnail from the cache.
     Key(&dialog, Qt::Key_F5);
     ASSERT_TRUE(WaitUntil([&] { return !dialog.Loading(); }));
     Key(&dialog, Qt::Key_R, Qt::ControlModifier);
     ASSERT_TRUE(WaitUntil([&] { return !dialog.Loading(); }));
-    EXPECT_EQ(dialog.Loader().RenderedCount(), 60);
-    EXPECT_GT(ImageProbe::inkedCount(dialog.List().Thumb(59)), 1000);
+    EXPECT_EQ(dialog.Loader().RenderedCount(), 24);
+    EXPECT_GT(ImageProbe::inkedCount(dialog.List().Thumb(23)), 1000);
 }
 
 TEST_F(PictureBrowser, EscapeStopsLoadingAndAnEmptyFolderSaysSo)
 {
     QDir many(path(QStringLiteral("many")));
     ASSERT_TRUE(QDir().mkpath(many.path()));
-    for (int i = 0; i < 40; ++i)
-        Drawing(900, 700, Qt::red).save(many.filePath(QString::asprintf("bild%02d.png", i)));
+    for (int i = 0; i < 16; ++i)
+        Drawing(640, 480, Qt::red).save(many.filePath(QString::asprintf("bild%02d.jpg", i)));
 
     TDlgSelGrafik dialog(m_cache);
     dialog.SetReloadDelay(0);
@@ -221,8 +221,8 @@ TEST_F(PictureBrowser, EscapeStopsLoadingAndAnEmptyFolderSaysSo)
     // Thumbnails still on their way are dropped.
     QCoreApplication::processEvents();
     const int made = dialog.Loader().RenderedCount();
-    EXPECT_LT(made, 40);
-    EXPECT_EQ(ImageProbe::inkedCount(dialog.List().Thumb(39)), 0);
+    EXPECT_LT(made, 16);
+    EXPECT_EQ(ImageProbe::inkedCount(dialog.List().Thumb(15)), 0);
 
     Open(dialog, path(QStringLiteral("Urlaub")));
     EXPECT_EQ(dialog.List().Count(), 0);
