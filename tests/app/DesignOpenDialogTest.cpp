@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -93,10 +92,9 @@ TEST_F(DesignOpenDialogTest, PhotographedInEnglishAndGerman)
         dialog.resize(820, 460);
         dialog.show();
         dialog.selectFile(disc);
-        QElapsedTimer timer;
-        timer.start();
-        while (dialog.Pane()->Preview().isNull() && timer.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // What the file list reports when the user picks the file.
+        emit dialog.currentChanged(disc);
+        QCoreApplication::processEvents();
         EXPECT_FALSE(dialog.Pane()->Preview().isNull());
         const QString pictures = qEnvironmentVariable("RONDISC_PICTURE_DIR");
         if (!pictures.isEmpty())
