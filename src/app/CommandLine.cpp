@@ -95,6 +95,23 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             result.dumpTexts = true;
             continue;
         }
+        if (arg == QLatin1String("--thumbnail")) {
+            bool ok = false;
+            const int size = arguments.size() == i + 4 ? arguments.at(i + 3).toInt(&ok) : 0;
+            if (i != 1 || arguments.size() != i + 4) {
+                result.action = Action::Error;
+                result.error = QStringLiteral("--thumbnail takes exactly IN.rdk OUT.png SIZE (see --help)");
+            } else if (!ok || size < ThumbnailRequest::MinSize || size > ThumbnailRequest::MaxSize) {
+                result.action = Action::Error;
+                result.error = QStringLiteral("--thumbnail SIZE must be %1 to %2")
+                                   .arg(ThumbnailRequest::MinSize)
+                                   .arg(ThumbnailRequest::MaxSize);
+            } else {
+                result.action = Action::Thumbnail;
+                result.thumbnail = { arguments.at(i + 1), arguments.at(i + 2), size };
+            }
+            return result;
+        }
         if (arg == QLatin1String("--no-splash")) {
             result.showSplash = false;
             continue;
@@ -168,6 +185,7 @@ QString CommandLine::helpText()
                           "       rondisc --print FILE.rdk [print options]\n"
                           "       rondisc --export FILE.rdk [--design N] [--format png|svg|pdf] [--dpi D]\n"
                           "               [--background] -o OUT\n"
+                          "       rondisc --thumbnail FILE.rdk OUT.png SIZE\n"
                           "\n"
                           "Rondisc designs and prints labels on pre-cut stock: CD/DVD labels,\n"
                           "inlays, cassette and floppy labels, business cards and label sheets.\n"
@@ -184,6 +202,10 @@ QString CommandLine::helpText()
                           "into OUT, exactly the label's design area at D dots per inch (default 300),\n"
                           "white where nothing is drawn. The format follows --format, else OUT's\n"
                           "extension, else PNG. --background adds the label's background and guides.\n"
+                          "\n"
+                          "--thumbnail writes a preview of the first design of FILE.rdk as a PNG whose\n"
+                          "longer side is SIZE pixels (16 to 2048), for file managers; a file that is\n"
+                          "no readable design file gives exit code 1 and no picture.\n"
                           "\n")
         + BatchPrintOptions::HelpText();
 }

@@ -9,7 +9,7 @@
 // so that --help and --version answer without a display.
 struct CommandLine
 {
-    enum class Action { Run, ShowHelp, ShowVersion, Export, Error, Print };
+    enum class Action { Run, ShowHelp, ShowVersion, Export, Error, Print, Thumbnail };
 
     Action action = Action::Run;
     // A design file to open at start-up: the only parameter, if there is
@@ -20,6 +20,16 @@ struct CommandLine
     QString error; // message for Action::Error
     ExportRequest exportRequest; // for Action::Export: "--export FILE ... -o OUT"
     BatchPrintOptions print; // for Action::Print: "--print FILE.rdk" and its options
+    // For Action::Thumbnail: "--thumbnail IN.rdk OUT.png SIZE", as file
+    // managers call a thumbnailer.
+    struct ThumbnailRequest
+    {
+        static constexpr int MinSize = 16;
+        static constexpr int MaxSize = 2048;
+        QString input;
+        QString output;
+        int size = 0;
+    } thumbnail;
 
     static CommandLine parse(const QStringList &arguments);
     static QString helpText();

@@ -98,6 +98,11 @@ QString DesktopIntegration::mimeIconPath() const
     return m_dataHome + QLatin1String("/icons/hicolor/scalable/mimetypes/application-x-rondisc.svg");
 }
 
+QString DesktopIntegration::thumbnailerPath() const
+{
+    return m_dataHome + QLatin1String("/thumbnailers/rondisc.thumbnailer");
+}
+
 // Inside the quotes of an Exec value '"', '`', '$' and '\' are escaped with a
 // backslash; the desktop-entry string rules then double every backslash.
 QString DesktopIntegration::quotedForExec(const QString &path)
@@ -125,6 +130,18 @@ QByteArray DesktopIntegration::desktopEntry() const
     return lines.join(u'\n').toUtf8();
 }
 
+QByteArray DesktopIntegration::thumbnailerEntry() const
+{
+    QStringList lines = QString::fromUtf8(resource(QStringLiteral("rondisc.thumbnailer"))).split(u'\n');
+    for (QString &line : lines) {
+        if (line.startsWith(QLatin1String("Exec=")))
+            line = QLatin1String("Exec=") + quotedForExec(m_programPath) + QLatin1String(" --thumbnail %i %o %s");
+        else if (line.startsWith(QLatin1String("TryExec=")))
+            line = QLatin1String("TryExec=") + QString(m_programPath).replace(u'\\', QLatin1String("\\\\"));
+    }
+    return lines.join(u'\n').toUtf8();
+}
+
 DesktopIntegration::Result DesktopIntegration::Register() const
 {
     Result result;
@@ -140,7 +157,8 @@ DesktopIntegration::Result DesktopIntegration::Register() const
     result.ok = writeIfDifferent(iconPath(), icon, result.written)
         && writeIfDifferent(mimeIconPath(), icon, result.written)
         && writeIfDifferent(mimePackagePath(), mime, result.written)
-        && writeIfDifferent(desktopFilePath(), entry, result.written);
+        && writeIfDifferent(desktopFilePath(), entry, result.written)
+        && writeIfDifferent(thumbnailerPath(), thumbnailerEntry(), result.written);
     if (result.written.contains(mimePackagePath()))
         result.ok = runTool(QStringLiteral("update-mime-database"), { m_dataHome + QLatin1String("/mime") })
             && result.ok;

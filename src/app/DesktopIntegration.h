@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // Makes the desktop know the program and its design files for the current
-// user: a launcher entry, the MIME type application/x-rondisc (by the
+// user: a launcher entry, a thumbnailer for file managers, the MIME type application/x-rondisc (by the
 // extension ".rdk" and by the magic at the start of the file) and the icon,
 // under $XDG_DATA_HOME. Runs at every start; files are rewritten only when
 // they differ (the program moved, or a new version brings new texts), and the
@@ -32,6 +32,8 @@ public:
     // The launcher entry for this program: the installed one with the
     // program's absolute path in Exec and TryExec.
     QByteArray desktopEntry() const;
+    // The file managers' thumbnailer entry: "--thumbnail" of this program.
+    QByteArray thumbnailerEntry() const;
     // Quoted for the Exec key of a desktop entry.
     static QString quotedForExec(const QString &path);
 
@@ -39,6 +41,7 @@ public:
     QString mimePackagePath() const;
     QString iconPath() const;
     QString mimeIconPath() const;
+    QString thumbnailerPath() const;
 
 private:
     QString m_dataHome;

@@ -2,6 +2,7 @@
 #include "text/FieldText.h"
 
 #include "app/DlgInfo.h"
+#include "app/DlgOpenPreview.h"
 #include "app/DocumentFolder.h"
 #include "app/FileInfo.h"
 #include "app/Last4Files.h"
@@ -29,6 +30,8 @@
 #include "core/localisation/PlatformTexts.h"
 #include "figures/TrackSteps.h"
 #include "imaging/BusyCursor.h"
+#include "imaging/DlgSelGrafik.h"
+#include "imaging/ThumbManager.h"
 #include "platform/LocalizedError.h"
 #include "platform/Settings.h"
 #include "shapes/AutoShape.h"
@@ -168,6 +171,7 @@ TMaster::TMaster(TNZRegIniFile &settings, DesignWindowFactory createWindow, QWid
 TMaster::~TMaster()
 {
     m_shuttingDown = true;
+    FreePictureBrowser();
     writeSettings();
     // The design windows go while this frame, which they call back, is
     // still whole; each takes its entry in m_windows with it.
@@ -952,6 +956,7 @@ void TMaster::closeEvent(QCloseEvent *event)
         }
     }
     m_shuttingDown = true;
+    FreePictureBrowser();
     event->accept();
 }
 
@@ -1062,8 +1067,12 @@ void TMaster::showMessage(QMessageBox::Icon icon, const QString &text)
 
 QString TMaster::askOpenFileName(const QString &directory, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(
-        this, GetText(QStringLiteral("IDS_MASTERMSG1")), directory, filter, nullptr);
+    DesignOpenDialog dialog(this, GetText(QStringLiteral("IDS_MASTERMSG1")), directory, filter,
+        m_settings.ReadBool(General, QStringLiteral("Preview"), true), ThumbnailCache());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    m_settings.WriteBool(General, QStringLiteral("Preview"), dialog.PreviewOn());
+    return dialog.selectedFiles().front();
 }
 
 bool TMaster::openUrl(const QUrl &url)

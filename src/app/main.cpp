@@ -1,12 +1,15 @@
 #include "app/BatchExport.h"
 #include "app/ChildWindow.h"
 #include "app/CommandLine.h"
+#include "app/DesignThumbnailCommand.h"
 #include "app/DesktopIntegration.h"
 #include "app/Master.h"
 #include "app/RondiscApplication.h"
 #include "app/Startbild.h"
 #include "barcode/NZBarcode.h"
 #include "core/localisation/Localizer.h"
+#include "imaging/ThumbManager.h"
+#include "io/ThumbCacheFile.h"
 #include "platform/FontLookup.h"
 #include "platform/Settings.h"
 #include "platform/SettingsReadOnly.h"
@@ -36,13 +39,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "rondisc: %s\n", qPrintable(commandLine.error));
         return 2;
     case CommandLine::Action::Run:
+    case CommandLine::Action::Thumbnail:
     case CommandLine::Action::Export:
     case CommandLine::Action::Print:
         break;
     }
 
     // A batch export or print draws off screen and needs no display.
-    const bool exporting = commandLine.action == CommandLine::Action::Export;
+    const bool exporting = commandLine.action == CommandLine::Action::Export
+        || commandLine.action == CommandLine::Action::Thumbnail;
     const bool printing = commandLine.action == CommandLine::Action::Print;
     if ((exporting || printing) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -80,6 +85,10 @@ int main(int argc, char **argv)
     const LocalizerInstallation localizerInstalled(localizer);
     localizer.ChooseStartLanguage(settings);
 
+    if (commandLine.action == CommandLine::Action::Thumbnail) {
+        QTextStream errors(stderr);
+        return WriteDesignThumbnailFile(commandLine.thumbnail, errors);
+    }
     if (exporting) {
         QTextStream errors(stderr);
         return BatchExport::Run(commandLine.exportRequest, errors);
@@ -100,6 +109,10 @@ int main(int argc, char **argv)
         QTextStream errors(stderr);
         return BatchPrint(commandLine.print).Run(printerSupport, errors);
     }
+
+    // Thumbnails of pictures and design files, kept in the data folder.
+    TThumbManager thumbCache(std::make_unique<CompoundThumbStore>(ThumbCacheFileName()));
+    const ThumbCacheInstallation thumbCacheInstalled(thumbCache);
 
     TMaster window(settings, CreateChildWindow);
     // Any failure (a read-only data folder) only costs the file association.

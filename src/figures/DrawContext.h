@@ -48,6 +48,9 @@ struct DrawContext
     // Set by a group for its children: the clip the group chose stays, the
     // children neither test nor change it.
     bool InGroup = false;
+    // The small picture of a design file: field texts draw nothing, and a
+    // figure whose centre lies on no label is drawn unclipped, as on screen.
+    bool Preview = false;
 
     // The context of a group's children.
     DrawContext ForChildren() const

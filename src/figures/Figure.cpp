@@ -311,7 +311,7 @@ bool SelectLabelClip(TCanvas &device, QPoint centre, const DrawContext &context)
     if (context.InGroup || !context.LabelClip || context.Target == DrawTarget::Export)
         return true;
     const Region *label = context.LabelAt(centre);
-    if (context.Target == DrawTarget::Screen) {
+    if (context.Target == DrawTarget::Screen || context.Preview) {
         if (label)
             device.SelectClipRgn(*label);
         else

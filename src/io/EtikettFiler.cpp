@@ -147,9 +147,10 @@ std::unique_ptr<LabelDocument> TEtikettFiler::LoadDocument(const QString &fileNa
     return document;
 }
 
-void TEtikettFiler::ReadDocument(QIODevice &device, LabelDocument &document)
+void TEtikettFiler::ReadDocument(QIODevice &device, LabelDocument &document, const DesignReadOptions &options)
 {
     Begin();
+    m_options = options;
     const auto encoding = DesignFileMagic::encodingOf(device.read(DesignFileMagic::Length));
     if (!encoding)
         throw InvalidDesignFile();
@@ -162,7 +163,9 @@ void TEtikettFiler::ReadDocument(QIODevice &device, LabelDocument &document)
         throw MissingMarker();
     document.Stock().ReadFrom(reader);
 
-    const qint32 count = reader.ReadLongint();
+    qint32 count = reader.ReadLongint();
+    if (options.FirstDesignOnly && count > 1)
+        count = 1;
     // A design is at least its marker, its name and its end byte.
     CheckCount(device, count, 2 + MinStringSize(*encoding));
     if (count > document.MaxDesigns())
@@ -189,7 +192,8 @@ void TEtikettFiler::ReadDesign(TypedValueReader &reader, LabelDocument &document
     {
         // Loading appends figures without undo steps.
         const UndoSuppression noUndo(design);
-        for (std::unique_ptr<TFigure> &figure : ReadFigures(reader, &design))
+        auto figures = m_options.Forgiving ? ReadFiguresForgiving(reader, &design) : ReadFigures(reader, &design);
+        for (std::unique_ptr<TFigure> &figure : figures)
             design.AddFigure(std::move(figure), false);
     }
     design.ClearSelection();
@@ -220,6 +224,31 @@ std::vector<std::unique_ptr<TFigure>> TEtikettFiler::ReadFigures(TypedValueReade
         RecordRead();
     }
     RecordRead();
+    return figures;
+}
+
+std::vector<std::unique_ptr<TFigure>> TEtikettFiler::ReadFiguresForgiving(
+    TypedValueReader &reader, FigureHost *host)
+{
+    // Past this many records a design is taken to be damaged.
+    constexpr int kMaxRecords = 32001;
+    RegisterAllFigureKinds();
+    std::vector<std::unique_ptr<TFigure>> figures;
+    for (int record = 0; record < kMaxRecords; ++record) {
+        try {
+            const quint8 tag = reader.ReadRaw();
+            if (tag == DesignStructure::EndOfList)
+                break;
+            std::unique_ptr<TFigure> figure = CreateFigure(tag, host);
+            if (!figure)
+                break;
+            figure->ReadData(reader);
+            figures.push_back(UpgradeFigure(std::move(figure)));
+        } catch (const LocalizedError &) {
+            m_aborted = true;
+            break;
+        }
+    }
     return figures;
 }
 

@@ -28,6 +28,17 @@ public:
     explicit InvalidDesignFile(const QString &fileName);
 };
 
+// How a read treats a file. The preview of the open dialog reads only the
+// first design and draws whatever it could read of it.
+struct DesignReadOptions
+{
+    bool FirstDesignOnly = false;
+    // A figure record that cannot be read (a tag of no figure kind, damaged
+    // data) ends the design quietly; the figures before it are kept and
+    // nothing after it is read.
+    bool Forgiving = false;
+};
+
 // Reads and writes design files and the figure data of the clipboard.
 //
 // A design file is the magic, the format version, the stock block and the
@@ -84,7 +95,7 @@ public:
     // new: the file's first design goes into its first design, if it has
     // one already.
     static void WriteDocument(const LabelDocument &document, QIODevice &device);
-    void ReadDocument(QIODevice &device, LabelDocument &document);
+    void ReadDocument(QIODevice &device, LabelDocument &document, const DesignReadOptions &options = {});
 
     // The clipboard's figure data: the records of the selected figures of
     // |design| in z-order, then the end byte, in the current encoding.
@@ -98,6 +109,8 @@ private:
     void ReadDesign(TypedValueReader &reader, LabelDocument &document, int index);
     // The figure records up to the end byte; null entries never appear.
     std::vector<std::unique_ptr<TFigure>> ReadFigures(TypedValueReader &reader, FigureHost *host);
+    // Forgiving: up to the end byte or the first record that fails.
+    std::vector<std::unique_ptr<TFigure>> ReadFiguresForgiving(TypedValueReader &reader, FigureHost *host);
     void NoteMismatch(const QString &text);
     void RecordRead();
 
@@ -107,6 +120,7 @@ private:
     bool m_aborted = false;
     bool m_damaged = false;
     int m_records = 0;
+    DesignReadOptions m_options;
 };
 
 // Reads the field-list block some older files carry after a design's name

@@ -72,6 +72,8 @@ void TFieldText::DrawFieldName(TScaleCanvas &canvas) const
 
 void TFieldText::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
 {
+    if (context.Preview)
+        return;
     // Only a label printer's canvas knows the design being printed; other
     // canvases printed on (page previews) show no field values.
     if (context.Target == DrawTarget::Printer && !context.Outline && !canvas.Printer())

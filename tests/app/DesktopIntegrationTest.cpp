@@ -51,23 +51,29 @@ TEST_F(DesktopIntegrationTest, WritesTheFilesOnceAndPointsAtTheProgram)
     const DesktopIntegration integration(dirPath(), QStringLiteral("/opt/Rondisc 1/rondisc"));
     const DesktopIntegration::Result first = integration.Register();
     EXPECT_TRUE(first.ok);
-    EXPECT_EQ(first.written.size(), 4);
+    EXPECT_EQ(first.written.size(), 5);
     for (const QString &file : { integration.desktopFilePath(), integration.mimePackagePath(),
-             integration.iconPath(), integration.mimeIconPath() })
+             integration.iconPath(), integration.mimeIconPath(), integration.thumbnailerPath() })
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
     const QString entry = readAll(integration.desktopFilePath());
     EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"/opt/Rondisc 1/rondisc\" %f\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("\nTryExec=/opt/Rondisc 1/rondisc\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=application/x-rondisc;\n")));
+    // File managers make previews of design files through the program.
+    const QString thumbnailer = readAll(integration.thumbnailerPath());
+    EXPECT_TRUE(thumbnailer.startsWith(QStringLiteral("[Thumbnailer Entry]\n")));
+    EXPECT_TRUE(thumbnailer.contains(QStringLiteral("\nExec=\"/opt/Rondisc 1/rondisc\" --thumbnail %i %o %s\n")));
+    EXPECT_TRUE(thumbnailer.contains(QStringLiteral("\nTryExec=/opt/Rondisc 1/rondisc\n")));
+    EXPECT_TRUE(thumbnailer.contains(QStringLiteral("\nMimeType=application/x-rondisc;\n")));
 
     const DesktopIntegration::Result again = integration.Register();
     EXPECT_TRUE(again.ok);
     EXPECT_TRUE(again.written.isEmpty());
 
-    // The program moved: only the launcher entry changes.
+    // The program moved: only the launcher and thumbnailer entries change.
     const DesktopIntegration::Result moved
         = DesktopIntegration(dirPath(), QStringLiteral("/usr/bin/rondisc")).Register();
-    EXPECT_EQ(moved.written, QStringList { integration.desktopFilePath() });
+    EXPECT_EQ(moved.written, QStringList({ integration.desktopFilePath(), integration.thumbnailerPath() }));
 }
 
 struct ExecCase

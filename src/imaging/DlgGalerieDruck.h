@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/localisation/LocalizerForm.h"
+#include "imaging/GalleryPrint.h"
+
+class PrinterDevice;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QProgressBar;
+class QSpinBox;
+
+// "Drucken": the printer and the settings of a gallery print. Cancel puts
+// back the printer that was selected before.
+class TDlgGalerieDruck : public TLocalizerForm
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *Section = "TDlgGalerieDruck";
+
+    TDlgGalerieDruck(PrinterDevice &printer, const GallerySettings &settings, QWidget *parent = nullptr);
+
+    GallerySettings Settings() const;
+
+    QComboBox *cbPrinter = nullptr;
+    QSpinBox *edPerRow = nullptr;
+    QCheckBox *cbFileNames = nullptr;
+    QCheckBox *cbSubDirs = nullptr;
+    QButtonGroup *rgStyle = nullptr;
+    QDoubleSpinBox *edLeft = nullptr;
+    QDoubleSpinBox *edRight = nullptr;
+    QDoubleSpinBox *edTop = nullptr;
+    QDoubleSpinBox *edBottom = nullptr;
+    QButtonGroup *rgResolution = nullptr;
+    QCheckBox *cbSinglePage = nullptr;
+    QCheckBox *cbAskForPage = nullptr;
+
+    void done(int result) override;
+
+private:
+    PrinterDevice &m_printer;
+    QString m_printerBefore;
+};
+
+// "Grafiken drucken": which picture and page are printed, and a button that
+// stops after the current picture.
+class TDlgGalerieFortschritt : public TLocalizerForm
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *Section = "TDlgGalerieFortschritt";
+
+    explicit TDlgGalerieFortschritt(QWidget *parent = nullptr);
+    void Show(int entry, int entries, int page, int pages);
+    bool Cancelled() const { return m_cancelled; }
+
+    QLabel *lblPicture = nullptr;
+    QLabel *lblPage = nullptr;
+    QProgressBar *pbGauge = nullptr;
+
+private:
+    bool m_cancelled = false;
+};
+
+// The whole gallery print of |folder| from the picture browser: settings
+// dialog (its settings stored on OK), progress dialog, the final message.
+void PrintGallery(QWidget *parent, PrinterDevice &printer, const QString &folder);

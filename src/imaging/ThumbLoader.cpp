@@ -1,0 +1,64 @@
+#include "imaging/ThumbLoader.h"
+
+#include "imaging/ThumbList.h"
+
+ThumbLoader::ThumbLoader(TThumbManager &cache, QObject *parent)
+    : QObject(parent)
+    , m_cache(cache)
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+ThumbLoader::~ThumbLoader()
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_quit = true;
+        m_jobs.clear();
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+int ThumbLoader::Start(std::vector<ThumbJob> jobs)
+{
+    int request = 0;
+    {
+        std::lock_guard lock(m_lock);
+        m_jobs = std::move(jobs);
+        m_next = 0;
+        request = ++m_request;
+    }
+    m_wake.notify_all();
+    return request;
+}
+
+void ThumbLoader::Stop()
+{
+    std::lock_guard lock(m_lock);
+    m_jobs.clear();
+    m_next = 0;
+    ++m_request;
+}
+
+void ThumbLoader::run()
+{
+    std::unique_lock lock(m_lock);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_quit || m_next < m_jobs.size(); });
+        if (m_quit)
+            return;
+        const ThumbJob job = m_jobs[m_next++];
+        const int request = m_request;
+        const bool last = m_next == m_jobs.size();
+        lock.unlock();
+        bool rendered = false;
+        const QImage thumb = ThumbnailOf(m_cache, job.Path, job.Time, &rendered);
+        if (rendered)
+            ++m_rendered;
+        emit ThumbReady(request, job.Index, thumb);
+        if (last)
+            emit Finished(request);
+        lock.lock();
+    }
+}
