@@ -477,7 +477,7 @@ StockChoice TMaster::DefaultStock(bool, QWidget &)
 
 StockChoice TMaster::askForStock(bool offerOpen)
 {
-    TDlgSelEtikett dialog(this, m_settings);
+    TDlgSelEtikett dialog(this, m_settings, StockCatalogue::builtIn(), &TemplateLibrary::Installed());
     dialog.SetOpenOffered(offerOpen);
     dialog.adjustSize();
     CentreOverFrame(dialog);

@@ -7,6 +7,7 @@
 #include "app/Startbild.h"
 #include "barcode/NZBarcode.h"
 #include "core/localisation/Localizer.h"
+#include "document/TemplateLibrary.h"
 #include "platform/FontLookup.h"
 #include "platform/Settings.h"
 #include "platform/SettingsReadOnly.h"
@@ -100,6 +101,11 @@ int main(int argc, char **argv)
         QTextStream errors(stderr);
         return BatchPrint(commandLine.print).Run(printerSupport, errors);
     }
+
+    // The label products of the template database are read while the
+    // windows come up; the stock chooser waits for them only if it opens
+    // before they are read.
+    TemplateLibrary::Installed().StartLoading();
 
     TMaster window(settings, CreateChildWindow);
     // Any failure (a read-only data folder) only costs the file association.
