@@ -469,7 +469,8 @@ void TDlgSelEtikett::fillProducts()
     QTreeWidgetItem *group = nullptr;
     for (size_t i = 0; i < products.size(); ++i) {
         const TemplateProduct &p = products[i];
-        if (!brand || brand->text(0) != p.brand) {
+        // Makers are spelt differently from file to file ("APLI", "Apli").
+        if (!brand || brand->text(0).compare(p.brand, Qt::CaseInsensitive) != 0) {
             brand = new QTreeWidgetItem(tvProdukte, { p.brand });
             group = nullptr;
         }
