@@ -329,9 +329,8 @@ Expected FromText(const DatabaseText &db, const QString &brand, const QString &p
     const auto [open, body] = db.Template(brand, part);
     const QRegularExpressionMatch frame
         = QRegularExpression(QStringLiteral("<Label-(rectangle|round|ellipse|cd)\\s[^>]*>")).match(body);
-    const QRegularExpressionMatch layout = QRegularExpression(QStringLiteral("<Layout\\s[^>]*>")).match(body);
-    EXPECT_TRUE(frame.hasMatch() && layout.hasMatch());
-    const QString f = frame.captured(0), l = layout.captured(0), kind = frame.captured(1);
+    EXPECT_TRUE(frame.hasMatch());
+    const QString f = frame.captured(0), kind = frame.captured(1);
     auto len = [](const QString &element, const char *name) {
         const QString v = DatabaseText::attr(element, QLatin1String(name));
         return v.isEmpty() ? 0.0 : DatabaseText::mm(v);
@@ -355,12 +354,26 @@ Expected FromText(const DatabaseText &db, const QString &brand, const QString &p
         e.h = len(f, "height") > 0 ? len(f, "height") : e.disc;
         e.shape = LabelShape::Disc;
     }
-    e.columns = DatabaseText::attr(l, QStringLiteral("nx")).toInt();
-    e.rows = DatabaseText::attr(l, QStringLiteral("ny")).toInt();
-    e.left = len(l, "x0");
-    e.top = len(l, "y0");
-    e.gapX = e.columns > 1 ? len(l, "dx") - e.w : 0;
-    e.gapY = e.rows > 1 ? len(l, "dy") - e.h : 0;
+    // Every layout's labels; several layouts must make one full grid.
+    QList<double> xs, ys;
+    QRegularExpressionMatchIterator layouts = QRegularExpression(QStringLiteral("<Layout\\s[^>]*>")).globalMatch(body);
+    while (layouts.hasNext()) {
+        const QString one = layouts.next().captured(0);
+        for (int i = 0; i < DatabaseText::attr(one, QStringLiteral("nx")).toInt(); ++i)
+            xs << std::round((len(one, "x0") + i * len(one, "dx")) * 1000) / 1000;
+        for (int j = 0; j < DatabaseText::attr(one, QStringLiteral("ny")).toInt(); ++j)
+            ys << std::round((len(one, "y0") + j * len(one, "dy")) * 1000) / 1000;
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    e.columns = int(xs.size());
+    e.rows = int(ys.size());
+    e.left = xs.first();
+    e.top = ys.first();
+    e.gapX = e.columns > 1 ? (xs.last() - xs.first()) / (e.columns - 1) - e.w : 0;
+    e.gapY = e.rows > 1 ? (ys.last() - ys.first()) / (e.rows - 1) - e.h : 0;
     const QString size = DatabaseText::attr(open, QStringLiteral("size"));
     if (size == "Other")
         std::tie(e.sheetW, e.sheetH) = std::pair(len(open, "width"), len(open, "height"));
@@ -440,6 +453,8 @@ TEST_F(InstalledDatabase, StocksHoldTheNumbersOfTheXmlText)
         { "Zweckform", "3477" },
         { "JAC", "F-32" }, // a landscape paper size of its own
         { "Canon", "Type J Tray" }, // a CD tray in millimetres
+        { "Sigel", "LA 505" }, // two layouts, one column of CDs
+        { "Online Labels", "OL5625 (case)" }, // two layouts making a 2 x 2 grid
     };
     for (const auto &[brand, part] : products) {
         SCOPED_TRACE(std::string(brand) + " " + part);
