@@ -56,9 +56,10 @@ struct TemplateText
 double mm(const QString &length)
 {
     const QRegularExpressionMatch m
-        = QRegularExpression(QStringLiteral("^([0-9.]+)(mm|pt|in)$")).match(length);
+        = QRegularExpression(QStringLiteral("^([0-9.]+)(mm|pt|in)?$")).match(length);
     EXPECT_TRUE(m.hasMatch()) << length.toStdString();
     const double v = m.captured(1).toDouble();
+    // Points without a unit.
     return m.captured(2) == "mm" ? v : m.captured(2) == "in" ? v * 25.4 : v * 25.4 / 72;
 }
 
