@@ -11,6 +11,7 @@
 #include "app/WindowArrangement.h"
 #include "app/WindowPlacement.h"
 #include "app/controls/AlignmentGroup.h"
+#include "document/TemplateLibrary.h"
 #include "figures/FigureTools.h"
 #include "io/FigureKinds.h"
 #include "app/controls/ColorColumn.h"
