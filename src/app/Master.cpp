@@ -12,6 +12,7 @@
 #include "app/WindowArrangement.h"
 #include "app/WindowPlacement.h"
 #include "app/controls/AlignmentGroup.h"
+#include "document/TemplateLibrary.h"
 #include "figures/FigureTools.h"
 #include "io/FigureKinds.h"
 #include "app/controls/ColorColumn.h"
@@ -486,7 +487,7 @@ StockChoice TMaster::DefaultStock(bool, QWidget &)
 
 StockChoice TMaster::askForStock(bool offerOpen)
 {
-    TDlgSelEtikett dialog(this, m_settings);
+    TDlgSelEtikett dialog(this, m_settings, StockCatalogue::builtIn(), &TemplateLibrary::Installed());
     dialog.SetOpenOffered(offerOpen);
     dialog.adjustSize();
     CentreOverFrame(dialog);

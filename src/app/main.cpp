@@ -8,6 +8,7 @@
 #include "app/Startbild.h"
 #include "barcode/NZBarcode.h"
 #include "core/localisation/Localizer.h"
+#include "document/TemplateLibrary.h"
 #include "imaging/ThumbManager.h"
 #include "io/ThumbCacheFile.h"
 #include "platform/FontLookup.h"
@@ -113,6 +114,11 @@ int main(int argc, char **argv)
     // Thumbnails of pictures and design files, kept in the data folder.
     TThumbManager thumbCache(std::make_unique<CompoundThumbStore>(ThumbCacheFileName()));
     const ThumbCacheInstallation thumbCacheInstalled(thumbCache);
+
+    // The label products of the template database are read while the
+    // windows come up; the stock chooser waits for them only if it opens
+    // before they are read.
+    TemplateLibrary::Installed().StartLoading();
 
     TMaster window(settings, CreateChildWindow);
     // Any failure (a read-only data folder) only costs the file association.

@@ -4,9 +4,15 @@
 #include "core/localisation/PlatformTexts.h"
 #include "document/DlgDefEtikett.h"
 #include "document/StockPreview.h"
+#include "document/TemplateLibrary.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTreeWidget>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +31,7 @@ namespace {
 constexpr int RowHeight = 16; // pixels, at least
 constexpr int TextInset = 3;
 constexpr int SizeRole = Qt::UserRole;
+constexpr int ProductRole = Qt::UserRole + 1;
 
 // A list row: the stock's caption in the first three quarters, its label
 // size in the last quarter.
@@ -88,6 +95,13 @@ QPushButton *makeButton(QWidget *parent, const char *objectName, const QString &
     return button;
 }
 
+QString askTemplateFile(QWidget *parent)
+{
+    return QFileDialog::getOpenFileName(parent, GetText(QStringLiteral("IDS_GLABELS_IMPORTCAPTION")), QString(),
+        GetText(QStringLiteral("IDS_GLABELS_IMPORTFILTER")) + QStringLiteral(" (*.xml);;")
+            + GetText(QStringLiteral("IDS_GLABELS_ALLFILES")) + QStringLiteral(" (*)"));
+}
+
 bool askYesNo(QWidget *parent, const QString &question)
 {
     return QMessageBox::question(parent, MessageBoxCaption(QMessageBox::Question), question,
@@ -97,12 +111,18 @@ bool askYesNo(QWidget *parent, const QString &question)
 
 } // namespace
 
-TDlgSelEtikett::TDlgSelEtikett(QWidget *parent, TNZRegIniFile &settings, const StockCatalogue &catalogue)
+TDlgSelEtikett::TDlgSelEtikett(
+    QWidget *parent, TNZRegIniFile &settings, const StockCatalogue &catalogue, TemplateLibrary *library)
     : TLocalizerForm(parent)
     , m_settings(settings)
     , m_stocks(catalogue, settings)
     , m_editDefinition(&TDlgDefEtikett::Ask)
     , m_confirm([this](const QString &question) { return askYesNo(this, question); })
+    , m_askFile(&askTemplateFile)
+    , m_notice([this](const QString &message) {
+        QMessageBox::warning(this, MessageBoxCaption(QMessageBox::Warning), message);
+    })
+    , m_library(library)
 {
     // The main window's status-bar font.
     setFont(QApplication::font("QStatusBar"));
@@ -110,7 +130,8 @@ TDlgSelEtikett::TDlgSelEtikett(QWidget *parent, TNZRegIniFile &settings, const S
     setWindowTitle(QStringLiteral("Vorlage auswählen"));
     buildControls();
     fillList();
-    resize(sizeHint().expandedTo(QSize(0, 340)));
+    fillProducts();
+    resize(sizeHint().expandedTo(QSize(0, m_library ? 560 : 340)));
     const int remembered = m_settings.ReadInteger(SettingsSection, RememberedKey, 0);
     selectEntry(m_stocks.IsValidIndex(remembered) ? remembered : 0);
 }
@@ -131,6 +152,7 @@ void TDlgSelEtikett::buildControls()
     cmdLoeschen->setEnabled(false);
     pbVorschau = new StockPreview(this);
     pbVorschau->setObjectName(QStringLiteral("pbVorschau"));
+    createProducts();
     arrangeControls();
 
     connect(BtnOK, &QPushButton::clicked, this, &TDlgSelEtikett::accept);
@@ -195,12 +217,24 @@ void TDlgSelEtikett::arrangeControls()
     for (QPushButton *button : { BtnOeffnen, BtnOK, BtnAbbrechen })
         buttons->addWidget(button);
 
+    auto *list = new QVBoxLayout;
+    list->addWidget(lblEtikett);
+    list->addWidget(lbEtikett, 2);
+    auto *productHead = new QHBoxLayout;
+    productHead->addWidget(lblProdukte);
+    productHead->addWidget(edSuche, 1);
+    list->addLayout(productHead);
+    list->addWidget(tvProdukte, 3);
+    auto *importRow = new QHBoxLayout;
+    importRow->addWidget(cmdImport);
+    importRow->addStretch();
+    list->addLayout(importRow);
+
     auto *grid = new QGridLayout(this);
-    grid->addWidget(lblEtikett, 0, 0);
-    grid->addWidget(lbEtikett, 1, 0);
-    grid->addLayout(side, 1, 1);
-    grid->addLayout(buttons, 2, 0, 1, 2);
-    grid->setRowStretch(1, 1);
+    grid->addLayout(list, 0, 0);
+    grid->addLayout(side, 0, 1);
+    grid->addLayout(buttons, 1, 0, 1, 2);
+    grid->setRowStretch(0, 1);
     grid->setColumnStretch(0, 1);
 }
 
@@ -236,6 +270,8 @@ void TDlgSelEtikett::selectEntry(int index)
 
 void TDlgSelEtikett::applySelection(int index)
 {
+    if (index >= 0)
+        clearProduct();
     m_orientation->button(0)->setChecked(true);
     if (m_stocks.IsValidIndex(index))
         m_stocks.Stock(index).SetLandscape(0);
@@ -259,7 +295,9 @@ void TDlgSelEtikett::syncOrientation()
 void TDlgSelEtikett::orientationClicked(int landscape)
 {
     const int index = SelectedIndex();
-    if (m_stocks.IsValidIndex(index))
+    if (m_product)
+        m_product->SetLandscape(quint8(landscape));
+    else if (m_stocks.IsValidIndex(index))
         m_stocks.Stock(index).SetLandscape(quint8(landscape));
     pbVorschau->update();
 }
@@ -271,6 +309,8 @@ void TDlgSelEtikett::SetOpenOffered(bool offered)
 
 void TDlgSelEtikett::PresetStock(const TEtikett &stock)
 {
+    if (m_library && stock.IsProduct() && SelectProduct(m_library->IndexOfStock(stock)))
+        return;
     const int index = m_stocks.IndexOf(stock);
     selectEntry(index >= 0 ? index : 0);
 }
@@ -296,6 +336,8 @@ int TDlgSelEtikett::SelectedIndex() const
 
 const TEtikett *TDlgSelEtikett::SelectedStock() const
 {
+    if (m_product)
+        return &*m_product;
     const int index = SelectedIndex();
     return m_stocks.IsValidIndex(index) ? &m_stocks.Stock(index) : nullptr;
 }
@@ -303,7 +345,9 @@ const TEtikett *TDlgSelEtikett::SelectedStock() const
 void TDlgSelEtikett::accept()
 {
     const int index = SelectedIndex();
-    if (m_stocks.IsValidIndex(index)) {
+    if (m_product) {
+        m_product->SetLandscape(quint8(Orientation()));
+    } else if (m_stocks.IsValidIndex(index)) {
         m_stocks.Stock(index).SetLandscape(quint8(Orientation()));
         m_settings.WriteInteger(SettingsSection, RememberedKey, index);
     }
@@ -315,6 +359,8 @@ void TDlgSelEtikett::AfterTranslate()
     m_stocks.Retranslate();
     for (int i = 0; i < m_stocks.Count(); ++i)
         showEntry(i);
+    edSuche->setPlaceholderText(GetText(QStringLiteral("IDS_GLABELS_SEARCHHINT")));
+    showProductTexts();
 }
 
 void TDlgSelEtikett::newStock()
@@ -356,7 +402,7 @@ void TDlgSelEtikett::deleteStock()
 
 StockChoice TDlgSelEtikett::Choose(QWidget *parent, const TEtikett *current, bool offerOpen)
 {
-    TDlgSelEtikett dialog(parent);
+    TDlgSelEtikett dialog(parent, Settings(), StockCatalogue::builtIn(), &TemplateLibrary::Installed());
     dialog.SetOpenOffered(offerOpen);
     if (current) {
         dialog.PresetStock(*current);
@@ -371,4 +417,215 @@ StockChoice TDlgSelEtikett::Choose(QWidget *parent, const TEtikett *current, boo
         choice.stock = *dialog.SelectedStock();
     }
     return choice;
+}
+
+// --- label products ---------------------------------------------------------
+
+void TDlgSelEtikett::createProducts()
+{
+    lblProdukte = new QLabel(QStringLiteral("&Etikettenprodukte:"), this);
+    lblProdukte->setObjectName(QStringLiteral("lblProdukte"));
+    edSuche = new QLineEdit(this);
+    edSuche->setObjectName(QStringLiteral("edSuche"));
+    edSuche->setClearButtonEnabled(true);
+    edSuche->setPlaceholderText(QStringLiteral("Suchen: Artikelnummer oder Beschreibung"));
+    lblProdukte->setBuddy(edSuche);
+    tvProdukte = new QTreeWidget(this);
+    tvProdukte->setObjectName(QStringLiteral("tvProdukte"));
+    tvProdukte->setColumnCount(2);
+    tvProdukte->setHeaderHidden(true);
+    tvProdukte->setUniformRowHeights(true);
+    tvProdukte->header()->setStretchLastSection(false);
+    tvProdukte->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tvProdukte->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    // Product names and descriptions are the makers' texts.
+    Localizer().ExcludeFromDump(sectionName(), tvProdukte->objectName());
+    cmdImport = makeButton(this, "cmdImport", QStringLiteral("Vorlagendatei &importieren..."));
+    const bool offered = m_library != nullptr;
+    for (QWidget *w : std::initializer_list<QWidget *> { lblProdukte, edSuche, tvProdukte, cmdImport })
+        w->setVisible(offered);
+
+    connect(tvProdukte, &QTreeWidget::currentItemChanged, this,
+        [this](QTreeWidgetItem *item) { productClicked(item); });
+    connect(tvProdukte, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        if (item && item->data(0, ProductRole).isValid() && m_product)
+            accept();
+    });
+    connect(edSuche, &QLineEdit::textChanged, this, &TDlgSelEtikett::filterProducts);
+    connect(cmdImport, &QPushButton::clicked, this, &TDlgSelEtikett::ImportTemplateFile);
+}
+
+// Brand, then group, then the products: a branch is made where the brand or
+// the group changes in the library's order.
+void TDlgSelEtikett::fillProducts()
+{
+    const QSignalBlocker blocker(tvProdukte);
+    tvProdukte->clear();
+    m_productItems.clear();
+    if (!m_library)
+        return;
+    const std::vector<TemplateProduct> &products = m_library->Products();
+    QTreeWidgetItem *brand = nullptr;
+    QTreeWidgetItem *group = nullptr;
+    for (size_t i = 0; i < products.size(); ++i) {
+        const TemplateProduct &p = products[i];
+        // Makers are spelt differently from file to file ("APLI", "Apli").
+        if (!brand || brand->text(0).compare(p.brand, Qt::CaseInsensitive) != 0) {
+            brand = new QTreeWidgetItem(tvProdukte, { p.brand });
+            group = nullptr;
+        }
+        if (!group || group->data(0, ProductRole + 1).toString() != p.category) {
+            group = new QTreeWidgetItem(brand);
+            group->setData(0, ProductRole + 1, p.category);
+        }
+        auto *item = new QTreeWidgetItem(group);
+        item->setData(0, ProductRole, int(i));
+        if (!p.mapping.Usable())
+            item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+        m_productItems.push_back(item);
+    }
+    showProductTexts();
+}
+
+void TDlgSelEtikett::showProductTexts()
+{
+    if (!m_library)
+        return;
+    const std::vector<TemplateProduct> &products = m_library->Products();
+    for (int b = 0; b < tvProdukte->topLevelItemCount(); ++b) {
+        QTreeWidgetItem *brand = tvProdukte->topLevelItem(b);
+        for (int g = 0; g < brand->childCount(); ++g) {
+            QTreeWidgetItem *group = brand->child(g);
+            group->setText(
+                0, GetText(TemplateLibrary::CategoryTextKey(group->data(0, ProductRole + 1).toString())));
+        }
+    }
+    for (QTreeWidgetItem *item : m_productItems) {
+        const TemplateProduct &p = products.at(size_t(item->data(0, ProductRole).toInt()));
+        const QString caption = p.description.isEmpty() ? p.part : p.part + QStringLiteral(" \u2013 ") + p.description;
+        item->setText(0, caption);
+        if (p.mapping.Usable()) {
+            item->setText(1, sizeText(p.Stock()));
+            item->setToolTip(0, p.aliases.isEmpty() ? p.Name() : p.Name() + QLatin1Char('\n') + p.aliases.join(QStringLiteral(", ")));
+        } else {
+            const QString reason = p.mapping.Reason();
+            item->setText(1, GetText(QStringLiteral("IDS_GLABELS_NOTUSABLE")));
+            item->setToolTip(0, reason);
+            item->setToolTip(1, reason);
+            item->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
+            item->setForeground(1, palette().brush(QPalette::Disabled, QPalette::Text));
+        }
+    }
+}
+
+void TDlgSelEtikett::clearProduct()
+{
+    m_product.reset();
+    m_productIndex = -1;
+    const QSignalBlocker blocker(tvProdukte);
+    tvProdukte->setCurrentItem(nullptr);
+    tvProdukte->clearSelection();
+}
+
+void TDlgSelEtikett::productClicked(QTreeWidgetItem *item)
+{
+    if (!item || !m_library || !item->data(0, ProductRole).isValid())
+        return;
+    SelectProduct(item->data(0, ProductRole).toInt());
+}
+
+bool TDlgSelEtikett::SelectProduct(int productIndex)
+{
+    if (!m_library || productIndex < 0 || size_t(productIndex) >= m_productItems.size())
+        return false;
+    const TemplateProduct &p = m_library->Products().at(size_t(productIndex));
+    if (!p.mapping.Usable())
+        return false;
+    m_product = p.Stock();
+    m_productIndex = productIndex;
+    {
+        const QSignalBlocker listBlocker(lbEtikett);
+        lbEtikett->setCurrentRow(-1);
+        lbEtikett->clearSelection();
+        const QSignalBlocker treeBlocker(tvProdukte);
+        QTreeWidgetItem *item = m_productItems[size_t(productIndex)];
+        item->setHidden(false);
+        for (QTreeWidgetItem *up = item->parent(); up; up = up->parent()) {
+            up->setHidden(false);
+            up->setExpanded(true);
+        }
+        tvProdukte->setCurrentItem(item);
+        tvProdukte->scrollToItem(item);
+    }
+    m_orientation->button(0)->setChecked(true);
+    pbVorschau->SetStock(SelectedStock());
+    syncOrientation();
+    cmdAendern->setEnabled(false);
+    cmdLoeschen->setEnabled(false);
+    return true;
+}
+
+void TDlgSelEtikett::SetSearchText(const QString &text)
+{
+    edSuche->setText(text);
+}
+
+int TDlgSelEtikett::VisibleProductCount() const
+{
+    return int(std::count_if(m_productItems.begin(), m_productItems.end(),
+        [](const QTreeWidgetItem *item) { return !item->isHidden(); }));
+}
+
+void TDlgSelEtikett::filterProducts(const QString &text)
+{
+    if (!m_library)
+        return;
+    const bool all = text.trimmed().isEmpty();
+    std::vector<bool> shown(m_productItems.size(), all);
+    if (!all) {
+        for (int i : m_library->Search(text))
+            shown[size_t(i)] = true;
+    }
+    tvProdukte->setUpdatesEnabled(false);
+    for (size_t i = 0; i < m_productItems.size(); ++i)
+        m_productItems[i]->setHidden(!shown[i]);
+    for (int b = 0; b < tvProdukte->topLevelItemCount(); ++b) {
+        QTreeWidgetItem *brand = tvProdukte->topLevelItem(b);
+        bool brandShown = false;
+        for (int g = 0; g < brand->childCount(); ++g) {
+            QTreeWidgetItem *group = brand->child(g);
+            bool groupShown = false;
+            for (int k = 0; k < group->childCount() && !groupShown; ++k)
+                groupShown = !group->child(k)->isHidden();
+            group->setHidden(!groupShown);
+            group->setExpanded(!all && groupShown);
+            brandShown = brandShown || groupShown;
+        }
+        brand->setHidden(!brandShown);
+        brand->setExpanded(!all && brandShown);
+    }
+    tvProdukte->setUpdatesEnabled(true);
+}
+
+void TDlgSelEtikett::ImportTemplateFile()
+{
+    if (!m_library)
+        return;
+    const QString path = m_askFile(this);
+    if (path.isEmpty())
+        return;
+    const TemplateLibrary::ImportResult result = m_library->ImportFile(path);
+    if (!result.products.isEmpty()) {
+        // The indexes moved: the list is made again.
+        clearProduct();
+        fillProducts();
+        filterProducts(edSuche->text());
+        bool selected = false;
+        for (int index : result.products)
+            selected = selected || SelectProduct(index);
+        if (!selected)
+            selectEntry(qMax(0, SelectedIndex()));
+    }
+    if (!result.error.isEmpty())
+        m_notice(result.error);
 }

@@ -10,10 +10,14 @@
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class StockPreview;
+class TemplateLibrary;
 
 // What the stock chooser answered: a stock (a copy, with the orientation
 // chosen), nothing, or the wish to open a file instead.
@@ -26,9 +30,12 @@ struct StockChoice
     TEtikett stock;
 };
 
-// "Select template": the built-in stocks followed by the user's own, a
-// preview of the selected sheet, portrait or landscape, and New, Modify and
-// Delete for the user's stocks (through TDlgDefEtikett). User stocks are
+// "Select template": the built-in stocks followed by the user's own, then
+// the label products of the template database grouped by brand and group,
+// with a search field and "Import template file..."; a preview of the
+// selected sheet, portrait or landscape, and New, Modify and Delete for the
+// user's stocks (through TDlgDefEtikett). A product is chosen as a copy of
+// its stock, which the document keeps in its own file. User stocks are
 // written to the settings at once, also when the dialog is then cancelled.
 // OK remembers the selected entry's index ("Allgemein"/"DefVorlage") for the
 // next time.
@@ -55,11 +62,15 @@ public:
         QWidget *parent, const std::optional<UserStockDefinition> &start)>;
     // Asks a yes/no question; true on yes.
     using Confirmation = std::function<bool(const QString &question)>;
+    // Asks for a template file to import; empty when cancelled.
+    using FileQuestion = std::function<QString(QWidget *parent)>;
+    // Tells the user something went wrong.
+    using Notice = std::function<void(const QString &message)>;
 
-    // Lists the stocks of |catalogue| and |settings| and selects the
-    // remembered entry.
+    // Lists the stocks of |catalogue| and |settings| and the products of
+    // |library| (none without one) and selects the remembered entry.
     explicit TDlgSelEtikett(QWidget *parent = nullptr, TNZRegIniFile &settings = Settings(),
-        const StockCatalogue &catalogue = StockCatalogue::builtIn());
+        const StockCatalogue &catalogue = StockCatalogue::builtIn(), TemplateLibrary *library = nullptr);
 
     // Runs the dialog modally. With |current| its entry is selected and its
     // orientation shown; |offerOpen| shows "Open...".
@@ -74,15 +85,30 @@ public:
     void SetOrientation(int landscape);
     int Orientation() const;
 
+    // The selected entry of the stock list; -1 while a product is selected.
     int SelectedIndex() const;
-    // The selected entry's stock, owned by the dialog; null when the list
-    // is empty. Copy it before the dialog goes.
+    // The selected product's index in the library; -1 when none is.
+    int SelectedProduct() const { return m_productIndex; }
+    // Selects a product of the library and applies the selection; false for
+    // one that is not usable or not listed.
+    bool SelectProduct(int productIndex);
+    // Shows only the products |text| finds, as typing it into the search
+    // field does.
+    void SetSearchText(const QString &text);
+    // The product rows the search left visible.
+    int VisibleProductCount() const;
+    // The selected entry's or product's stock, owned by the dialog; null
+    // when nothing is selected. Copy it before the dialog goes.
     const TEtikett *SelectedStock() const;
     bool OpenRequested() const { return result() == OpenResult; }
     const StockList &Stocks() const { return m_stocks; }
 
     void SetDefinitionEditor(DefinitionEditor editor) { m_editDefinition = std::move(editor); }
     void SetConfirmation(Confirmation confirm) { m_confirm = std::move(confirm); }
+    void SetFileQuestion(FileQuestion ask) { m_askFile = std::move(ask); }
+    void SetNotice(Notice notice) { m_notice = std::move(notice); }
+    // Runs "Import template file...".
+    void ImportTemplateFile();
 
     void accept() override;
     void AfterTranslate() override;
@@ -99,8 +125,18 @@ public:
     QPushButton *cmdNeu = nullptr;
     QPushButton *cmdAendern = nullptr;
     QPushButton *cmdLoeschen = nullptr;
+    QLabel *lblProdukte = nullptr;
+    QLineEdit *edSuche = nullptr;
+    QTreeWidget *tvProdukte = nullptr;
+    QPushButton *cmdImport = nullptr;
 
 private:
+    void createProducts();
+    void fillProducts();
+    void showProductTexts();
+    void productClicked(QTreeWidgetItem *item);
+    void filterProducts(const QString &text);
+    void clearProduct();
     void buildControls();
     void createList();
     void createOrientation();
@@ -120,4 +156,10 @@ private:
     QButtonGroup *m_orientation = nullptr;
     DefinitionEditor m_editDefinition;
     Confirmation m_confirm;
+    FileQuestion m_askFile;
+    Notice m_notice;
+    TemplateLibrary *m_library;
+    int m_productIndex = -1;
+    std::optional<TEtikett> m_product;
+    std::vector<QTreeWidgetItem *> m_productItems;
 };

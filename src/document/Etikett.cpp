@@ -47,7 +47,17 @@ void TEtikett::ResetToDefault()
     m_labelHeight = 297;
     m_marginLeft = m_marginTop = m_gapX = m_gapY = 0;
     m_columns = m_rows = 1;
+    m_shape = LabelShape::Rectangle;
+    m_discDiameter = m_holeDiameter = 0;
     Refresh();
+}
+
+void TEtikett::SetShape(LabelShape shape, float discDiameter, float holeDiameter)
+{
+    m_shape = shape;
+    const bool disc = shape == LabelShape::Disc;
+    m_discDiameter = disc ? discDiameter : 0;
+    m_holeDiameter = disc ? holeDiameter : 0;
 }
 
 void TEtikett::SetName(const QString &name)
@@ -91,7 +101,9 @@ void TEtikett::SetCapabilities(quint8 capabilities)
 
 void TEtikett::Refresh()
 {
-    m_guide.SetKey(m_name + QLatin1Char(' ') + m_stockId);
+    // A product's name and id are the maker's texts and may contain a
+    // catalogue key by chance.
+    m_guide.SetKey(IsProduct() ? QString() : m_name + QLatin1Char(' ') + m_stockId);
     const GuideProgram *program = Program();
     m_capabilities = 0;
     if (program) {
@@ -193,6 +205,9 @@ void TEtikett::Assign(const TEtikett &other)
     m_sheetWidth = other.m_sheetWidth;
     m_sheetHeight = other.m_sheetHeight;
     m_cornerRadius = other.m_cornerRadius;
+    m_shape = other.m_shape;
+    m_discDiameter = other.m_discDiameter;
+    m_holeDiameter = other.m_holeDiameter;
     Refresh();
 }
 

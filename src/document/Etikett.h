@@ -45,6 +45,9 @@ public:
     // Where the stock of a new document is kept in the settings.
     static inline const QString DefaultSection = QStringLiteral("Standard");
     static inline const QString DefaultKey = QStringLiteral("Default");
+    // Ids of stocks made from a label product of the template database
+    // begin with this; they never take a built-in guide.
+    static inline const QString ProductIdPrefix = QStringLiteral("gLabels:");
 
     explicit TEtikett(const StockCatalogue &catalogue = StockCatalogue::builtIn());
 
@@ -72,6 +75,11 @@ public:
     float SheetHeight() const { return m_sheetHeight; }
     float SheetWidth() const { return m_sheetWidth; }
     quint8 Capabilities() const { return m_capabilities; }
+    LabelShape Shape() const { return m_shape; }
+    float DiscDiameter() const { return m_discDiameter; }
+    float HoleDiameter() const { return m_holeDiameter; }
+    // A stock made from a label product rather than the catalogue.
+    bool IsProduct() const { return m_stockId.startsWith(ProductIdPrefix); }
     const TWasserzeichen &Guide() const { return m_guide; }
     const TPYRgnList &Outlines() const { return m_outlines; }
 
@@ -88,6 +96,8 @@ public:
     void SetCornerRadius(float v) { m_cornerRadius = v; }
     void SetSheetWidth(float v) { m_sheetWidth = v; }
     void SetSheetHeight(float v) { m_sheetHeight = v; }
+    // The label's shape; the diameters count for a disc only.
+    void SetShape(LabelShape shape, float discDiameter = 0, float holeDiameter = 0);
 
     // Store and Refresh.
     void SetName(const QString &name);
@@ -173,8 +183,10 @@ private:
     // The guide configured for drawing: generic when the stock has no guide
     // of its own, turned and mirrored as the stock is.
     TWasserzeichen PreparedGuide() const;
-    // Splits the stored id into StockId and the extras (corner radius).
+    // Splits the stored id into StockId and the extras (corner radius,
+    // label shape).
     void TakeIdExtras(const QString &id);
+    QString ExtrasText() const;
     void ReadOlderBlock(TypedValueReader &reader, const QString &name);
     const GuideProgram *Program() const { return m_guide.Program(); }
     QPointF MirroredOnSheet(QPointF p) const;
@@ -198,6 +210,9 @@ private:
     bool m_turned = false;
     float m_sheetHeight = 297;
     float m_sheetWidth = 210;
+    LabelShape m_shape = LabelShape::Rectangle;
+    float m_discDiameter = 0;
+    float m_holeDiameter = 0;
     TWasserzeichen m_guide;
     quint8 m_capabilities = 0;
     TPYRgnList m_outlines;

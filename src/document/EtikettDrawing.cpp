@@ -16,8 +16,12 @@ QRect pixelBox(const TScaleCanvas &canvas, float x1, float y1, float x2, float y
 TWasserzeichen TEtikett::PreparedGuide() const
 {
     TWasserzeichen guide = m_guide;
-    if (guide.GuideId() == TWasserzeichen::NoGuide)
-        guide.SetGeneric(m_labelWidth, m_labelHeight, m_cornerRadius);
+    if (guide.GuideId() == TWasserzeichen::NoGuide) {
+        if (m_shape == LabelShape::Rectangle)
+            guide.SetGeneric(m_labelWidth, m_labelHeight, m_cornerRadius);
+        else
+            guide.SetShape(m_labelWidth, m_labelHeight, m_shape, m_discDiameter, m_holeDiameter);
+    }
     guide.SetQuarterTurn(m_landscape == 1);
     guide.SetHalfTurn(m_turned);
     guide.SetMirrored(m_backSide);

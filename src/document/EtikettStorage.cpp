@@ -8,6 +8,7 @@
 #include "document/Etikett.h"
 #include "platform/Settings.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <array>
@@ -56,25 +57,38 @@ std::optional<int> parseInteger(const QString &text)
     return ok ? std::optional<int>(v) : std::nullopt;
 }
 
-// The corner radius of the extras text; locale-independent when written,
-// read with either decimal separator so files of older versions load.
-float radiusFromExtras(const QString &extras)
+const QString ShapeKey = QStringLiteral("Form");
+const QString DiscKey = QStringLiteral("Ring");
+const QString HoleKey = QStringLiteral("Loch");
+const QString EllipseShape = QStringLiteral("Ellipse");
+const QString DiscShape = QStringLiteral("CD");
+
+// The name=value pairs of the extras text, names in lower case.
+QHash<QString, QString> extrasValues(const QString &extras)
 {
+    QHash<QString, QString> values;
     for (const QString &pair : CommaText::split(extras)) {
         const qsizetype eq = pair.indexOf(QLatin1Char('='));
-        if (eq < 0 || pair.left(eq).trimmed().compare(RadiusKey, Qt::CaseInsensitive) != 0)
-            continue;
-        bool ok = false;
-        const double v
-            = QString(pair.mid(eq + 1)).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
-        return ok && std::isfinite(v) ? float(v) : 0.0f;
+        // The first of a name counts, as older versions read it.
+        if (eq >= 0 && !values.contains(pair.left(eq).trimmed().toLower()))
+            values.insert(pair.left(eq).trimmed().toLower(), pair.mid(eq + 1).trimmed());
     }
-    return 0.0f;
+    return values;
 }
 
-QString extrasText(float radius)
+// A length of the extras text; locale-independent when written, read with
+// either decimal separator so files of older versions load. Missing or
+// unreadable gives 0.
+float extrasLength(const QHash<QString, QString> &values, const QString &key)
 {
-    return CommaText::join({ RadiusKey + QLatin1Char('=') + QString::number(double(radius), 'g', 15) });
+    bool ok = false;
+    const double v = QString(values.value(key.toLower())).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok && std::isfinite(v) ? float(v) : 0.0f;
+}
+
+QString plainNumber(float value)
+{
+    return QString::number(double(value), 'g', 15);
 }
 
 } // namespace
@@ -87,9 +101,25 @@ bool TEtikett::IsUsableLayout() const
         if (!std::isfinite(v) || std::abs(v) > MaxLength)
             return false;
     }
-    return std::isfinite(m_cornerRadius) && std::abs(m_cornerRadius) <= MaxLength && m_columns >= 1
+    for (float v : { m_cornerRadius, m_discDiameter, m_holeDiameter }) {
+        if (!std::isfinite(v) || std::abs(v) > MaxLength)
+            return false;
+    }
+    return m_columns >= 1
         && m_rows >= 1 && m_columns <= MaxLabelsPerSheet && m_rows <= MaxLabelsPerSheet
         && m_columns * m_rows <= MaxLabelsPerSheet;
+}
+
+QString TEtikett::ExtrasText() const
+{
+    QStringList items { RadiusKey + QLatin1Char('=') + plainNumber(m_cornerRadius) };
+    if (m_shape == LabelShape::Ellipse)
+        items << ShapeKey + QLatin1Char('=') + EllipseShape;
+    if (m_shape == LabelShape::Disc) {
+        items << ShapeKey + QLatin1Char('=') + DiscShape << DiscKey + QLatin1Char('=') + plainNumber(m_discDiameter)
+              << HoleKey + QLatin1Char('=') + plainNumber(m_holeDiameter);
+    }
+    return CommaText::join(items);
 }
 
 QString TEtikett::DefinitionText() const
@@ -160,7 +190,7 @@ void TEtikett::WriteTo(TypedValueWriter &writer) const
 {
     writer.WriteString(BlockMarker);
     writer.WriteString(m_name);
-    writer.WriteString(m_stockId + ExtrasSeparator + extrasText(m_cornerRadius));
+    writer.WriteString(m_stockId + ExtrasSeparator + ExtrasText());
     for (float v : { m_labelWidth, m_labelHeight, m_marginLeft, m_marginTop, m_gapX, m_gapY })
         writer.WriteSingle(v);
     writer.WriteInteger(m_columns);
@@ -201,7 +231,16 @@ void TEtikett::TakeIdExtras(const QString &id)
 {
     const qsizetype extras = id.indexOf(ExtrasSeparator);
     m_stockId = extras < 0 ? id : id.left(extras);
-    m_cornerRadius = extras < 0 ? 0.0f : radiusFromExtras(id.mid(extras + ExtrasSeparator.size()));
+    const QHash<QString, QString> values
+        = extras < 0 ? QHash<QString, QString>() : extrasValues(id.mid(extras + ExtrasSeparator.size()));
+    m_cornerRadius = extrasLength(values, RadiusKey);
+    const QString shape = values.value(ShapeKey.toLower());
+    if (shape.compare(DiscShape, Qt::CaseInsensitive) == 0)
+        SetShape(LabelShape::Disc, extrasLength(values, DiscKey), extrasLength(values, HoleKey));
+    else if (shape.compare(EllipseShape, Qt::CaseInsensitive) == 0)
+        SetShape(LabelShape::Ellipse);
+    else
+        SetShape(LabelShape::Rectangle);
 }
 
 // Blocks of older files: no marker, no sheet size, no flags; the three-ring

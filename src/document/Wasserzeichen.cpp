@@ -2,7 +2,10 @@
 
 #include "core/Rounding.h"
 
+#include <QRectF>
+
 #include <cmath>
+#include <QtMath>
 
 TWasserzeichen::TWasserzeichen(const StockCatalogue &catalogue)
     : m_catalogue(&catalogue)
@@ -59,6 +62,45 @@ void TWasserzeichen::SetGeneric(double widthMm, double heightMm, double radiusMm
     m_genericRadius = qMax(0, toTenths(radiusMm));
     m_polygons.clear();
     m_generic = true;
+}
+
+namespace {
+
+// A closed polygon around an ellipse of |w| x |h| tenths of a millimetre
+// centred at |centre|, a corner about every millimetre of its circumference,
+// every point moved into |clip|.
+QPolygon ellipsePolygon(QPointF centre, double w, double h, const QRectF &clip)
+{
+    const double circumference = M_PI * (w + h) / 2 / 10;
+    const int n = qBound(24, int(circumference) / 4 * 4, 4096);
+    QPolygon p;
+    for (int i = 0; i <= n; ++i) {
+        const double a = 2 * M_PI * (i % n) / n;
+        const double x = qBound(clip.left(), centre.x() + w / 2 * std::cos(a), clip.right());
+        const double y = qBound(clip.top(), centre.y() + h / 2 * std::sin(a), clip.bottom());
+        p << QPoint(RoundHalfEven(x), RoundHalfEven(y));
+    }
+    return p;
+}
+
+} // namespace
+
+void TWasserzeichen::SetShape(double widthMm, double heightMm, LabelShape shape, double discMm, double holeMm)
+{
+    SetGeneric(widthMm, heightMm, 0);
+    if (shape == LabelShape::Rectangle || m_width <= 0 || m_height <= 0)
+        return;
+    const QRectF box(0, 0, m_width, m_height);
+    const QPointF centre = box.center();
+    m_generic = false;
+    if (shape == LabelShape::Ellipse) {
+        m_polygons = { ellipsePolygon(centre, m_width, m_height, box) };
+        return;
+    }
+    const double disc = toTenths(discMm), hole = toTenths(holeMm);
+    m_polygons = { ellipsePolygon(centre, disc, disc, box) };
+    if (hole > 0 && hole < disc)
+        m_polygons << ellipsePolygon(centre, hole, hole, box);
 }
 
 int TWasserzeichen::PointCount() const

@@ -14,6 +14,12 @@
 
 class TCanvas;
 
+// The die-cut shape of one label. Rectangles have the stock's corner radius;
+// an ellipse fills the label box; a disc is a circle of DiscDiameter centred
+// in the label box, with a hole of HoleDiameter, and cut straight where the
+// box is narrower than the circle (business-card CDs).
+enum class LabelShape : quint8 { Rectangle, Ellipse, Disc };
+
 // The label guide of a stock: knows how the piece of paper looks (die-cut
 // outline, rings, folds, spines, cutting grids) and draws it into the label's
 // pixel rectangle on any canvas. Guide geometry is in tenths of a millimetre
@@ -39,6 +45,9 @@ public:
     void SetKey(const QString &key);
     // Makes this the generic rounded rectangle of the given size (mm).
     void SetGeneric(double widthMm, double heightMm, double radiusMm);
+    // Makes this a guide of its own for a label of the given size and
+    // shape: the outline polygons of an ellipse or a disc (mm).
+    void SetShape(double widthMm, double heightMm, LabelShape shape, double discMm, double holeMm);
 
     const QString &GuideId() const { return m_guideId; }
     int GuideWidth() const { return m_width; }

@@ -4,6 +4,7 @@
 #include "core/localisation/Localizer.h"
 #include "document/DlgDefEtikett.h"
 #include "document/DlgSelEtikett.h"
+#include "document/TemplateLibrary.h"
 #include "platform/Settings.h"
 #include "support/LocaleScope.h"
 #include "support/TempDir.h"
@@ -68,6 +69,47 @@ TEST_F(StockDialogPictures, GermanAndEnglish)
         TDlgDefEtikett definition;
         definition.SetDefinition(StockList::DefinitionOf(own));
         save(definition, folder, QStringLiteral("stock-definition-%1").arg(QLatin1String(code)));
+    }
+    localizer.SwitchLanguage(0);
+}
+
+// The chooser with the installed label products: the brands, a search, and
+// a CD product with its preview.
+TEST_F(StockDialogPictures, LabelProductsGermanAndEnglish)
+{
+    const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "RONDISC_PICTURE_DIR is not set";
+    const QString system = QStringLiteral("/usr/share/libglabels-3.0/templates");
+    if (!QDir(system).exists())
+        GTEST_SKIP() << "the gLabels template database (glabels-data) is not installed";
+    QDir().mkpath(folder);
+    TNZRegIniFile settings(path("Rondisc.ini"));
+    const SettingsInstallation installedSettings(settings);
+    TemplateLibrary library({ system }, path("user"));
+
+    TLocalizer localizer;
+    const LocalizerInstallation installed(localizer);
+    for (const char *code : { "deu", "eng" }) {
+        const LocaleScope locale(qstrcmp(code, "deu") == 0 ? QLocale::German : QLocale::English);
+        for (int i = 0; i < TLocalizer::LanguageCount; ++i) {
+            if (qstrcmp(TLocalizer::Languages[size_t(i)].code, code) == 0)
+                localizer.SwitchLanguage(i);
+        }
+        TDlgSelEtikett chooser(nullptr, settings, StockCatalogue::builtIn(), &library);
+        chooser.SetOpenOffered(true);
+        save(chooser, folder, QStringLiteral("stock-products-brands-%1").arg(QLatin1String(code)));
+        chooser.SetSearchText(QStringLiteral("avery cd"));
+        save(chooser, folder, QStringLiteral("stock-products-search-%1").arg(QLatin1String(code)));
+        const QList<int> found = library.Search(QStringLiteral("L7676"));
+        ASSERT_FALSE(found.isEmpty());
+        ASSERT_TRUE(chooser.SelectProduct(found.first()));
+        save(chooser, folder, QStringLiteral("stock-products-cd-%1").arg(QLatin1String(code)));
+        const QList<int> cards = library.Search(QStringLiteral("HandiCD-R"));
+        ASSERT_FALSE(cards.isEmpty());
+        chooser.SetSearchText(QStringLiteral("business card cd"));
+        ASSERT_TRUE(chooser.SelectProduct(cards.first()));
+        save(chooser, folder, QStringLiteral("stock-products-cardcd-%1").arg(QLatin1String(code)));
     }
     localizer.SwitchLanguage(0);
 }
