@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/localisation/LocalizerForm.h"
+#include "disc/AudioCDDialogs.h"
 #include "disc/CDDBConnect.h"
-#include "disc/AudioCDTracks.h"
 #include "disc/CDInfo.h"
 
 #include <QPointer>

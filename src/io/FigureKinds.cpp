@@ -1,7 +1,7 @@
 #include "io/FigureKinds.h"
 
 #include "barcode/BarcodeFigureKinds.h"
-#include "disc/AudioCDTracks.h"
+#include "disc/AudioCDDialogs.h"
 #include "disc/DiscFigureKinds.h"
 #include "imaging/Bild32.h"
 #include "imaging/ImagingFigureKinds.h"

@@ -4,7 +4,7 @@
 #include "DiscTestSupport.h"
 
 #include "core/localisation/Localizer.h"
-#include "disc/AudioCDTracks.h"
+#include "disc/AudioCDDialogs.h"
 #include "disc/DlgFreeDBMultiMatch.h"
 #include "disc/DlgFreeDBOptionen.h"
 #include "disc/DlgTrackEinlesen.h"

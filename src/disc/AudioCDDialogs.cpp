@@ -1,4 +1,4 @@
-#include "disc/AudioCDTracks.h"
+#include "disc/AudioCDDialogs.h"
 
 #include "core/localisation/Localizer.h"
 #include "disc/CDInfo.h"
