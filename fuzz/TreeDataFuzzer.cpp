@@ -34,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static char name[] = "tree_data_fuzzer";
     static char *argv[] = { name, nullptr };
     static bool platform = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
+    // Never destroyed: libFuzzer leaves through exit(), after Qt's thread
+    // storage is gone, and tearing the application down then crashes.
+    static QGuiApplication *const app = new QGuiApplication(argc, argv);
+    Q_UNUSED(app);
     (void)platform;
 
     QBuffer in;

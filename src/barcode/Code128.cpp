@@ -83,7 +83,9 @@ QString WithoutParentheses(const QString &text)
 void TGDBarcodeImplCode128::SetText(const QString &text)
 {
     TCustomNZBarcodeImpl::SetText(text);
-    bool valid = !text.isEmpty();
+    // EAN 128 drops the parentheses around application identifiers, so
+    // parentheses alone encode nothing.
+    bool valid = !(Gs1() ? WithoutParentheses(text) : text).isEmpty();
     for (const QChar c : text)
         valid = valid && SetBValue(c) >= 0;
     SetValid(valid);

@@ -92,6 +92,13 @@ TEST(EAN128, ParenthesesAreShownButNotEncodedAndFnc1FollowsTheStart)
     EXPECT_EQ(impl->GetCheckDigit(impl->Text()), QString::number((105 + 102 + 2 * 1 + 3 * 12 + 4 * 34) % 103));
     EXPECT_EQ(ean.SymbolValues(QStringLiteral("(10)AB12")),
         (std::vector<int> { 104, 102, B('1'), B('0'), B('A'), B('B'), B('1'), B('2') }));
+    // Parentheses alone leave nothing to encode: the placeholder, not an
+    // empty symbol.
+    for (const char *onlyParentheses : { ")", "()", "(()" }) {
+        auto empty = Impl(bkEAN128, QString::fromLatin1(onlyParentheses));
+        EXPECT_FALSE(empty->Valid()) << onlyParentheses;
+        EXPECT_EQ(empty->Layout(600).Shape, TBarcodeLayout::Kind::Placeholder) << onlyParentheses;
+    }
 }
 
 TEST(Code93, CheckCharactersWeighTheDataFromTheRight)
