@@ -7,6 +7,8 @@
 
 #include <QDebug>
 #include <QMap>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QStringList>
 
 #include <algorithm>
@@ -197,7 +199,9 @@ void TAbstractAutoShape::StrokePart(TCanvas &canvas, const TShapePart &part)
 {
     if (part.points.size() < 2)
         return;
-    if (part.role == TShapePart::PolySet || part.role == TShapePart::UnionSet)
+    if (part.role == TShapePart::UnionSet)
+        return; // its border follows as lines
+    if (part.role == TShapePart::PolySet)
         canvas.PolyPolyline(part.points, part.counts);
     else
         canvas.Polyline(part.points);
@@ -256,7 +260,9 @@ bool TAbstractAutoShape::HitTest(int x, int y, int tolerance, bool outlineOnly)
     const QPoint p(x, y);
     for (const TShapePart &part : Parts()) {
         if (outlineOnly) {
-            if (part.role == TShapePart::PolySet || part.role == TShapePart::UnionSet) {
+            if (part.role == TShapePart::UnionSet)
+                continue; // its border follows as lines
+            if (part.role == TShapePart::PolySet) {
                 size_t start = 0;
                 for (const int count : part.counts) {
                     const std::vector<QPoint> piece(part.points.begin() + long(start), part.points.begin() + long(start + size_t(count)));
@@ -417,6 +423,7 @@ void TShapeBuild::AddSet(const std::vector<TFloatKontur> &polygons, bool unite)
 {
     TShapePart part;
     part.role = unite ? TShapePart::UnionSet : TShapePart::PolySet;
+    QPainterPath area;
     for (const TFloatKontur &k : polygons) {
         std::vector<QPoint> points = k.Polygon(m_shape.Angle());
         if (points.empty())
@@ -424,8 +431,25 @@ void TShapeBuild::AddSet(const std::vector<TFloatKontur> &polygons, bool unite)
         Close(points);
         part.counts.push_back(int(points.size()));
         part.points.insert(part.points.end(), points.begin(), points.end());
+        if (unite) {
+            QPainterPath piece;
+            piece.addPolygon(QPolygonF(QPolygon(QList<QPoint>(points.begin(), points.end()))));
+            area = area.united(piece);
+        }
     }
     m_parts.push_back(std::move(part));
+    if (!unite)
+        return;
+    // A united set is stroked along the border of its area only: the pieces'
+    // own outlines inside the area would show as seams.
+    for (const QPolygonF &border : area.simplified().toSubpathPolygons()) {
+        TShapePart line;
+        line.role = TShapePart::Line;
+        for (const QPointF &p : border)
+            line.points.emplace_back(RoundHalfEven(p.x()), RoundHalfEven(p.y()));
+        Close(line.points);
+        m_parts.push_back(std::move(line));
+    }
 }
 
 // --- the factory ---------------------------------------------------------------

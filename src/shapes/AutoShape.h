@@ -26,7 +26,8 @@ struct TShapePart
         SideLight, // the light side shade, stroked closed
         Line, // stroked only, open polyline
         PolySet, // several polygons painted together even-odd, each stroked closed
-        UnionSet, // several polygons painted as the union of their areas
+        UnionSet, // several polygons painted as the union of their areas; not
+                  // stroked: Line parts after it trace the border of the union
     };
     Role role = Body;
     std::vector<QPoint> points;

@@ -262,48 +262,64 @@ void CalloutCloud(TShapeBuild &b)
     b.AddSet(parts, true);
 }
 
-// The ribbon banner with folded ends; |mirror| puts the folds at the top.
-void Ribbon(TShapeBuild &b, bool mirror, float bend, float panelEdge, float fold)
+// A ribbon banner: a centre panel between x = xe and -xe (xe < 0) whose
+// edges run at panelTop and panelBottom through the middle, with an end piece
+// on each side reaching to the box edge, shifted by |fold| (down when
+// positive, up when negative) and tucked under the panel, and a dark fold
+// face between panel and end. |arch| lifts every point by arch * sin^2(pi x),
+// so the ends rise by |arch| at the box edges and level out there (a ribbon
+// curving upwards when positive). |mirror| flips everything top to bottom; the caller passes the
+// values of the unmirrored form.
+void Ribbon(TShapeBuild &b, bool mirror, float xe, float panelTop, float panelBottom, float fold, float arch)
 {
-    if (mirror)
-        b.MapFractions = [](float &, float &y) { y = -y; };
-    if (bend != 0) {
-        auto previous = b.MapFractions;
-        b.MapFractions = [previous, bend](float &x, float &y) {
-            if (previous)
-                previous(x, y);
-            y -= bend * (1 - 4 * x * x);
-        };
-    }
-    const float xe = std::clamp(panelEdge, -0.46f, -0.05f);
-    const float g = 0.08f;
-    const float f = std::clamp(fold, 0.0f, 0.5f);
-    const float s = bend != 0 ? 0.8f : 1.0f; // room for the bend
-    const float top = -0.5f * s, bottom = 0.5f * s;
-    // Straight edges bend: sample them.
-    const auto edge = [&](TFloatKontur &k, Pt from, Pt to) {
-        for (int i = 1; i <= 12; ++i) {
-            const float t = float(i) / 12;
-            k.AddPoint(b.P(from.first + (to.first - from.first) * t, from.second + (to.second - from.second) * t));
-        }
+    b.MapFractions = [mirror, arch](float &x, float &y) {
+        const float lift = float(std::sin(kPi * x));
+        y -= arch * lift * lift;
+        if (mirror)
+            y = -y;
     };
+    xe = std::clamp(xe, -0.46f, -0.02f);
+    const float g = std::min(0.08f, 0.5f + xe);
+    const float endTop = panelTop + fold, endBottom = panelBottom + fold;
+    // Bent edges are sampled; straight ones gain nothing from it.
+    const int steps = arch != 0 ? 12 : 1;
     const auto poly = [&](std::initializer_list<Pt> points) {
         TFloatKontur k = b.NewKontur();
         const std::vector<Pt> list(points);
         k.AddPoint(b.P(list[0].first, list[0].second));
-        for (size_t i = 1; i <= list.size(); ++i)
-            edge(k, list[i - 1], list[i % list.size()]);
+        for (size_t i = 1; i <= list.size(); ++i) {
+            const Pt from = list[i - 1], to = list[i % list.size()];
+            for (int j = 1; j <= steps; ++j) {
+                const float t = float(j) / float(steps);
+                k.AddPoint(b.P(from.first + (to.first - from.first) * t, from.second + (to.second - from.second) * t));
+            }
+        }
         return k;
     };
     for (const float side : { -1.0f, 1.0f }) {
         const float outer = 0.5f * side;
-        const float xi = side < 0 ? xe + g : -(xe + g);
-        const float xf = side < 0 ? xe : -xe;
-        b.AddBody(poly({ Pt(outer, top + f), Pt(xi, top + f), Pt(xi, bottom), Pt(outer, bottom),
-            Pt(outer + side * -0.3f * (0.5f + xe), (top + f + bottom) / 2) }));
-        b.AddSide(poly({ Pt(xf, bottom - f), Pt(xi, bottom - f), Pt(xi, bottom) }), true);
+        const float xi = side * -(xe + g); // the end's inner edge, under the panel
+        const float xf = side * -xe; // the panel's edge
+        const float notch = outer - side * 0.3f * (0.5f + xe);
+        b.AddBody(poly({ Pt(outer, endTop), Pt(xi, endTop), Pt(xi, endBottom), Pt(outer, endBottom), Pt(notch, (endTop + endBottom) / 2) }));
+        if (fold >= 0)
+            b.AddSide(poly({ Pt(xf, panelBottom), Pt(xi, panelBottom), Pt(xi, endBottom) }), true);
+        else
+            b.AddSide(poly({ Pt(xf, panelTop), Pt(xi, panelTop), Pt(xi, endTop) }), true);
     }
-    b.AddBody(poly({ Pt(xe, top), Pt(-xe, top), Pt(-xe, bottom - f), Pt(xe, bottom - f) }));
+    b.AddBody(poly({ Pt(xe, panelTop), Pt(-xe, panelTop), Pt(-xe, panelBottom), Pt(xe, panelBottom) }));
+}
+
+// The curved ribbon: the panel lies along the bottom with its top edge at
+// |panelTop| in the middle and its edges at +-|panelEdge|; the ends rise so
+// that their top edge meets the box's side at |endTop|. The ends sit behind
+// the panel, shifted up by a third of the panel's thickness.
+void CurvedRibbon(TShapeBuild &b, bool mirror, float endTop, float panelTop, float panelEdge)
+{
+    const float fold = -(0.5f - panelTop) / 3;
+    // The end's top edge at x = 0.5 lies at panelTop + fold - arch.
+    const float arch = panelTop + fold - endTop;
+    Ribbon(b, mirror, -std::fabs(panelEdge), panelTop, 0.5f, fold, arch);
 }
 
 // The paper scroll: rolls along two opposite edges, each curling at one end
@@ -335,27 +351,33 @@ void Scroll(TShapeBuild &b, bool vertical, float roll)
     b.AddLine(roll2);
 }
 
-// The curved arrow: a band along a quarter ellipse ending in a head, with a
-// dark back face. |map| turns the canonical form (bending to the right,
-// head at the top pointing right) into the class's direction.
-void CurvedArrow(TShapeBuild &b, std::function<void(float &, float &)> map)
+// The curved arrow in its canonical form, bending to the right: a band along
+// the left half of an ellipse, from the top edge round the left edge to the
+// head at the lower right, which points right with its tip on the right edge.
+// |headBase| is the x of the head's back edge, |cornerA| and |cornerB| the y
+// of its two back corners; the band is half as thick as the head is wide and
+// its upper half is the dark back face. |map| turns the canonical form into
+// the class's direction.
+void CurvedArrow(TShapeBuild &b, float headBase, float cornerA, float cornerB, std::function<void(float &, float &)> map)
 {
     b.MapFractions = std::move(map);
-    const float t = std::clamp(b.U(0) + 0.15f, 0.05f, 0.4f);
-    const float cxf = 0.2f, cyf = 0.5f;
-    const float rx = 0.7f, ry = 0.8f;
-    const float head = std::clamp(std::fabs(b.V(1)) * 0.9f, 0.1f, 0.45f);
+    const float tip = (cornerA + cornerB) / 2;
+    const float t = std::max(std::fabs(cornerA - cornerB) / 2, 0.01f);
+    // Outer edge: the ellipse through (-0.5, ecy), (headBase, tip + t/2) and
+    // the top edge.
+    const float rx = std::max(headBase + 0.5f, t + 0.01f);
+    const float ry = std::max((tip + t / 2 + 0.5f) / 2, t + 0.01f);
+    const float ecx = headBase, ecy = -0.5f + ry;
     TFloatKontur back = b.NewKontur();
-    b.FractionArc(back, cxf, cyf, rx - t, ry - t, 180, 230);
-    b.FractionArc(back, cxf, cyf, rx - 2 * t, ry - 2 * t, 230, 180);
+    b.FractionArc(back, ecx, ecy, rx, ry, 270, 180);
+    b.FractionArc(back, ecx, ecy, rx - t, ry - t, 180, 270);
     b.AddSide(back, true);
     TFloatKontur k = b.NewKontur();
-    b.FractionArc(k, cxf, cyf, rx, ry, 180, 270);
-    const float yOuter = cyf - ry, yInner = cyf - (ry - t), ym = (yOuter + yInner) / 2;
-    k.AddPoint(b.P(cxf, ym - head));
-    k.AddPoint(b.P(0.5f, ym));
-    k.AddPoint(b.P(cxf, ym + head));
-    b.FractionArc(k, cxf, cyf, rx - t, ry - t, 270, 180);
+    b.FractionArc(k, ecx, ecy, rx, ry, 180, 90);
+    k.AddPoint(b.P(headBase, std::max(cornerA, cornerB)));
+    k.AddPoint(b.P(0.5f, tip));
+    k.AddPoint(b.P(headBase, std::min(cornerA, cornerB)));
+    b.FractionArc(k, ecx, ecy, rx - t, ry - t, 90, 180);
     b.AddBody(k);
 }
 
@@ -403,11 +425,26 @@ void NotchedArrow(TShapeBuild &b)
                    { -0.5f - v * 0.5f, 0 } });
 }
 
-// Arrow with one head pointing up from the box's bottom at (xc), shaft
-// half-width s, head half-width a, head base at yb.
+// The upward head of the bent arrows, whose right corner touches the box's
+// right edge: handle 0 is the head's left back corner on the top edge, handle
+// 1 the corner where the shaft's right edge meets the head's back. Gives the
+// column of the tip, the head's and the shaft's half-widths and the head's
+// length.
+struct HeadShape
+{
+    float xc, a, s, hl;
+};
+HeadShape UpHead(const TShapeBuild &b)
+{
+    const float xc = std::clamp((0.5f + b.U(0)) / 2, 0.0f, 0.49f);
+    const float a = 0.5f - xc;
+    return { xc, a, std::clamp(b.U(1) - xc, 0.01f, a), std::max(b.V(1) + 0.5f, 0.02f) };
+}
+
+// The L-shaped double-headed arrow: one head up at column xc, one left at row
+// yc; shaft half-width s, head half-width a, head length hl.
 std::vector<Pt> ArmTurn(float xc, float yc, float s, float a, float hl)
 {
-    // The L-shaped double-headed arrow: up at column xc, left at row yc.
     return { { xc, -0.5f }, { xc + a, -0.5f + hl }, { xc + s, -0.5f + hl }, { xc + s, yc + s }, { -0.5f + hl, yc + s },
         { -0.5f + hl, yc + a }, { -0.5f, yc }, { -0.5f + hl, yc - a }, { -0.5f + hl, yc - s }, { xc - s, yc - s },
         { xc - s, -0.5f + hl }, { xc - a, -0.5f + hl } };
@@ -438,7 +475,7 @@ const std::vector<Desc> &Catalogue()
             ArcArrow, nullptr },
         { "TPfeilKerbeShape", 37, Offset(0.25f, -0.5f, 0.5f, -0.25f, -0.5f, 0), NotchedArrow, nullptr },
         { "TBanderoleShape", 56, Handles({ { false, -0.24f, -0.36f, -0.12f, -0.5f, -0.5f, -0.5f }, { false, 0, 0, 0, 0.33f, 0.17f, 0.5f } }),
-            [](TShapeBuild &b) { Ribbon(b, false, 0, b.U(0) - 0.08f, 0.5f - b.V(1)); }, nullptr },
+            [](TShapeBuild &b) { Ribbon(b, false, b.U(0), -0.5f, b.V(1), 0.5f - b.V(1), 0); }, nullptr },
         { "TSternShape", -1, Offset(-0.25f, -0.5f, 0, 0, 0, 0), [](TShapeBuild &b) { Star(b, 4); }, nullptr },
         { "TSternShape8", 68, Offset(-0.25f, -0.5f, 0, 0, 0, 0), [](TShapeBuild &b) { Star(b, 8); }, nullptr },
         { "TSternShape16", 69, Offset(-0.25f, -0.5f, 0, 0, 0, 0), [](TShapeBuild &b) { Star(b, 16); }, nullptr },
@@ -446,7 +483,7 @@ const std::vector<Desc> &Catalogue()
         { "TSternShape32", 71, Offset(-0.25f, -0.5f, 0, 0, 0, 0), [](TShapeBuild &b) { Star(b, 32); }, nullptr },
         { "THerzShape", 40, nullptr, Heart, nullptr },
         { "TPapierrolleShape", 64, Offset(-0.5f, -0.5f, -0.5f, -0.25f, -0.5f, -0.25f),
-            [](TShapeBuild &b) { Scroll(b, false, (b.V(0) + 0.5f) * 0.5f + 0.1f); }, nullptr },
+            [](TShapeBuild &b) { Scroll(b, false, b.V(0) + 0.5f); }, nullptr },
         { "TRoundRectShape", 8, Offset(-0.25f, -0.5f, 0, -0.5f, -0.5f, -0.5f),
             [](TShapeBuild &b) {
                 const float r = std::min((b.U(0) + 0.5f) * b.w, std::min(b.w, b.h) / 2);
@@ -465,9 +502,21 @@ const std::vector<Desc> &Catalogue()
             nullptr },
         { "TEllipseShape", 16, Handles({ { true, 0.5f, 0.5f, 0.5f, 0, 0, 360 }, { true, 0.5f, 0.5f, 0.5f, 0, 0, 360 } }),
             [](TShapeBuild &b) {
+                // Two handles on the rim: together the whole ellipse; apart, the
+                // pie from the first clockwise to the second.
+                const double a0 = b.V(0);
+                double sweep = std::fmod(double(b.V(1)) - a0, 360.0);
+                if (sweep < 0)
+                    sweep += 360;
                 TFloatKontur k = b.NewKontur();
-                k.AddPolar(0, 0.5f);
-                k.EllipseArc(b.L, b.T, b.R, b.B, 0, 360);
+                if (!(sweep > 0 && sweep < 360)) {
+                    k.AddPolar(0, 0.5f);
+                    k.EllipseArc(b.L, b.T, b.R, b.B, 0, 360);
+                } else {
+                    k.AddPoint(b.cx, b.cy);
+                    k.AddPolar(float(a0), 0.5f);
+                    k.EllipseArc(b.L, b.T, b.R, b.B, float(a0), float(a0 + sweep));
+                }
                 b.AddBody(k);
             },
             nullptr },
@@ -475,7 +524,7 @@ const std::vector<Desc> &Catalogue()
         { "TRundPfeilRShape", 28,
             Handles({ { false, 0.1f, -0.5f, 0.5f, 0.5f, 0.5f, 0.5f }, { false, 0.5f, 0.5f, 0.5f, 0.4f, -0.5f, 0.5f },
                 { false, 0.5f, 0.5f, 0.5f, 0.05f, -0.5f, 0.5f } }),
-            [](TShapeBuild &b) { CurvedArrow(b, nullptr); }, nullptr },
+            [](TShapeBuild &b) { CurvedArrow(b, b.U(0), b.V(1), b.V(2), nullptr); }, nullptr },
         { "TSextettShape", 17, Offset(-0.25f, -0.5f, 0, -0.5f, -0.5f, -0.5f),
             [](TShapeBuild &b) {
                 const float u = b.U(0);
@@ -577,7 +626,8 @@ const std::vector<Desc> &Catalogue()
                 b.AddBody(EllipseOf(b, 0, 0, 0.5f, 0.5f));
                 b.AddSide(EllipseOf(b, -0.17f, -0.15f, 0.06f, 0.08f), true);
                 b.AddSide(EllipseOf(b, 0.17f, -0.15f, 0.06f, 0.08f), true);
-                const float mid = 0.15f + 2 * (b.V(0) - 0.15f);
+                // The mouth passes through the handle.
+                const float mid = b.V(0);
                 TFloatKontur mouth = b.NewKontur();
                 mouth.AddPoint(b.P(-0.25f, 0.15f));
                 mouth.BezierTo({ b.P(-0.25f, 0.15f), b.P(0, 2 * mid - 0.15f), b.P(0.25f, 0.15f) });
@@ -689,7 +739,7 @@ const std::vector<Desc> &Catalogue()
         { "TRechtsGekrPfeilShape", -1,
             Handles({ { false, 0.5f, 0.5f, 0.5f, 0.1f, 0, 0.5f }, { false, 0.5f, 0.5f, 0.5f, 0.4f, 0, 0.5f },
                 { false, 0.1f, -0.5f, 0.5f, 0.5f, 0.5f, 0.5f } }),
-            [](TShapeBuild &b) { CurvedArrow(b, [](float &x, float &y) { y = -y; }); }, nullptr },
+            [](TShapeBuild &b) { CurvedArrow(b, b.U(2), b.V(1), b.V(0), nullptr); }, nullptr },
         { "TPfeilLRShape", 12, Offset(-0.25f, -0.5f, 0, -0.25f, -0.5f, 0),
             [](TShapeBuild &b) {
                 const float u = b.U(0), v = b.V(0);
@@ -699,8 +749,7 @@ const std::vector<Desc> &Catalogue()
             nullptr },
         { "TPfeilRechtWOShape", 23, Handles({ { false, 0.1f, -0.5f, 0.5f, -0.5f, -0.5f, -0.5f }, { false, 0.4f, 0, 0.5f, -0.1f, -0.5f, 0.5f } }),
             [](TShapeBuild &b) {
-                const float a = 0.2f, s = std::clamp(std::fabs(b.V(1)), 0.02f, a), xc = 0.5f - a;
-                const float hl = std::clamp((b.U(0) + 0.5f) * 0.5f, 0.05f, 0.6f);
+                const auto [xc, a, s, hl] = UpHead(b);
                 b.AddBody(PolygonOf(b, { { xc, -0.5f }, { xc + a, -0.5f + hl }, { xc + s, -0.5f + hl }, { xc + s, 0.5f }, { -0.5f, 0.5f },
                                            { -0.5f, 0.5f - 2 * s }, { xc - s, 0.5f - 2 * s }, { xc - s, -0.5f + hl }, { xc - a, -0.5f + hl } }));
             },
@@ -728,9 +777,9 @@ const std::vector<Desc> &Catalogue()
             nullptr },
         { "TPfeilLOShape", 22, Handles({ { false, 0.1f, -0.5f, 0.5f, -0.5f, -0.5f, -0.5f }, { false, 0.4f, 0, 0.5f, -0.1f, -0.5f, 0.5f } }),
             [](TShapeBuild &b) {
-                const float a = 0.2f, s = std::clamp(std::fabs(b.V(1)), 0.02f, a);
-                const float hl = std::clamp((b.U(0) + 0.5f) * 0.5f, 0.05f, 0.5f);
-                b.AddBody(PolygonOf(b, ArmTurn(0.5f - a, 0.5f - a, s, a, hl)));
+                // The left head is the upper one mirrored about the diagonal.
+                const auto [xc, a, s, hl] = UpHead(b);
+                b.AddBody(PolygonOf(b, ArmTurn(xc, xc, s, a, hl)));
             },
             nullptr },
         { "TLegendePfeilRShape", 44,
@@ -873,7 +922,7 @@ const std::vector<Desc> &Catalogue()
         { "TBanderoleShape1", 57, Handles({ { false, -0.24f, -0.36f, -0.12f, 0.5f, 0.5f, 0.5f }, { false, 0, 0, 0, -0.33f, -0.5f, -0.17f } }),
             [](TShapeBuild &b) {
                 // The handles are those of TBanderoleShape mirrored top to bottom.
-                Ribbon(b, true, 0, b.U(0) - 0.08f, 0.5f + b.V(1));
+                Ribbon(b, true, b.U(0), -0.5f, -b.V(1), 0.5f + b.V(1), 0);
             },
             nullptr },
         { "TOctettShape", 9, Offset(-0.3f, -0.5f, 0, -0.5f, -0.5f, -0.5f),
@@ -888,27 +937,30 @@ const std::vector<Desc> &Catalogue()
             },
             nullptr },
         { "TPapierrolleShape1", 65, Offset(-0.25f, -0.5f, -0.25f, -0.5f, -0.5f, -0.5f),
-            [](TShapeBuild &b) { Scroll(b, true, (b.U(0) + 0.5f) * 0.5f + 0.1f); }, nullptr },
+            [](TShapeBuild &b) { Scroll(b, true, b.U(0) + 0.5f); }, nullptr },
         { "TBandOGekrShape", 58,
             Handles({ { false, 0.5f, 0.5f, 0.5f, -0.47f, -0.47f, 0.5f }, { false, 0, 0, 0, 0.25f, -0.5f, 0.5f },
                 { false, 0.25f, 0.125f, 0.373f, -0.5f, -0.5f, -0.5f } }),
-            [](TShapeBuild &b) { Ribbon(b, false, std::clamp((b.V(1) + 0.5f) * 0.15f, 0.0f, 0.15f), -b.U(2) - 0.05f, 0.15f); }, nullptr },
+            [](TShapeBuild &b) { CurvedRibbon(b, false, b.V(0), b.V(1), b.U(2)); }, nullptr },
         { "TBandUGekrShape", 59,
             Handles({ { false, 0.5f, 0.5f, 0.5f, 0.47f, -0.5f, 0.47f }, { false, 0, 0, 0, -0.25f, -0.5f, 0.5f },
                 { false, 0.25f, 0.125f, 0.373f, 0.5f, 0.5f, 0.5f } }),
-            [](TShapeBuild &b) { Ribbon(b, true, -std::clamp((0.5f - b.V(1)) * 0.15f, 0.0f, 0.15f), -b.U(2) - 0.05f, 0.15f); }, nullptr },
+            [](TShapeBuild &b) { CurvedRibbon(b, true, -b.V(0), -b.V(1), b.U(2)); }, nullptr },
         { "TRundPfeilLShape", 29,
             Handles({ { false, -0.1f, -0.5f, 0.47f, 0.5f, 0.5f, 0.5f }, { false, -0.5f, -0.5f, -0.5f, 0.4f, -0.5f, 0.5f },
                 { false, -0.5f, -0.5f, -0.5f, 0.05f, -0.5f, 0.5f } }),
-            [](TShapeBuild &b) { CurvedArrow(b, [](float &x, float &) { x = -x; }); }, nullptr },
+            [](TShapeBuild &b) { CurvedArrow(b, -b.U(0), b.V(1), b.V(2), [](float &x, float &) { x = -x; }); }, nullptr },
         { "TRundPfeilOShape", 30,
             Handles({ { false, 0.5f, 0.5f, 0.5f, -0.1f, -0.5f, 0.5f }, { false, 0.4f, -0.5f, 0.5f, -0.5f, -0.5f, -0.5f },
                 { false, 0.05f, -0.5f, 0.5f, -0.5f, -0.5f, -0.5f } }),
-            [](TShapeBuild &b) { CurvedArrow(b, [](float &x, float &y) { std::tie(x, y) = std::pair(y, -x); }); }, nullptr },
+            [](TShapeBuild &b) {
+                CurvedArrow(b, -b.V(0), b.U(1), b.U(2), [](float &x, float &y) { std::tie(x, y) = std::pair(y, -x); });
+            },
+            nullptr },
         { "TRundPfeilUShape", 31,
             Handles({ { false, 0.5f, 0.5f, 0.5f, 0.1f, -0.5f, 0.5f }, { false, 0.4f, -0.5f, 0.5f, 0.5f, 0.5f, 0.5f },
                 { false, 0.05f, -0.5f, 0.5f, 0.5f, 0.5f, 0.5f } }),
-            [](TShapeBuild &b) { CurvedArrow(b, [](float &x, float &y) { std::tie(x, y) = std::pair(-y, x); }); }, nullptr },
+            [](TShapeBuild &b) { CurvedArrow(b, b.V(0), b.U(1), b.U(2), [](float &x, float &y) { std::swap(x, y); }); }, nullptr },
     };
     return list;
 }
