@@ -329,6 +329,10 @@ void Scroll(TShapeBuild &b, bool vertical, float roll)
     if (vertical)
         b.MapFractions = [](float &x, float &y) { std::swap(x, y); };
     const float r = std::clamp(roll, 0.02f, 0.25f);
+    // The sheet's edge between the rolls, under the body: its outline there
+    // is the body's own.
+    b.AddBody(PolygonOf(b, { { -0.5f, -0.5f + r / 2 }, { -0.5f + r / 2, -0.5f + r / 2 }, { -0.5f + r / 2, 0.5f - r / 2 },
+                               { -0.5f, 0.5f - r / 2 } }));
     TFloatKontur body = b.NewKontur();
     b.FractionArc(body, -0.5f + r / 2, -0.5f + r / 2, r / 2, r / 2, 180, 270);
     body.AddPoint(b.P(0.5f - r / 2, -0.5f));
