@@ -3,16 +3,18 @@
 #include "core/localisation/Localizer.h"
 #include "platform/Canvas.h"
 #include "platform/Settings.h"
+#include "shapes/SymbolFonts.h"
 #include "text/PolyPolygonData.h"
 #include "text/RenderMan.h"
 #include "text/TTFConverter.h"
 
+#include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <map>
@@ -149,12 +151,10 @@ TDlgCharSymbol::TDlgCharSymbol(QWidget *parent)
     setWindowTitle(QStringLiteral("Symbol"));
     cbFont = new QComboBox(this);
     cbFont->setObjectName(QStringLiteral("cbFont"));
-    QStringList families { QStringLiteral("Wingdings"), QStringLiteral("Webdings"), QStringLiteral("Symbol") };
-    for (const QString &family : QFontDatabase::families()) {
-        if (!families.contains(family, Qt::CaseInsensitive))
-            families.append(family);
-    }
-    cbFont->addItems(families);
+    cbFont->addItems(SymbolFonts::DialogFamilies(true));
+    cbOnlySymbols = new QCheckBox(QStringLiteral("Nur &Symbolschriften"), this);
+    cbOnlySymbols->setObjectName(QStringLiteral("cbOnlySymbols"));
+    cbOnlySymbols->setChecked(true);
     auto *label = new QLabel(QStringLiteral("Schriftart:"), this);
     label->setObjectName(QStringLiteral("lblFont"));
     label->setBuddy(cbFont);
@@ -164,11 +164,36 @@ TDlgCharSymbol::TDlgCharSymbol(QWidget *parent)
     fontRow->addWidget(label);
     fontRow->addWidget(cbFont, 1);
     layout->addLayout(fontRow);
+    layout->addWidget(cbOnlySymbols);
     layout->addWidget(pbGrid);
     layout->addLayout(createOkCancelRow());
     connect(cbFont, &QComboBox::currentTextChanged, this, [this](const QString &name) { pbGrid->SetFontName(name); });
+    connect(cbOnlySymbols, &QCheckBox::toggled, this, [this](bool only) { SetOnlySymbols(only); });
     pbGrid->OnAccept = [this] { accept(); };
     pbGrid->SetFontName(cbFont->currentText());
+}
+
+void TDlgCharSymbol::SetOnlySymbols(bool only)
+{
+    if (cbOnlySymbols->isChecked() != only) {
+        cbOnlySymbols->setChecked(only); // comes back here through toggled
+        return;
+    }
+    const QString current = cbFont->currentText();
+    {
+        const QSignalBlocker blocker(cbFont);
+        cbFont->clear();
+        cbFont->addItems(SymbolFonts::DialogFamilies(only));
+        const int index = cbFont->findText(current, Qt::MatchFixedString);
+        cbFont->setCurrentIndex(index >= 0 ? index : 0);
+    }
+    if (cbFont->currentText() != current)
+        pbGrid->SetFontName(cbFont->currentText());
+}
+
+bool TDlgCharSymbol::OnlySymbols() const
+{
+    return cbOnlySymbols->isChecked();
 }
 
 void TDlgCharSymbol::SetFontName(const QString &name)
@@ -202,9 +227,11 @@ bool RunSymbolDialog(QWidget *parent, TKonturList &contours, double &aspect)
 {
     TDlgCharSymbol dialog(parent);
     const QString section = QStringLiteral("CharSymbolDlg");
+    dialog.SetOnlySymbols(Settings().ReadBool(section, QStringLiteral("OnlySymbols"), true));
     dialog.SetFontName(Settings().ReadString(section, QStringLiteral("Fontname"), QStringLiteral("Wingdings")));
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    Settings().WriteBool(section, QStringLiteral("OnlySymbols"), dialog.OnlySymbols());
     Settings().WriteString(section, QStringLiteral("Fontname"), dialog.FontName());
     return dialog.Result(contours, aspect);
 }

@@ -3,11 +3,13 @@
 #include "core/localisation/LocalizerForm.h"
 #include "text/Kontur.h"
 
+class QCheckBox;
 class QComboBox;
 class SymbolGridWidget;
 
 // "Symbol": choose a font (Wingdings, Webdings and Symbol first, then every
-// installed family), see its characters 0x21..0xFF in a grid of drawn glyph
+// installed family, or only the symbol fonts among them while "Only symbol
+// fonts" is checked), see its characters 0x21..0xFF in a grid of drawn glyph
 // outlines, pick one. The result is the glyph's contour list normalised into
 // the unit square and its aspect ratio (width / height).
 class TDlgCharSymbol : public TLocalizerForm
@@ -19,6 +21,10 @@ public:
 
     explicit TDlgCharSymbol(QWidget *parent = nullptr);
 
+    // Refills the font list; the chosen font stays when the list still
+    // holds it, otherwise the first font is chosen.
+    void SetOnlySymbols(bool only);
+    bool OnlySymbols() const;
     void SetFontName(const QString &name);
     QString FontName() const;
     // The chosen character, or 0.
@@ -28,11 +34,14 @@ public:
     bool Result(TKonturList &contours, double &aspect) const;
 
     QComboBox *cbFont = nullptr;
+    QCheckBox *cbOnlySymbols = nullptr;
     SymbolGridWidget *pbGrid = nullptr;
 };
 
-// Runs the dialog over |parent|; remembers the font under CharSymbolDlg/
-// Fontname. False when cancelled.
+// Runs the dialog over |parent| with the font and the "Only symbol fonts"
+// choice of the last confirmed use (settings CharSymbolDlg/Fontname,
+// default Wingdings, and CharSymbolDlg/OnlySymbols, default on), and stores
+// both again on OK. False when cancelled.
 bool RunSymbolDialog(QWidget *parent, TKonturList &contours, double &aspect);
 
 // The outline of |ch| in |fontName|, normalised, and its aspect ratio; false
