@@ -201,6 +201,31 @@ TEST(ShapeHandleGeometry, EllipseRimHandlesCutAPieWhenApart)
     }
 }
 
+// Dragging a rim handle moves it round the rim only: the tracker keeps its
+// radius and takes the angle of the mouse on the box's ellipse (a box of
+// 30 x 20 mm centred at the origin here), and the pie follows.
+TEST(ShapeHandleGeometry, EllipseRimHandleDraggedRoundTheRim)
+{
+    auto shape = TAutoShapeFactory::CreateShape(QStringLiteral("TEllipseShape"));
+    shape->SetFrame(kCx, kCy, kW, kH, 0);
+    TShapeHandle handle = shape->Handles().Handles[1];
+    ASSERT_TRUE(handle.Polar);
+    const TTrackGeometry box { 0, 0, 30, 20, 0, -1 };
+    // Straight below the centre, well outside the rim: 90 degrees.
+    TrackMath::DragAdjust(handle, box, 0, 40);
+    EXPECT_FLOAT_EQ(handle.A, 0.5f);
+    EXPECT_NEAR(handle.B, 90, 1e-3);
+    // Up and to the left on the ellipse's own diagonal: 225 degrees.
+    TrackMath::DragAdjust(handle, box, -15 * std::sqrt(0.5), -10 * std::sqrt(0.5));
+    EXPECT_NEAR(handle.B, 225, 1e-3);
+    shape->SetHandle(1, handle);
+    // The pie now runs clockwise from 0 to 225 degrees.
+    for (const auto &[a, inPie] : { std::pair(45.0, true), std::pair(150.0, true), std::pair(300.0, false) }) {
+        const QPoint p = BoxPoint(0.25 * std::cos(a * kDeg), 0.25 * std::sin(a * kDeg), 0).toPoint();
+        EXPECT_EQ(shape->HitTest(p.x(), p.y(), 1, false), inPie) << a;
+    }
+}
+
 // The cloud callout fills the union of its bubbles and strokes only the
 // union's border: no pen-coloured pixel lies deep inside the cloud.
 TEST(ShapeHandleGeometry, CloudCalloutHasNoSeamsInside)

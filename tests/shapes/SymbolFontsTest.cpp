@@ -160,3 +160,45 @@ TEST(SymbolFonts, TheDialogStoresItsChoiceOnOkAndRestoresIt)
 }
 
 } // namespace
+
+#include "core/localisation/Localizer.h"
+
+#include <QDir>
+
+namespace {
+
+// The dialog as the user sees it in German and English, for looking at.
+class SymbolDialogPictures : public ::testing::TestWithParam<const char *>
+{
+protected:
+    TLocalizer localizer;
+    LocalizerInstallation installation { localizer };
+};
+
+TEST_P(SymbolDialogPictures, TranslatedWithTheCheckBox)
+{
+    localizer.SwitchLanguage(TLocalizer::LanguageIndex(GetParam()));
+    FontLookup::addBundledFonts();
+    TDlgCharSymbol dialog;
+    dialog.translateForm();
+    const bool german = QLatin1String(GetParam()) == QLatin1String("deu");
+    EXPECT_EQ(dialog.cbOnlySymbols->text(), german ? QStringLiteral("Nur &Symbolschriften") : QStringLiteral("Only &symbol fonts"));
+    const QString dir = qEnvironmentVariable("RONDISC_PICTURE_DIR");
+    if (dir.isEmpty())
+        return;
+    dialog.SetFontName(QStringLiteral("Webdings"));
+    dialog.SetCharacter(0x61);
+    dialog.show();
+    dialog.adjustSize();
+    QApplication::processEvents();
+    dialog.grab().save(QDir(dir).filePath(QStringLiteral("symbol-dialog-%1.png").arg(QLatin1String(GetParam()))));
+    dialog.cbOnlySymbols->click();
+    dialog.cbFont->showPopup();
+    QApplication::processEvents();
+    dialog.grab().save(QDir(dir).filePath(QStringLiteral("symbol-dialog-all-%1.png").arg(QLatin1String(GetParam()))));
+    dialog.cbFont->hidePopup();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SymbolDialogPictures, ::testing::Values("deu", "eng"));
+
+} // namespace
