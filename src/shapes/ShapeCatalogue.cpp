@@ -564,13 +564,10 @@ const std::vector<Desc> &Catalogue()
         { "TPfeilNotchShape", -1, Offset(0.25f, -0.5f, 0.5f, -0.25f, -0.5f, 0), NotchedArrow, nullptr },
         { "TSternShape4", 62, Offset(-0.1f, -0.5f, 0, 0, 0, 0),
             [](TShapeBuild &b) {
-                TFloatKontur k = b.NewKontur();
-                const float inner = std::fabs(b.U(0));
-                for (int i = 0; i < 4; ++i) {
-                    k.AddPolar(90.0f * float(i), 0.5f);
-                    k.AddPolar(90.0f * float(i) + 45, inner);
-                }
-                b.AddBody(k);
+                // The inner corners lie on the diagonals, as far from the
+                // centre sideways as the handle: (+-|U|, +-|U|) of the box.
+                const float u = std::fabs(b.U(0));
+                Polygon(b, { { 0.5f, 0 }, { u, u }, { 0, 0.5f }, { -u, u }, { -0.5f, 0 }, { -u, -u }, { 0, -0.5f }, { u, -u } });
             },
             nullptr },
         { "TWelleShape", 66, Handles({ { false, -0.5f, -0.5f, -0.5f, -0.4f, -0.5f, -0.1f }, { false, 0, -0.1f, 0.1f, 0.5f, 0.5f, 0.5f } }),

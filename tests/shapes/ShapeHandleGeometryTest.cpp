@@ -58,11 +58,11 @@ double DistanceToOutline(TAbstractAutoShape &shape, QPointF p)
     return best;
 }
 
-// A coordinate of an expected outline point: a handle's U or V, a fixed
-// fraction, or the mean of two handle values.
+// A coordinate of an expected outline point: a handle's U (or its negative)
+// or V, a fixed fraction, or the mean of two handle values.
 struct Coord
 {
-    enum From { Fixed, U, V, MeanV } from;
+    enum From { Fixed, U, NegU, V, MeanV } from;
     double value; // the fraction for Fixed, the handle index otherwise
     int second = 0; // MeanV: the other handle
 
@@ -70,6 +70,7 @@ struct Coord
     {
         switch (from) {
         case U: return block.Handles[size_t(value)].A;
+        case NegU: return -block.Handles[size_t(value)].A;
         case V: return block.Handles[size_t(value)].B;
         case MeanV: return (block.Handles[size_t(value)].B + block.Handles[size_t(second)].B) / 2;
         default: return value;
@@ -128,6 +129,9 @@ const std::vector<Case> &Cases()
         { "TPapierrolleShape", {}, { { At(0), HV(0) } } },
         { "TPapierrolleShape", { { 0, -0.5f, -0.4f } }, { { At(0), HV(0) } } },
         { "TPapierrolleShape1", {}, { { HU(0), At(0) } } },
+        // The four-pointed star's inner corners lie below and above the handle.
+        { "TSternShape4", {}, { { HU(0), HU(0) }, { HU(0), { Coord::NegU, 0 } }, { { Coord::NegU, 0 }, HU(0) } } },
+        { "TSternShape4", { { 0, -0.3f, 0 } }, { { HU(0), HU(0) } } },
         // Shapes whose handle has always been a corner of the outline.
         { "TPfeilShape", {}, { { HU(0), HV(0) } } },
         { "TWuerfelShape", {}, { { At(-0.5), HV(0) } } },
