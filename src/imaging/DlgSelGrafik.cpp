@@ -7,7 +7,7 @@
 #include "imaging/ThumbManager.h"
 #include "platform/MulDiv.h"
 #include "platform/Settings.h"
-#include "platform/printing/PrinterDevice.h"
+#include "platform/WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -117,6 +117,13 @@ TDlgSelGrafik::TDlgSelGrafik(TThumbManager &cache, QWidget *parent)
     m_reloadTimer.setInterval(kReloadDelay);
     connect(&m_reloadTimer, &QTimer::timeout, this, [this] { loadFolder(); });
     connect(m_loader.get(), &ThumbLoader::ThumbReady, this, &TDlgSelGrafik::thumbArrived);
+    WindowPlacement::RestorePlacement(*this, Settings(), QString::fromLatin1(PlacementSection));
+}
+
+void TDlgSelGrafik::done(int result)
+{
+    WindowPlacement::SavePlacement(*this, Settings(), QString::fromLatin1(PlacementSection));
+    TLocalizerForm::done(result);
 }
 
 TDlgSelGrafik::~TDlgSelGrafik()
@@ -247,9 +254,7 @@ void TDlgSelGrafik::showEvent(QShowEvent *event)
 
 void TDlgSelGrafik::printGallery()
 {
-    if (!m_printer)
-        m_printer = std::make_unique<PrinterDevice>();
-    PrintGallery(this, *m_printer, m_folder);
+    PrintGallery(this, GalleryPrinter(), m_folder);
 }
 
 namespace {
