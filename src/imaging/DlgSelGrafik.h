@@ -5,6 +5,7 @@
 
 #include <QTimer>
 
+class QAbstractFileIconProvider;
 class QFileSystemModel;
 class QModelIndex;
 class QLabel;
@@ -73,6 +74,7 @@ private:
     TThumbManager &m_cache;
     TThumbList m_list;
     std::unique_ptr<ThumbLoader> m_loader;
+    std::unique_ptr<QAbstractFileIconProvider> m_folderIcons;
     QFileSystemModel *m_folders = nullptr;
     QTimer m_reloadTimer;
     QString m_folder;
