@@ -175,6 +175,8 @@ public:
         AskText;
     std::function<QString(const QString &title, const QString &directory, const QString &filter)>
         AskSaveFileName;
+    // The clip-art file to insert; the clip-art browser unless replaced.
+    std::function<QString()> AskClipartFile;
     // Error messages; a message box unless replaced.
     std::function<void(const QString &text)> ReportError;
 
@@ -289,6 +291,12 @@ private:
     SystemClipboard &Clipboard();
     bool CanPaste() const;
     void PasteAt(std::optional<QPoint> viewportPoint);
+    // The selection written as a picture file the user names (PNG, BMP,
+    // SVG, PDF or EMF by the chosen type).
+    void ExportSelection();
+    // A picture from the clip-art browser, added centred like a pasted one.
+    void InsertClipart();
+    QString ExportFileName(const QString &start, const QString &filter);
     void ZoomToDesignAndFigures();
     // Writes the document through the design file writer; false after the
     // user was told why not.

@@ -41,6 +41,7 @@ constexpr PopupItem kSelectionItems[] = {
     { nullptr, nullptr },
     { "mnuAusschneiden", "&Ausschneiden" },
     { "mnuKopieren", "&Kopieren" },
+    { "mnuExportAuswahl", "Auswahl e&xportieren..." },
     { "mnuEinfuegen", "&Einfügen" },
     { "mnuLoeschen", "&Löschen" },
     { nullptr, nullptr },

@@ -1,6 +1,7 @@
 // Saving, printing, the printer dialogs, the clipboard and changing the
 // stock: the design window's commands that reach other subsystems.
 #include "app/Child.h"
+#include "app/DocumentFolder.h"
 #include "core/localisation/Localizer.h"
 #include "core/view/PYWindow.h"
 #include "document/DlgSelEtikett.h"
@@ -9,9 +10,12 @@
 #include "document/UndoSuppression.h"
 #include "figures/TrackSteps.h"
 #include "core/canvas/ScaleCanvas.h"
+#include "imaging/DlgSelGrafik.h"
 #include "io/EtikettFiler.h"
+#include "io/SelectionExport.h"
 #include "io/SystemClipboard.h"
 #include "platform/LocalizedError.h"
+#include "platform/Settings.h"
 #include "print/DialogPrintChoices.h"
 #include "print/DlgDruckAbbrechen.h"
 #include "print/DlgDruckPosition2.h"
@@ -21,6 +25,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QRegularExpression>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -98,6 +105,9 @@ void TChild::InitFileCommands()
         anySelected);
     AddCommand("mnuKopieren", nullptr, [this] { WithDesign([this](TEinzelEtikett &d) { d.Copy(Clipboard()); }); },
         anySelected);
+    AddCommand("mnuAuswahlExportieren", "mnuExportAuswahl", [this] { ExportSelection(); }, anySelected);
+    AddCommand("mnuClipartEinfuegen", nullptr, [this] { InsertClipart(); },
+        EnabledWhen([](const TEinzelEtikett &) { return true; }));
     // The context menu's Paste lands where the menu was opened (see
     // BuildContextMenus); the menu's beside the original.
     AddCommand("mnuEinfuegen", nullptr, [this] { PasteAt(std::nullopt); }, [this] {
@@ -125,6 +135,87 @@ void TChild::PasteAt(std::optional<QPoint> viewportPoint)
             d.MoveSelection(GridStep(), GridStep());
         }
     });
+}
+
+namespace {
+
+const QString kExportSection = QStringLiteral("Allgemein");
+const QString kExportDirKey = QStringLiteral("ExportDir");
+
+// "*.png" of a filter entry such as "PNG picture (*.png)".
+QString SuffixOfFilter(const QString &filter)
+{
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+} // namespace
+
+QString TChild::ExportFileName(const QString &start, const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts.at(i);
+    QFileDialog dialog(this, GetText(QStringLiteral("IDS_EXPORTSELECTION")), start);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    // The name gets the extension of the type chosen, which decides the format.
+    dialog.setDefaultSuffix(SuffixOfFilter(filters.value(0)));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString &chosen) { dialog.setDefaultSuffix(SuffixOfFilter(chosen)); });
+    dialog.selectFile(start);
+    m_frame.CentreOverFrame(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void TChild::ExportSelection()
+{
+    TEinzelEtikett *design = ActiveDesign();
+    if (!design)
+        return;
+    if (design->SelectionCount() == 0) {
+        ShowError(GetText(QStringLiteral("IDS_NOCOPYELEMENT")));
+        return;
+    }
+    QString directory = Settings().ReadString(kExportSection, kExportDirKey, QString());
+    if (directory.isEmpty() || !QFileInfo(directory).isDir())
+        directory = m_named ? QFileInfo(m_fileName).absolutePath() : DefaultDocumentFolder();
+    const QString start = directory + QLatin1Char('/') + QFileInfo(m_fileName).completeBaseName()
+        + QStringLiteral(".png");
+    const QString filter = GetText(QStringLiteral("IDS_EXPORTFILTER"));
+    QString chosen = AskSaveFileName ? AskSaveFileName(GetText(QStringLiteral("IDS_EXPORTSELECTION")), start, filter)
+                                     : ExportFileName(start, filter);
+    if (chosen.isEmpty())
+        return;
+    // A name without a known extension is written as PNG.
+    if (!SelectionExport::IsSupported(QFileInfo(chosen).suffix().toLower()))
+        chosen += QStringLiteral(".png");
+    try {
+        if (SelectionExport::ExportToFile(*design, chosen, [this](const QString &text) { ShowError(text); }))
+            Settings().WriteString(kExportSection, kExportDirKey, QFileInfo(chosen).absolutePath());
+    } catch (const LocalizedError &error) {
+        ShowError(error.text());
+    }
+}
+
+void TChild::InsertClipart()
+{
+    const QString file = AskClipartFile ? AskClipartFile() : SelectClipart(this);
+    if (file.isEmpty() || !ActiveDesign())
+        return;
+    const std::unique_ptr<QMimeData> picture = SystemClipboard::PictureFileMimeData(file);
+    if (!picture) {
+        ShowError(GetText(QStringLiteral("IDS_CANNOTREADPICT")));
+        return;
+    }
+    bool added = false;
+    WithDesign([&](TEinzelEtikett &design) { added = Clipboard().PastePictureData(design, *picture); });
+    if (added)
+        MarkModified();
 }
 
 SystemClipboard &TChild::Clipboard()

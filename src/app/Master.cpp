@@ -10,7 +10,7 @@
 #include "app/MasterToolBar.h"
 #include "app/RondiscApplication.h"
 #include "app/WindowArrangement.h"
-#include "app/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 #include "app/controls/AlignmentGroup.h"
 #include "document/TemplateLibrary.h"
 #include "figures/FigureTools.h"

@@ -14,6 +14,7 @@
 #include "platform/FontLookup.h"
 #include "platform/Settings.h"
 #include "platform/SettingsReadOnly.h"
+#include "print/GalleryPrinterDialogs.h"
 #include "print/PrinterSupport.h"
 
 #include <QIcon>
@@ -110,6 +111,10 @@ int main(int argc, char **argv)
         QTextStream errors(stderr);
         return BatchPrint(commandLine.print).Run(printerSupport, errors);
     }
+
+    // The picture browser's gallery prints on the same printer.
+    SharedGalleryPrinter galleryPrinter(printerSupport);
+    const GalleryPrinterInstallation galleryPrinterInstalled(galleryPrinter);
 
     // Thumbnails of pictures and design files, kept in the data folder.
     TThumbManager thumbCache(std::make_unique<CompoundThumbStore>(ThumbCacheFileName()));

@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCollator>
+#include <QDir>
 #include <QComboBox>
 #include <QDate>
 #include <QDoubleSpinBox>
@@ -62,27 +62,78 @@ QDoubleSpinBox *MarginField(QWidget *parent, const char *name, int millimetres)
     return field;
 }
 
+// The gallery's own printer where the program installed none: the system's
+// printers under their queue names, "Print to PDF" into the file last used
+// or one in the home folder.
+class OwnGalleryPrinter : public GalleryPrinterChoice
+{
+public:
+    PrinterDevice &Device() override { return m_device; }
+    QStringList PrinterNames() const override { return PrinterCatalog::printerNames(); }
+    QString DisplayName(const QString &deviceName) const override { return deviceName; }
+    bool Select(const QString &deviceName) override { return m_device.select(deviceName); }
+    void ShowProperties(QWidget *owner) override { PrinterPropertiesDialog::exec(m_device, owner); }
+    bool PrepareOutput(QWidget *) override
+    {
+        if (m_device.isPdfWriter() && m_device.outputFileName().isEmpty())
+            m_device.setOutputFileName(QDir::home().filePath(QStringLiteral("gallery.pdf")));
+        return true;
+    }
+
+private:
+    PrinterDevice m_device;
+};
+
+GalleryPrinterChoice *g_installedPrinter = nullptr;
+
 } // namespace
 
-TDlgGalerieDruck::TDlgGalerieDruck(PrinterDevice &printer, const GallerySettings &settings, QWidget *parent)
+GalleryPrinterChoice &GalleryPrinter()
+{
+    if (g_installedPrinter)
+        return *g_installedPrinter;
+    static std::unique_ptr<OwnGalleryPrinter> own;
+    if (!own) {
+        own = std::make_unique<OwnGalleryPrinter>();
+        // A QPrinter must not outlive the application object.
+        qAddPostRoutine([] { own.reset(); });
+    }
+    return *own;
+}
+
+GalleryPrinterInstallation::GalleryPrinterInstallation(GalleryPrinterChoice &choice)
+    : m_previous(g_installedPrinter)
+{
+    g_installedPrinter = &choice;
+}
+
+GalleryPrinterInstallation::~GalleryPrinterInstallation()
+{
+    g_installedPrinter = m_previous;
+}
+
+TDlgGalerieDruck::TDlgGalerieDruck(GalleryPrinterChoice &printer, const GallerySettings &settings, QWidget *parent)
     : TLocalizerForm(parent, QString::fromLatin1(Section))
     , m_printer(printer)
-    , m_printerBefore(printer.printerName())
+    , m_before(printer.Device().state())
 {
     setObjectName(QStringLiteral("DlgGalerieDruck"));
     setWindowTitle(QStringLiteral("Drucken"));
 
     cbPrinter = Named(new QComboBox(this), "cbPrinter");
-    QStringList printers = PrinterCatalog::printerNames();
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(printers.begin(), printers.end(), collator);
-    cbPrinter->addItems(printers);
-    cbPrinter->setCurrentText(printer.printerName());
-    connect(cbPrinter, &QComboBox::currentTextChanged, this, [this](const QString &name) { m_printer.select(name); });
+    cbPrinter->setMinimumContentsLength(24);
+    // Printer names are no texts of the program.
+    Localizer().ExcludeFromDump(sectionName(), cbPrinter->objectName());
+    const QString current = printer.Device().printerName();
+    for (const QString &name : printer.PrinterNames()) {
+        cbPrinter->addItem(printer.DisplayName(name), name);
+        if (name == current)
+            cbPrinter->setCurrentIndex(cbPrinter->count() - 1);
+    }
+    connect(cbPrinter, &QComboBox::currentIndexChanged, this, &TDlgGalerieDruck::choosePrinter);
     auto *setup = Named(new QPushButton(QStringLiteral("Einrichten..."), this), "BtnEinrichten");
     setup->setAutoDefault(false);
-    connect(setup, &QPushButton::clicked, this, [this] { PrinterPropertiesDialog::exec(m_printer, this); });
+    connect(setup, &QPushButton::clicked, this, [this] { m_printer.ShowProperties(this); });
     auto *printerBox = Named(new QGroupBox(QStringLiteral("Drucker"), this), "gbPrinter");
     auto *printerRow = new QHBoxLayout(printerBox);
     printerRow->addWidget(cbPrinter, 1);
@@ -178,10 +229,16 @@ GallerySettings TDlgGalerieDruck::Settings() const
     return s;
 }
 
+void TDlgGalerieDruck::choosePrinter(int index)
+{
+    if (index >= 0)
+        m_printer.Select(cbPrinter->itemData(index).toString());
+}
+
 void TDlgGalerieDruck::done(int result)
 {
-    if (result != QDialog::Accepted && m_printer.printerName() != m_printerBefore)
-        m_printer.select(m_printerBefore);
+    if (result != QDialog::Accepted)
+        m_printer.Device().restore(m_before);
     TLocalizerForm::done(result);
 }
 
@@ -214,12 +271,13 @@ void TDlgGalerieFortschritt::Show(int entry, int entries, int page, int pages)
     pbGauge->setValue(entries > 0 ? entry * 100 / entries : 0);
 }
 
-void PrintGallery(QWidget *parent, PrinterDevice &printer, const QString &folder)
+void PrintGallery(QWidget *parent, GalleryPrinterChoice &choice, const QString &folder)
 {
     TNZRegIniFile &settings = ::Settings();
-    TDlgGalerieDruck dialog(printer, GallerySettings::Read(settings), parent);
-    if (dialog.exec() != QDialog::Accepted)
+    TDlgGalerieDruck dialog(choice, GallerySettings::Read(settings), parent);
+    if (dialog.exec() != QDialog::Accepted || !choice.PrepareOutput(parent))
         return;
+    PrinterDevice &printer = choice.Device();
     const GallerySettings chosen = dialog.Settings();
     chosen.Write(settings);
     const std::vector<GalleryEntry> entries = CollectGalleryEntries(folder, chosen.SubDirs, GifPicturesListed());

@@ -2,8 +2,9 @@
 
 #include "core/localisation/LocalizerForm.h"
 #include "imaging/GalleryPrint.h"
+#include "imaging/GalleryPrinter.h"
+#include "platform/printing/PrinterDevice.h"
 
-class PrinterDevice;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -12,8 +13,10 @@ class QLabel;
 class QProgressBar;
 class QSpinBox;
 
-// "Drucken": the printer and the settings of a gallery print. Cancel puts
-// back the printer that was selected before.
+// "Drucken": the printer and the settings of a gallery print. The printer
+// list shows the installed printers as the other print dialogs do; picking
+// one makes it current at once, Cancel puts back the printer and settings
+// that were there before.
 class TDlgGalerieDruck : public TLocalizerForm
 {
     Q_OBJECT
@@ -21,7 +24,7 @@ class TDlgGalerieDruck : public TLocalizerForm
 public:
     static constexpr const char *Section = "TDlgGalerieDruck";
 
-    TDlgGalerieDruck(PrinterDevice &printer, const GallerySettings &settings, QWidget *parent = nullptr);
+    TDlgGalerieDruck(GalleryPrinterChoice &printer, const GallerySettings &settings, QWidget *parent = nullptr);
 
     GallerySettings Settings() const;
 
@@ -41,8 +44,10 @@ public:
     void done(int result) override;
 
 private:
-    PrinterDevice &m_printer;
-    QString m_printerBefore;
+    void choosePrinter(int index);
+
+    GalleryPrinterChoice &m_printer;
+    PrinterDevice::State m_before;
 };
 
 // "Grafiken drucken": which picture and page are printed, and a button that
@@ -67,5 +72,6 @@ private:
 };
 
 // The whole gallery print of |folder| from the picture browser: settings
-// dialog (its settings stored on OK), progress dialog, the final message.
-void PrintGallery(QWidget *parent, PrinterDevice &printer, const QString &folder);
+// dialog (its settings stored on OK), the output file when printing to PDF,
+// progress dialog, the final message.
+void PrintGallery(QWidget *parent, GalleryPrinterChoice &printer, const QString &folder);

@@ -7,12 +7,14 @@
 #include "imaging/ThumbManager.h"
 #include "platform/MulDiv.h"
 #include "platform/Settings.h"
-#include "platform/printing/PrinterDevice.h"
+#include "platform/WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QAbstractFileIconProvider>
 #include <QFileSystemModel>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -33,6 +35,22 @@ QString ProgramFolder()
     return QCoreApplication::applicationDirPath();
 }
 
+// One folder icon for every entry of the tree. The model's own provider
+// looks each entry up in the desktop's icon themes on the user-interface
+// thread, which froze the dialog for many seconds on large folders.
+class FolderIcons : public QAbstractFileIconProvider
+{
+public:
+    explicit FolderIcons(QIcon folder)
+        : m_folder(std::move(folder))
+    { }
+    QIcon icon(IconType) const override { return m_folder; }
+    QIcon icon(const QFileInfo &) const override { return m_folder; }
+
+private:
+    QIcon m_folder;
+};
+
 } // namespace
 
 TDlgSelGrafik::TDlgSelGrafik(TThumbManager &cache, QWidget *parent)
@@ -44,7 +62,9 @@ TDlgSelGrafik::TDlgSelGrafik(TThumbManager &cache, QWidget *parent)
     setWindowTitle(QStringLiteral("Grafik auswählen"));
     resize(760, 520);
 
+    m_folderIcons = std::make_unique<FolderIcons>(style()->standardIcon(QStyle::SP_DirIcon));
     m_folders = new QFileSystemModel(this);
+    m_folders->setIconProvider(m_folderIcons.get());
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_folders->setRootPath(QStringLiteral("/"));
     tvFolders = new QTreeView(this);
@@ -117,11 +137,21 @@ TDlgSelGrafik::TDlgSelGrafik(TThumbManager &cache, QWidget *parent)
     m_reloadTimer.setInterval(kReloadDelay);
     connect(&m_reloadTimer, &QTimer::timeout, this, [this] { loadFolder(); });
     connect(m_loader.get(), &ThumbLoader::ThumbReady, this, &TDlgSelGrafik::thumbArrived);
+    WindowPlacement::RestorePlacement(*this, Settings(), QString::fromLatin1(PlacementSection));
+}
+
+void TDlgSelGrafik::done(int result)
+{
+    WindowPlacement::SavePlacement(*this, Settings(), QString::fromLatin1(PlacementSection));
+    TLocalizerForm::done(result);
 }
 
 TDlgSelGrafik::~TDlgSelGrafik()
 {
     m_loader.reset();
+    // The model goes before the icons it uses.
+    delete m_folders;
+    m_folders = nullptr;
 }
 
 void TDlgSelGrafik::SetFolder(const QString &folder)
@@ -247,9 +277,7 @@ void TDlgSelGrafik::showEvent(QShowEvent *event)
 
 void TDlgSelGrafik::printGallery()
 {
-    if (!m_printer)
-        m_printer = std::make_unique<PrinterDevice>();
-    PrintGallery(this, *m_printer, m_folder);
+    PrintGallery(this, GalleryPrinter(), m_folder);
 }
 
 namespace {

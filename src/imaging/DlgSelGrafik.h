@@ -5,7 +5,7 @@
 
 #include <QTimer>
 
-class PrinterDevice;
+class QAbstractFileIconProvider;
 class QFileSystemModel;
 class QModelIndex;
 class QLabel;
@@ -25,6 +25,8 @@ class TDlgSelGrafik : public TLocalizerForm
 
 public:
     static constexpr const char *Section = "TDlgSelGrafik";
+    // The settings section keeping where the dialog was left.
+    static constexpr const char *PlacementSection = "DlgSelGrafik";
 
     explicit TDlgSelGrafik(TThumbManager &cache, QWidget *parent = nullptr);
     ~TDlgSelGrafik() override;
@@ -56,6 +58,8 @@ signals:
     void FolderLoaded();
 
 protected:
+    // Stores the placement whenever the dialog closes.
+    void done(int result) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -70,7 +74,7 @@ private:
     TThumbManager &m_cache;
     TThumbList m_list;
     std::unique_ptr<ThumbLoader> m_loader;
-    std::unique_ptr<PrinterDevice> m_printer; // made for the first gallery print
+    std::unique_ptr<QAbstractFileIconProvider> m_folderIcons;
     QFileSystemModel *m_folders = nullptr;
     QTimer m_reloadTimer;
     QString m_folder;

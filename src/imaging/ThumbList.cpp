@@ -202,6 +202,7 @@ void TThumbList::Load(const QString &folder, TThumbManager &cache)
     if (listing.Found > ThumbFolderListing::MaxPictures && OnTooMany)
         OnTooMany(listing.Found);
     Begin(folder, listing);
+    const TThumbManager::Session visit(cache);
     const int count = Count();
     for (int i = 0; i < count; ++i) {
         bool rendered = false;

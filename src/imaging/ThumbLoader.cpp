@@ -1,6 +1,9 @@
 #include "imaging/ThumbLoader.h"
 
 #include "imaging/ThumbList.h"
+#include "imaging/ThumbManager.h"
+
+#include <optional>
 
 ThumbLoader::ThumbLoader(TThumbManager &cache, QObject *parent)
     : QObject(parent)
@@ -41,10 +44,22 @@ void ThumbLoader::Stop()
     ++m_request;
 }
 
+// One cache session per request: the cache file is opened for the first
+// thumbnail of a folder and written and closed once the folder is done, was
+// stopped or was replaced by another.
 void ThumbLoader::run()
 {
+    std::optional<TThumbManager::Session> visit;
+    int visitRequest = 0;
     std::unique_lock lock(m_lock);
     for (;;) {
+        const bool idle = m_next >= m_jobs.size();
+        if (visit && (m_quit || idle || visitRequest != m_request)) {
+            lock.unlock();
+            visit.reset();
+            lock.lock();
+            continue;
+        }
         m_wake.wait(lock, [this] { return m_quit || m_next < m_jobs.size(); });
         if (m_quit)
             return;
@@ -52,6 +67,10 @@ void ThumbLoader::run()
         const int request = m_request;
         const bool last = m_next == m_jobs.size();
         lock.unlock();
+        if (!visit) {
+            visit.emplace(m_cache);
+            visitRequest = request;
+        }
         bool rendered = false;
         const QImage thumb = ThumbnailOf(m_cache, job.Path, job.Time, &rendered);
         if (rendered)

@@ -60,6 +60,21 @@ void TThumbManager::WriteThumb(const QString &path, const QImage &bitmap, const 
         m_store->Put(EntryName(path), content, time.isValid() ? time : QDateTime::currentDateTime());
 }
 
+TThumbManager::Session::Session(TThumbManager &cache)
+    : m_cache(cache)
+{
+    QMutexLocker lock(&m_cache.m_lock);
+    if (m_cache.m_sessions++ == 0 && m_cache.m_store)
+        m_cache.m_store->BeginSession();
+}
+
+TThumbManager::Session::~Session()
+{
+    QMutexLocker lock(&m_cache.m_lock);
+    if (--m_cache.m_sessions == 0 && m_cache.m_store)
+        m_cache.m_store->EndSession();
+}
+
 TThumbManager &ThumbnailCache()
 {
     if (g_installed)

@@ -17,6 +17,10 @@ public:
     virtual ~ThumbStore() = default;
     virtual bool Get(const QString &name, QByteArray &content, QDateTime &time) = 0;
     virtual void Put(const QString &name, const QByteArray &content, const QDateTime &time) = 0;
+    // Between these two the store may keep its file open for many entries
+    // (one folder visit); EndSession makes every Put of it durable.
+    virtual void BeginSession() { }
+    virtual void EndSession() { }
 };
 
 // Thumbnails of picture and design files as JPEG files of quality 75, stored
@@ -41,9 +45,25 @@ public:
     // (at most 255 Windows-1252 characters), else a digest of it.
     static QString EntryName(const QString &path);
 
+    // Keeps the store open while it lives, so that the reads and writes of
+    // one folder visit open the cache file once; the file is written and
+    // closed when the last session of any thread ends. Sessions nest.
+    class Session
+    {
+    public:
+        explicit Session(TThumbManager &cache);
+        ~Session();
+        Session(const Session &) = delete;
+        Session &operator=(const Session &) = delete;
+
+    private:
+        TThumbManager &m_cache;
+    };
+
 private:
     QMutex m_lock;
     std::unique_ptr<ThumbStore> m_store;
+    int m_sessions = 0;
 };
 
 // The process-wide thumbnail cache: the one installed by the program at

@@ -14,10 +14,11 @@ PictureFigureFactory &Factory()
 }
 
 // Vector formats other programs offer, in the order they are preferred.
-constexpr std::array<const char *, 4> kMetafileTypes {
+constexpr std::array<const char *, 5> kMetafileTypes {
     "image/svg+xml",
     "image/x-emf",
     "image/emf",
+    "application/x-openoffice-emf;windows_formatname=\"Image EMF\"",
     "image/x-wmf",
 };
 

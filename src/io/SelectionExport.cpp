@@ -71,6 +71,14 @@ QByteArray SelectionExport::Svg(TEinzelEtikett &design)
     return bytes;
 }
 
+QByteArray SelectionExport::Emf(TEinzelEtikett &design)
+{
+    TExportWMFCanvas canvas;
+    if (!Render(design, canvas, kVectorExtra))
+        return {};
+    return canvas.EnhancedMetafile();
+}
+
 bool SelectionExport::IsSupported(const QString &suffix)
 {
     return IsBitmapSuffix(suffix) || suffix == QLatin1String("svg") || suffix == QLatin1String("pdf")

@@ -25,6 +25,9 @@ bool Render(TEinzelEtikett &design, TExportCanvas &canvas, int extra);
 QImage Bitmap(TEinzelEtikett &design);
 // The selection as an SVG document; empty when nothing is selected.
 QByteArray Svg(TEinzelEtikett &design);
+// The selection as an enhanced metafile of the program's own writer; empty
+// when nothing is selected.
+QByteArray Emf(TEinzelEtikett &design);
 
 // The file extensions (lower case, without dot) ExportToFile writes.
 bool IsSupported(const QString &suffix);

@@ -39,6 +39,8 @@ double ScreenPixelsPerMM()
 } // namespace
 
 const QString SystemClipboard::FigureMimeType = QStringLiteral("application/x-korvalind-figur32");
+const QStringList SystemClipboard::EmfMimeTypes = { QStringLiteral("image/emf"), QStringLiteral("image/x-emf"),
+    QStringLiteral("application/x-openoffice-emf;windows_formatname=\"Image EMF\"") };
 
 SystemClipboard::SystemClipboard(QClipboard *clipboard)
     : m_clipboard(clipboard ? clipboard : QGuiApplication::clipboard())
@@ -70,6 +72,11 @@ std::unique_ptr<QMimeData> SystemClipboard::SelectionMimeData(TEinzelEtikett &de
     const QByteArray svg = SelectionExport::Svg(design);
     if (!svg.isEmpty())
         mime->setData(QStringLiteral("image/svg+xml"), svg);
+    const QByteArray emf = SelectionExport::Emf(design);
+    if (!emf.isEmpty()) {
+        for (const QString &type : EmfMimeTypes)
+            mime->setData(type, emf);
+    }
     return mime;
 }
 

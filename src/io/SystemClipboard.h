@@ -12,8 +12,8 @@ class QMimeData;
 
 // Copy and paste of figures through the desktop clipboard. Copied figures
 // travel as their file records (the selected figures in z-order, then the
-// end byte) under their own MIME type, together with a PNG and an SVG picture
-// of the selection for other programs. Pasting takes our figures first, then
+// end byte) under their own MIME type, together with a PNG, an SVG and an
+// enhanced-metafile picture of the selection for other programs. Pasting takes our figures first, then
 // a metafile picture (SVG, EMF, WMF), then a bitmap.
 class SystemClipboard : public FigureClipboard
 {
@@ -21,6 +21,9 @@ public:
     using MessageHandler = std::function<void(const QString &text)>;
 
     static const QString FigureMimeType; // "application/x-korvalind-figur32"
+    // The names other Linux programs give an enhanced metafile on the
+    // clipboard: the media types and LibreOffice's own flavour.
+    static const QStringList EmfMimeTypes;
 
     // |clipboard| null: the application's clipboard.
     explicit SystemClipboard(QClipboard *clipboard = nullptr);

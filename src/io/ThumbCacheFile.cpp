@@ -15,8 +15,11 @@ CompoundThumbStore::CompoundThumbStore(QIODevice &device)
     : m_device(&device)
 { }
 
+CompoundThumbStore::~CompoundThumbStore() = default;
+
 std::unique_ptr<TKVCompoundFile> CompoundThumbStore::open(bool fresh)
 {
+    ++m_opens;
     if (m_device) {
         if (fresh) {
             auto *buffer = qobject_cast<QBuffer *>(m_device);
@@ -35,7 +38,14 @@ std::unique_ptr<TKVCompoundFile> CompoundThumbStore::open(bool fresh)
 bool CompoundThumbStore::Get(const QString &name, QByteArray &content, QDateTime &time)
 {
     try {
-        const std::unique_ptr<TKVCompoundFile> file = open(false);
+        std::unique_ptr<TKVCompoundFile> single;
+        TKVCompoundFile *file = nullptr;
+        if (m_sessionDepth > 0) {
+            file = sessionFile();
+        } else {
+            single = open(false);
+            file = single.get();
+        }
         if (!file)
             return false;
         const TaaCFDirEntry *entry = file->RootFolder()->FindEntry(name, TaaCFDirEntry::SubfileKind);
@@ -46,6 +56,12 @@ bool CompoundThumbStore::Get(const QString &name, QByteArray &content, QDateTime
         time = fromOleDate(stamp);
         return true;
     } catch (...) {
+        // A container found damaged keeps nothing of the session; the next
+        // write starts a new one.
+        if (m_sessionDepth > 0) {
+            m_session.reset();
+            m_sessionBroken = true;
+        }
         return false;
     }
 }
@@ -68,8 +84,63 @@ bool CompoundThumbStore::tryPut(bool fresh, const QString &name, const QByteArra
 void CompoundThumbStore::Put(const QString &name, const QByteArray &content, const QDateTime &time)
 {
     // A container that cannot take the entry is damaged or full: start anew.
+    if (m_sessionDepth > 0) {
+        if (!putInSession(false, name, content, time))
+            putInSession(true, name, content, time);
+        return;
+    }
     if (!tryPut(false, name, content, time))
         tryPut(true, name, content, time);
+}
+
+void CompoundThumbStore::BeginSession()
+{
+    ++m_sessionDepth;
+}
+
+void CompoundThumbStore::EndSession()
+{
+    if (m_sessionDepth == 0 || --m_sessionDepth > 0)
+        return;
+    // Writes the directory, the link table and the header; errors are
+    // swallowed, leaving the file as it was before the session.
+    m_session.reset();
+    m_sessionBroken = false;
+}
+
+// Opened on the session's first access, so a session that reads nothing
+// does not touch the file.
+TKVCompoundFile *CompoundThumbStore::sessionFile()
+{
+    if (!m_session && !m_sessionBroken) {
+        try {
+            m_session = open(false);
+        } catch (...) {
+            m_sessionBroken = true;
+        }
+    }
+    return m_session.get();
+}
+
+bool CompoundThumbStore::putInSession(bool fresh, const QString &name, const QByteArray &content, const QDateTime &time)
+{
+    try {
+        if (fresh) {
+            m_session.reset();
+            m_session = open(true);
+            m_sessionBroken = false;
+        }
+        TKVCompoundFile *file = sessionFile();
+        if (!file)
+            return false;
+        file->UpdateSubfile(file->RootFolder(), name, content).Time = toOleDate(time);
+        return true;
+    } catch (...) {
+        // The container failed: closing it writes nothing.
+        m_session.reset();
+        m_sessionBroken = true;
+        return false;
+    }
 }
 
 QString ThumbCacheFileName()

@@ -13,6 +13,7 @@
 #include "figures/Figure.h"
 #include "figures/Rechteck.h"
 #include "figures/TrackSteps.h"
+#include "io/FigureKinds.h"
 #include "support/GermanTable.h"
 #include "support/ImageProbe.h"
 #include "support/QtPrinters.h"
@@ -568,6 +569,78 @@ TEST_F(ChildTest, Pictures)
     child.SetTool(TChild::ToolRectangle);
     drag(pixel(60, 30), pixel(150, 60));
     Keep(child, QStringLiteral("child-ring"));
+}
+
+// "Export selection" writes the selection in the format the chosen name
+// says (PNG without one); clip art comes from the clip-art browser and is
+// added centred like a pasted picture.
+TEST_F(ChildTest, ExportSelectionAndInsertClipart)
+{
+    RegisterAllFigureKinds();
+    QStringList errors;
+    child.ReportError = [&errors](const QString &text) { errors << text; };
+    EXPECT_FALSE(child.StateOf(QStringLiteral("mnuAuswahlExportieren")).enabled);
+    master.defaults.fillColor = makeColor(255, 0, 0);
+    child.SetTool(TChild::ToolRectangle);
+    drag(pixel(10, 10), pixel(40, 25));
+    ASSERT_EQ(design().SelectionCount(), 1);
+    EXPECT_TRUE(child.StateOf(QStringLiteral("mnuAuswahlExportieren")).enabled);
+    // The context menu offers it beside Copy.
+    QTest::mousePress(viewport(), Qt::RightButton, {}, pixel(20, 15));
+    auto *menu = child.findChild<QMenu *>(QStringLiteral("mnuPopUp"));
+    ASSERT_TRUE(menu && menu->isVisible());
+    QAction *item = menu->findChild<QAction *>(QStringLiteral("mnuExportAuswahl"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible() && item->isEnabled());
+    EXPECT_EQ(item->text(), QStringLiteral("E&xport selection..."));
+    menu->close();
+
+    const QTemporaryDir dir;
+    QString chosen;
+    QString askedFilter;
+    child.AskSaveFileName = [&](const QString &title, const QString &, const QString &filter) {
+        EXPECT_EQ(title, QStringLiteral("Export selection"));
+        askedFilter = filter;
+        return chosen;
+    };
+    chosen = dir.filePath(QStringLiteral("box"));
+    EXPECT_TRUE(child.RunCommand(QStringLiteral("mnuExportAuswahl")));
+    EXPECT_TRUE(askedFilter.contains(QStringLiteral("*.emf")));
+    const QImage png(dir.filePath(QStringLiteral("box.png")));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.pixelColor(png.width() / 2, png.height() / 2), QColor(255, 0, 0));
+    chosen = dir.filePath(QStringLiteral("box.emf"));
+    EXPECT_TRUE(child.RunCommand(QStringLiteral("mnuAuswahlExportieren")));
+    QFile emf(chosen);
+    ASSERT_TRUE(emf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(emf.readAll().mid(40, 4), QByteArray(" EMF"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    // Clip art: the browser's choice becomes a picture in the middle.
+    const QString star = dir.filePath(QStringLiteral("star.svg"));
+    QFile svg(star);
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+              "<polygon points='50,5 61,38 95,38 67,58 78,92 50,72 22,92 33,58 5,38 39,38' fill='orange'/></svg>");
+    svg.close();
+    int asked = 0;
+    child.AskClipartFile = [&] {
+        ++asked;
+        return star;
+    };
+    const int before = design().FigureCount();
+    EXPECT_TRUE(child.RunCommand(QStringLiteral("mnuClipartEinfuegen")));
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(design().FigureCount(), before + 1);
+    TFigure *picture = design().FigureAt(before);
+    EXPECT_NEAR(picture->Width(), picture->Height(), 0.01);
+    EXPECT_TRUE(child.Modified());
+    design().Undo();
+    EXPECT_EQ(design().FigureCount(), before);
+    // Cancelling the browser adds nothing.
+    child.AskClipartFile = [] { return QString(); };
+    EXPECT_TRUE(child.RunCommand(QStringLiteral("mnuClipartEinfuegen")));
+    EXPECT_EQ(design().FigureCount(), before);
 }
 
 TEST_F(ChildTest, OneLabelStocksShowTheZoomBarInsteadOfTheTabs)

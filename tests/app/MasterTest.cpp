@@ -3,7 +3,7 @@
 #include "FakeDesignWindow.h"
 #include "app/Last4Files.h"
 #include "app/MasterToolBar.h"
-#include "app/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 #include "app/controls/ColorColumn.h"
 #include "app/controls/ColorPopupButton.h"
 #include "app/controls/FlatToolButton.h"

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,48 @@ TEST_F(ExportCanvasTest, VectorPictureSavesPdfAndDrawingGoesOn)
     EXPECT_NEAR(both.height(), h, 1);
     ExpectRectangle(first, left, 2);
     ExpectRectangle(both, QSize(w, h), 2);
+}
+
+// Thin outlines reach other programs: every pen of the enhanced metafile is
+// a geometric pen at least one device pixel wide through the file's own
+// mapping (LibreOffice drew the former cosmetic pens of one logical unit, a
+// sixteenth of a pixel, as nothing).
+TEST_F(ExportCanvasTest, EnhancedMetafilePensAreAtLeastOnePixelWide)
+{
+    TExportWMFCanvas out;
+    out.SetSize(Pixels(out, 40) + 1, Pixels(out, 30) + 1);
+    // Strokes as the metafile player and Qt's SVG renderer draw them: a
+    // cosmetic hairline, a one-pixel and a three-pixel pen.
+    QPainter *painter = out.GetCanvas()->painter();
+    ASSERT_NE(painter, nullptr);
+    for (const int width : { 0, 1, 3 }) {
+        painter->setPen(QPen(Qt::black, width));
+        painter->drawLine(5 + width * 10, 5, 5 + width * 10, 60);
+    }
+    const QByteArray emf = out.EnhancedMetafile();
+    ASSERT_GT(emf.size(), 100);
+    const auto u32 = [&emf](qsizetype at) { return qFromLittleEndian<quint32>(emf.constData() + at); };
+    double windowX = 0, viewportX = 0;
+    QList<double> pens;
+    for (qsizetype at = 0; at + 8 <= emf.size();) {
+        const quint32 type = u32(at);
+        const quint32 size = u32(at + 4);
+        ASSERT_GE(size, 8u);
+        ASSERT_LE(at + qsizetype(size), emf.size());
+        if (type == 9)
+            windowX = qint32(u32(at + 8));
+        if (type == 11)
+            viewportX = qint32(u32(at + 8));
+        if (type == 95) {
+            EXPECT_TRUE(u32(at + 28) & 0x00010000) << "geometric pen";
+            pens << double(u32(at + 32));
+        }
+        at += size;
+    }
+    ASSERT_GT(windowX, 0);
+    ASSERT_EQ(pens.size(), 3);
+    for (const double pen : pens)
+        EXPECT_GE(pen * viewportX / windowX, 0.99);
 }
 
 // Text keeps its size through the recording: the PDF's ink is as wide as the

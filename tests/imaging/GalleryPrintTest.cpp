@@ -8,6 +8,7 @@
 #include "platform/printing/PrinterCatalog.h"
 #include "platform/printing/PrinterDevice.h"
 #include "support/ImageProbe.h"
+#include "support/ModalDialog.h"
 #include "support/TempDir.h"
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -264,7 +266,8 @@ TEST(GalleryPictures, MetafilesBecomeSmallBitmapsAndBrokenFilesTheCross)
 
 TEST_F(TempDirTest, GallerySettingsDialogShowsAndReturnsTheSettingsInEnglishAndGerman)
 {
-    PrinterDevice printer(PrinterCatalog::PdfPrinterName);
+    GalleryPrinterChoice &printer = GalleryPrinter();
+    ASSERT_TRUE(printer.Select(PrinterCatalog::PdfPrinterName));
     GallerySettings settings;
     settings.PerRow = 4;
     settings.MarginLeft = 25;
@@ -287,7 +290,7 @@ TEST_F(TempDirTest, GallerySettingsDialogShowsAndReturnsTheSettingsInEnglishAndG
         dialog.translateForm();
         EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(dialog.cbFileNames->text().trimmed(), QString::fromUtf8(c.names).trimmed());
-        EXPECT_EQ(dialog.cbPrinter->currentText(), PrinterCatalog::PdfPrinterName);
+        EXPECT_EQ(dialog.cbPrinter->currentData().toString(), PrinterCatalog::PdfPrinterName);
         EXPECT_DOUBLE_EQ(dialog.edLeft->value(), 2.5);
         const GallerySettings shown = dialog.Settings();
         EXPECT_EQ(shown.PerRow, 4);
@@ -303,6 +306,70 @@ TEST_F(TempDirTest, GallerySettingsDialogShowsAndReturnsTheSettingsInEnglishAndG
             dialog.grab().save(pictures + QStringLiteral("/gallery-settings-") + QLatin1String(c.code) + ".png");
         }
     }
+}
+
+// The printer choice the program installs: the dialog lists its printers
+// under their shown names, picking one selects it at once, Cancel puts the
+// printer and its settings back, and a print whose output question was
+// cancelled prints nothing.
+class FakeGalleryPrinter : public GalleryPrinterChoice
+{
+public:
+    PrinterDevice &Device() override { return device; }
+    QStringList PrinterNames() const override { return { QStringLiteral("Laser"), PrinterCatalog::PdfPrinterName }; }
+    QString DisplayName(const QString &name) const override { return QStringLiteral("Shown ") + name; }
+    bool Select(const QString &name) override
+    {
+        selected << name;
+        return name == PrinterCatalog::PdfPrinterName && device.select(name);
+    }
+    void ShowProperties(QWidget *) override { ++properties; }
+    bool PrepareOutput(QWidget *) override
+    {
+        ++prepared;
+        return answer;
+    }
+
+    PrinterDevice device { PrinterCatalog::PdfPrinterName };
+    QStringList selected;
+    int properties = 0;
+    int prepared = 0;
+    bool answer = false;
+};
+
+TEST_F(TempDirTest, GallerySettingsChooseThePrinterThroughTheInstalledChoice)
+{
+    FakeGalleryPrinter printer;
+    const GalleryPrinterInstallation installed(printer);
+    EXPECT_EQ(&GalleryPrinter(), &printer);
+    printer.device.setCopyCount(3);
+    {
+        TDlgGalerieDruck dialog(printer, GallerySettings());
+        ASSERT_EQ(dialog.cbPrinter->count(), 2);
+        EXPECT_EQ(dialog.cbPrinter->itemText(0), QStringLiteral("Shown Laser"));
+        EXPECT_EQ(dialog.cbPrinter->currentData().toString(), PrinterCatalog::PdfPrinterName);
+        dialog.cbPrinter->setCurrentIndex(0);
+        EXPECT_EQ(printer.selected, QStringList { QStringLiteral("Laser") });
+        dialog.cbPrinter->setCurrentIndex(1);
+        EXPECT_EQ(printer.device.copyCount(), 1); // the driver's defaults
+        dialog.findChild<QPushButton *>(QStringLiteral("BtnEinrichten"))->click();
+        EXPECT_EQ(printer.properties, 1);
+        dialog.reject();
+    }
+    EXPECT_EQ(printer.device.copyCount(), 3);
+
+    // Confirmed, but the PDF file question cancelled: nothing is printed.
+    TNZRegIniFile settings(path("settings.ini"));
+    const SettingsInstallation settingsInstalled(settings);
+    ASSERT_TRUE(QDir().mkpath(path("pictures")));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(path("pictures/a.png")));
+    printer.device.setOutputFileName(path("gallery.pdf"));
+    whenShown<TDlgGalerieDruck>([](TDlgGalerieDruck &dialog) { dialog.accept(); });
+    PrintGallery(nullptr, printer, path("pictures"));
+    EXPECT_EQ(printer.prepared, 1);
+    EXPECT_FALSE(QFile::exists(path("gallery.pdf")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "support/ImageProbe.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -88,3 +89,49 @@ TEST_P(MetafileReference, AgreesWithLibwmf)
 
 INSTANTIATE_TEST_SUITE_P(Samples, MetafileReference,
     ::testing::Values("2doorvan", "ant", "arrow01", "sample", "sample2", "Eg", "anim0002", "cell"));
+
+class EnhancedMetafileReference : public ::testing::TestWithParam<const char *>
+{
+};
+
+// Our rendering at 0 degrees and LibreOffice's agree on where ink is,
+// within a few pixels, both ways: outlines, fills, text and pictures.
+TEST_P(EnhancedMetafileReference, AgreesWithLibreOffice)
+{
+    const QString name = QString::fromLatin1(GetParam());
+    const QString sample = QStringLiteral(RONDISC_SAMPLES_DIR "/metafiles/emf/") + name + ".emf";
+    if (!QFile::exists(sample))
+        GTEST_SKIP() << "no sample metafiles at " << RONDISC_SAMPLES_DIR;
+    const QImage page(QStringLiteral(RONDISC_SOURCE_DIR "/tests/imaging/references/") + name + "-libreoffice.png");
+    ASSERT_FALSE(page.isNull());
+    // LibreOffice places the drawing on a transparent page.
+    QImage theirs = ImageProbe::blank(page.width(), page.height());
+    {
+        QPainter painter(&theirs);
+        painter.drawImage(0, 0, page);
+    }
+    const QRect drawn = ImageProbe::inkedBounds(theirs);
+    ASSERT_FALSE(drawn.isEmpty());
+    theirs = theirs.copy(drawn);
+
+    TNZMetaFile metafile;
+    metafile.LoadFromFile(sample);
+    ASSERT_FALSE(metafile.IsEmpty());
+    const QSize size = QSize(metafile.Width(), metafile.Height()).scaled(drawn.size() * 1.2, Qt::KeepAspectRatio);
+    QImage ours = ImageProbe::blank(size.width() + 4, size.height() + 4);
+    {
+        TCanvas canvas(&ours);
+        metafile.Draw(canvas, ours.width() / 2, ours.height() / 2, size.width(), size.height(), 0);
+    }
+    ours = Drawing(ours, drawn.size());
+    if (!qEnvironmentVariableIsEmpty("RONDISC_PICTURE_DIR")) {
+        theirs.save(qEnvironmentVariable("RONDISC_PICTURE_DIR") + "/ref-" + name + "-libreoffice.png");
+        ours.save(qEnvironmentVariable("RONDISC_PICTURE_DIR") + "/ref-" + name + "-ours.png");
+    }
+    EXPECT_GT(ShareNear(ours, theirs, 3), 0.9);
+    EXPECT_GT(ShareNear(theirs, ours, 3), 0.9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, EnhancedMetafileReference,
+    ::testing::Values("test_mm_himetric_ref", "test_mm_twips_ref", "test_mm_isotropic_ref", "test_mm_text_ref",
+        "test-000", "test-013", "test-014", "test-060", "test-092", "test-131", "test-142", "test-186"));

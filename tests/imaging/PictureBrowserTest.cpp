@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -272,6 +273,34 @@ TEST_F(PictureBrowser, SelectPictureKeepsTheDialogAndRemembersTheFolder)
     });
     EXPECT_EQ(SelectClipart(nullptr), QString()); // OK without a selection chooses nothing
     EXPECT_EQ(settings.ReadString(QStringLiteral("Clipart"), QStringLiteral("Dir"), {}), path(QStringLiteral("Urlaub")));
+}
+
+// Where the browser was left is stored under its own name and the next
+// browser opens there; the numbers are plain integers in any locale.
+TEST_F(PictureBrowser, PlacementIsStoredOnCloseAndRestored)
+{
+    TNZRegIniFile settings(path("settings.ini"));
+    const SettingsInstallation installed(settings);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    {
+        TDlgSelGrafik dialog(m_cache);
+        dialog.SetReloadDelay(0);
+        dialog.setGeometry(QRect(40, 30, 612, 457));
+        dialog.show();
+        dialog.reject();
+    }
+    QLocale::setDefault(before);
+    const QString section = QString::fromLatin1(TDlgSelGrafik::PlacementSection);
+    EXPECT_EQ(section, QStringLiteral("DlgSelGrafik"));
+    EXPECT_EQ(settings.ReadString(section, QStringLiteral("Width"), {}), QStringLiteral("612"));
+    EXPECT_EQ(settings.ReadInteger(section, QStringLiteral("Height"), 0), 457);
+    EXPECT_EQ(settings.ReadInteger(section, QStringLiteral("WindowState"), -1), 0);
+
+    settings.WriteInteger(section, QStringLiteral("Width"), 700);
+    settings.WriteInteger(section, QStringLiteral("Height"), 480);
+    TDlgSelGrafik again(m_cache);
+    EXPECT_EQ(again.size(), QSize(700, 480));
 }
 
 TEST_F(PictureBrowser, TranslatedAndPhotographedInEnglishAndGerman)

@@ -388,6 +388,9 @@ TEST_F(ThumbListFolder, TouchingAFileRebuildsOnlyItsThumbnail)
     list.Load(dirPath(), cache);
     EXPECT_EQ(list.RenderedCount(), 0);
     EXPECT_TRUE(Near(list.Thumb(5).pixelColor(40, 40), m_colours[5], 12));
+    // Each visit is one session of the store.
+    EXPECT_EQ(store->sessionsBegun, 2);
+    EXPECT_EQ(store->sessionsEnded, 2);
 
     // New content with a new time: the next visit reads this one file again.
     WritePicture(path("p05.png"), Solid(40, 40, QColor(255, 128, 0)));
@@ -431,6 +434,9 @@ TEST_F(ThumbListFolder, TheLoaderHandsBackEveryThumbnailInOrderFromAnotherThread
         EXPECT_TRUE(Near(list.Thumb(i).pixelColor(40, 40), m_colours[size_t(i)], 12)) << i;
     }
     EXPECT_EQ(loader.RenderedCount(), 13);
+    // The whole request was one cache session, ended once the folder was done.
+    ASSERT_TRUE(WaitUntil([&] { return store->sessionsEnded == 1; }));
+    EXPECT_EQ(store->sessionsBegun, 1);
 
     // A second request is served from the cache; a replaced one is told apart.
     std::vector<int> requests;
@@ -442,4 +448,11 @@ TEST_F(ThumbListFolder, TheLoaderHandsBackEveryThumbnailInOrderFromAnotherThread
     ASSERT_TRUE(WaitUntil([&] { return finished.back() == fresh; }));
     EXPECT_EQ(loader.RenderedCount(), 13);
     EXPECT_EQ(std::count(requests.begin(), requests.end(), fresh), 13);
+    ASSERT_TRUE(WaitUntil([&] { return store->sessionsEnded == store->sessionsBegun; }));
+    EXPECT_LE(store->sessionsBegun, 3);
+
+    // Stopping ends the session too.
+    loader.Start(jobs);
+    loader.Stop();
+    ASSERT_TRUE(WaitUntil([&] { return store->sessionsEnded == store->sessionsBegun; }));
 }

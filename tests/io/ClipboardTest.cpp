@@ -1,14 +1,18 @@
 #include "DesignFileFixture.h"
 #include "core/localisation/Localizer.h"
 #include "io/EtikettFiler.h"
+#include "io/FigureKinds.h"
 #include "io/PastedPicture.h"
 #include "io/SelectionExport.h"
 #include "io/SystemClipboard.h"
+#include "imaging/NZMetaFile.h"
+#include "platform/Canvas.h"
 #include "support/FuzzSeed.h"
 #include "support/ImageProbe.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -99,6 +103,59 @@ TEST_F(Clipboard, CopiedFiguresPasteWithUndoAndSelection)
     EXPECT_TRUE(target->Modified());
     pasteInto.Undo();
     pasteInto.Undo();
+    EXPECT_EQ(pasteInto.FigureCount(), 1);
+}
+
+// Other programs find the selection as an enhanced metafile under each of
+// its names; read back from the clipboard it plays like the bitmap copy.
+TEST_F(Clipboard, CopyOffersTheSelectionAsAnEnhancedMetafile)
+{
+    TEinzelEtikett &design = *source->AddDesign();
+    design.AddFigure(RedBox(&design), false);
+    design.AddFigure(RedBox(&design, 45, 30), false);
+    design.SelectIndex(0);
+    design.SelectIndex(1);
+    ASSERT_TRUE(clipboard.CopySelection(design));
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    const QImage bitmap = qvariant_cast<QImage>(mime->imageData());
+    ASSERT_FALSE(bitmap.isNull());
+    ASSERT_EQ(SystemClipboard::EmfMimeTypes.size(), 3);
+    for (const QString &type : SystemClipboard::EmfMimeTypes) {
+        ASSERT_TRUE(mime->hasFormat(type)) << type.toStdString();
+        const QByteArray bytes = mime->data(type);
+        EXPECT_EQ(bytes.mid(40, 4), QByteArray(" EMF")) << type.toStdString();
+        TNZMetaFile metafile;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        metafile.LoadFromStream(buffer, bytes.size());
+        ASSERT_TRUE(metafile.IsEnhanced()) << type.toStdString();
+        EXPECT_NEAR(metafile.Width(), bitmap.width() - 1, 1);
+        EXPECT_NEAR(metafile.Height(), bitmap.height() - 1, 1);
+        QImage played = ImageProbe::blank(bitmap.width(), bitmap.height());
+        {
+            TCanvas canvas(&played);
+            metafile.Draw(canvas, metafile.Width() / 2, metafile.Height() / 2, metafile.Width(), metafile.Height(), 0);
+        }
+        if (!qEnvironmentVariableIsEmpty("RONDISC_PICTURE_DIR")) {
+            bitmap.save(qEnvironmentVariable("RONDISC_PICTURE_DIR") + "/clipboard-bitmap.png");
+            played.save(qEnvironmentVariable("RONDISC_PICTURE_DIR") + "/clipboard-emf.png");
+        }
+        // The red box where the bitmap has it, give or take its edge.
+        EXPECT_NEAR(RedPixels(played), RedPixels(bitmap), RedPixels(bitmap) / 10) << type.toStdString();
+        EXPECT_TRUE(IsRed(played.pixel(bitmap.width() / 4, bitmap.height() / 4))
+            == IsRed(bitmap.pixel(bitmap.width() / 4, bitmap.height() / 4)));
+    }
+
+    // Pasted back from another program that offers only the metafile, it
+    // becomes a metafile picture.
+    auto foreign = std::make_unique<QMimeData>();
+    foreign->setData(SystemClipboard::EmfMimeTypes.last(), mime->data(SystemClipboard::EmfMimeTypes.first()));
+    QGuiApplication::clipboard()->setMimeData(foreign.release());
+    RegisterPicturePaste();
+    TEinzelEtikett &pasteInto = target->Design(0);
+    ASSERT_TRUE(clipboard.Paste(pasteInto));
     EXPECT_EQ(pasteInto.FigureCount(), 1);
 }
 

@@ -14,6 +14,8 @@
 #include "io/SelectionExport.h"
 #include "io/SystemClipboard.h"
 #include "platform/Canvas.h"
+#include "shapes/ShapeFigure.h"
+#include "text/Text.h"
 #include "support/ImageProbe.h"
 #include "support/TempDir.h"
 
@@ -262,6 +264,11 @@ TEST_F(PictureFigure, OldPictureIsUpgraded)
 
 // A selection exported as an enhanced metafile plays back in the player
 // like the selection itself.
+// A selection of a rectangle, a line, an ellipse, a text, a photograph and
+// two metafile pictures, exported as EMF by our writer, plays back in our
+// player like the bitmap export of the same selection. With
+// RONDISC_PICTURE_DIR set the EMF is kept there, for opening in other
+// programs.
 TEST_F(PictureFigure, ExportedEmfPlaysBackLikeTheOriginal)
 {
     design.AddFigure(RedBox(&design, 20, 10), true);
@@ -274,7 +281,38 @@ TEST_F(PictureFigure, ExportedEmfPlaysBackLikeTheOriginal)
     design.AddFigure(std::move(line), true);
     design.AddFigure(MetafilePicture(&design, Sample("wmf/ant.wmf"), 50, 20, 30, 20), true);
     design.AddFigure(MetafilePicture(&design, Sample("emf/test-025.emf"), 45, 40, 25, 18), true);
-    for (int i = 0; i < 4; ++i)
+    auto ellipse = std::make_unique<TEllipse>(&design);
+    ellipse->SetCenterX(15);
+    ellipse->SetCenterY(45);
+    ellipse->SetWidth(22);
+    ellipse->SetHeight(14);
+    ellipse->SetFillColor(0xFF8000);
+    ellipse->GeometryChanged();
+    design.AddFigure(std::move(ellipse), true);
+    auto text = std::make_unique<TText>(&design);
+    text->SetCenterX(30);
+    text->SetCenterY(60);
+    text->SetWidth(50);
+    text->SetHeight(10);
+    text->Text = QStringLiteral("Rondisc 2026");
+    text->SetFontName(QStringLiteral("Arial"));
+    text->SetFontSize(16);
+    text->GeometryChanged();
+    design.AddFigure(std::move(text), true);
+    QImage photo(120, 80, QImage::Format_RGB32);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x)
+            photo.setPixelColor(x, y, QColor::fromHsv((x * 3) % 360, 200, 100 + y));
+    ASSERT_TRUE(photo.save(path("photo.jpg"), "JPG", 90));
+    auto picture = std::make_unique<TBild32>(&design);
+    ASSERT_TRUE(picture->LoadFromFile(path("photo.jpg")));
+    picture->SetCenterX(70);
+    picture->SetCenterY(50);
+    picture->SetWidth(24);
+    picture->SetHeight(16);
+    picture->GeometryChanged();
+    design.AddFigure(std::move(picture), true);
+    for (int i = 0; i < design.FigureCount(); ++i)
         design.SelectIndex(i);
 
     TExportBMPCanvas bitmap;
@@ -293,14 +331,14 @@ TEST_F(PictureFigure, ExportedEmfPlaysBackLikeTheOriginal)
         metafile.Draw(canvas, metafile.Width() / 2, metafile.Height() / 2, metafile.Width(), metafile.Height(), 0);
     }
     if (!qEnvironmentVariableIsEmpty("RONDISC_PICTURE_DIR")) {
-        original.save(qEnvironmentVariable("RONDISC_PICTURE_DIR") + "/emf-roundtrip-original.png");
-        played.save(qEnvironmentVariable("RONDISC_PICTURE_DIR") + "/emf-roundtrip-played.png");
+        const QString out = qEnvironmentVariable("RONDISC_PICTURE_DIR");
+        original.save(out + "/emf-roundtrip-original.png");
+        played.save(out + "/emf-roundtrip-played.png");
+        QFile::remove(out + "/emf-roundtrip.emf");
+        QFile::copy(path("selection.emf"), out + "/emf-roundtrip.emf");
     }
     EXPECT_GT(ShareNear(played, original, 2), 0.97);
     EXPECT_GT(ShareNear(original, played, 2), 0.97);
-    // The red box keeps its colour.
-    const QPoint red = played.rect().center();
-    (void)red;
     EXPECT_GT(ImageProbe::inkedCount(played), ImageProbe::inkedCount(original) * 9 / 10);
 }
 

@@ -118,7 +118,7 @@ TEST_F(ThumbCacheFile, ADamagedFileIsReplacedSilently)
     EXPECT_TRUE(ReadsRed(*cache, m_picture, m_time));
 }
 
-TEST_F(ThumbCacheFile, AFolderOf500PicturesIsReadFromTheCacheOnTheSecondVisit)
+TEST_F(ThumbCacheFile, AFolderOf500PicturesIsReadFromTheCacheOnTheSecondVisitOpeningTheFileOnce)
 {
     const QString folder = path(QStringLiteral("pictures"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -127,18 +127,67 @@ TEST_F(ThumbCacheFile, AFolderOf500PicturesIsReadFromTheCacheOnTheSecondVisit)
     for (int i = 0; i < 500; ++i)
         ASSERT_TRUE(picture.save(folder + QString::asprintf("/%03d.png", i)));
 
-    auto cache = openCache();
+    // Each visit opens the container once and writes it at its end.
+    const auto visit = [&](TThumbList &list, int &opens) {
+        auto *store = new CompoundThumbStore(cacheFile());
+        TThumbManager cache { std::unique_ptr<ThumbStore>(store) };
+        list.Load(folder, cache);
+        opens = store->OpenCount();
+    };
     TThumbList list;
-    list.Load(folder, *cache);
+    int opens = 0;
+    visit(list, opens);
     EXPECT_EQ(list.RenderedCount(), 500);
+    EXPECT_EQ(opens, 1);
     TThumbList again;
-    again.Load(folder, *openCache());
+    visit(again, opens);
     EXPECT_EQ(again.RenderedCount(), 0);
+    EXPECT_EQ(opens, 1);
     EXPECT_EQ(again.Count(), 500);
     const QColor middle = again.Thumb(499).pixelColor(40, 40);
     EXPECT_GT(middle.red(), 230);
     // 60 x 40 becomes 80 x 53, centred: white above it.
     EXPECT_GT(again.Thumb(499).pixelColor(40, 5).green(), 245);
+
+    // A touched picture is read again, and only that one.
+    QFile touched(folder + QStringLiteral("/123.png"));
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    touched.close();
+    TThumbList third;
+    visit(third, opens);
+    EXPECT_EQ(third.RenderedCount(), 1);
+    TThumbList fourth;
+    visit(fourth, opens);
+    EXPECT_EQ(fourth.RenderedCount(), 0);
+}
+
+TEST_F(ThumbCacheFile, ASessionOnADamagedFileStartsAnewAndKeepsWhatItWrote)
+{
+    QFile file(cacheFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(TKVCompoundFile::Magic) + QByteArray(5000, '\x17'));
+    file.close();
+
+    auto *store = new CompoundThumbStore(cacheFile());
+    TThumbManager cache { std::unique_ptr<ThumbStore>(store) };
+    {
+        const TThumbManager::Session visit(cache);
+        for (int i = 0; i < 30; ++i) {
+            QImage thumb;
+            EXPECT_FALSE(cache.ReadThumb(QStringLiteral("/p/%1.png").arg(i), thumb, m_time));
+            cache.WriteThumb(QStringLiteral("/p/%1.png").arg(i), Solid(Qt::red), m_time);
+            EXPECT_TRUE(ReadsRed(cache, QStringLiteral("/p/%1.png").arg(i), m_time));
+        }
+        // Nested sessions share the open file.
+        const TThumbManager::Session inner(cache);
+        EXPECT_TRUE(ReadsRed(cache, QStringLiteral("/p/0.png"), m_time));
+    }
+    // The damaged file is tried once, then replaced once.
+    EXPECT_EQ(store->OpenCount(), 2);
+    auto reopened = openCache();
+    for (int i = 0; i < 30; ++i)
+        EXPECT_TRUE(ReadsRed(*reopened, QStringLiteral("/p/%1.png").arg(i), m_time)) << i;
 }
 
 TEST(ThumbCacheStore, CacheFileLivesInTheDataFolder)

@@ -235,13 +235,16 @@ private:
             double width = pen.widthF();
             if (!pen.isCosmetic())
                 width *= std::sqrt(std::abs(m_transform.determinant()));
-            const bool hairline = width <= 1.0;
+            // Hairlines become geometric pens one device pixel wide: other
+            // programs scale a cosmetic pen's width of 1 by the sixteenth
+            // of a pixel a logical unit is here, and draw nothing.
+            width = std::max(width, 1.0);
             Record record(95); // extended pen
             record.put(kPenHandle).put(0).put(0).put(0).put(0);
             const quint32 joins = pen.joinStyle() == Qt::MiterJoin ? 0x2000 : pen.joinStyle() == Qt::BevelJoin ? 0x1000 : 0;
             const quint32 caps = pen.capStyle() == Qt::FlatCap ? 0x200 : pen.capStyle() == Qt::SquareCap ? 0x100 : 0;
-            record.put(hairline ? 0 : (0x00010000 | joins | caps));
-            record.put(hairline ? 1 : quint32(Logical(width)));
+            record.put(0x00010000 | joins | caps);
+            record.put(quint32(Logical(width)));
             record.put(0).put(ColorRef(AverageColor(pen.brush()))).put(0).put(0);
             add(record.done());
             add(Record(37).put(kPenHandle).done());

@@ -105,19 +105,24 @@ bool TExportWMFCanvas::WritePdf(QIODevice &file) const
     return painter.end();
 }
 
-QByteArray TExportWMFCanvas::EnhancedMetafile() const
+QByteArray TExportWMFCanvas::EnhancedMetafile()
+{
+    return EnhancedMetafileOf(Metafile());
+}
+
+QByteArray TExportWMFCanvas::EnhancedMetafileOf(const QPicture &picture) const
 {
     EmfPaintDevice emf(QSize(std::max(1, Width()), std::max(1, Height())), m_resolution);
     QPainter painter;
     if (!painter.begin(&emf))
         return {};
-    painter.drawPicture(0, 0, m_metafile);
+    painter.drawPicture(0, 0, picture);
     painter.end();
     return emf.data();
 }
 
 bool TExportWMFCanvas::WriteEmf(QIODevice &file) const
 {
-    const QByteArray bytes = EnhancedMetafile();
+    const QByteArray bytes = EnhancedMetafileOf(m_metafile);
     return !bytes.isEmpty() && file.write(bytes) == bytes.size();
 }

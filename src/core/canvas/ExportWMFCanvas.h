@@ -22,9 +22,8 @@ public:
 
     // The recording completed so far.
     QPicture Metafile();
-    // The recording as an enhanced metafile (call after Metafile() or
-    // SaveToFile, which complete the recording).
-    QByteArray EnhancedMetafile() const;
+    // The recording so far as an enhanced metafile; drawing may go on.
+    QByteArray EnhancedMetafile();
 
 private:
     void OpenMetafileCanvas(const QPicture &continueFrom);
@@ -32,6 +31,7 @@ private:
     bool WriteSvg(QIODevice &file) const;
     bool WritePdf(QIODevice &file) const;
     bool WriteEmf(QIODevice &file) const;
+    QByteArray EnhancedMetafileOf(const QPicture &picture) const;
 
     QPicture m_metafile;
     std::unique_ptr<TCanvas> m_metafileCanvas;
