@@ -20,7 +20,11 @@ using namespace GradientGeometry;
 
 // Colour levels (0..255) a shading may stray from the bands it replaces: the
 // bands themselves step by one or two levels in a smooth run of 256, and each
-// straight piece costs the PDF a function object on every label.
+// straight piece costs the PDF a function object on every label (Qt's PDF
+// writer shares none between two fills). The palette eases between its
+// entries (smooth step), so its runs are curves, not straight lines: at one
+// level an eased run takes about nine pieces, at two levels five, and a
+// card sheet's PDF grows by some 170 bytes a piece and label.
 constexpr double StopTolerance = 2.0;
 // The gap between the two stops of a visible band edge.
 constexpr double Hair = 1e-5;
