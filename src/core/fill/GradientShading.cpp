@@ -248,9 +248,12 @@ void fitSmoothRun(std::span<const Vertex> v, double tolerance, QGradientStops &s
     appendStop(stops, v[0].x, start);
     size_t at = 0;
     while (at < last) {
+        // The next vertex is always within reach (a line can meet any value
+        // there); the floor only keeps the search moving.
         size_t farthest = last;
         for (size_t k = 0; k < 3; ++k)
             farthest = std::min(farthest, reach(v, at, start[k], k, tolerance));
+        farthest = std::max(farthest, at + 1);
         // The corridors of every end tried, from the nearest on.
         const size_t first = farthest - std::min(farthest - at - 1, Shorter);
         std::array<Corridor, 3> corridors;
@@ -266,8 +269,12 @@ void fitSmoothRun(std::span<const Vertex> v, double tolerance, QGradientStops &s
             size_t next = last;
             for (size_t k = 0; k < 3; ++k) {
                 corridors[k].add(v[at], start[k], v[end], k, tolerance);
-                const double least = start[k] + corridors[k].low * dx;
-                const double most = start[k] + corridors[k].high * dx;
+                // Within the corridor, which lies within the band's tolerance.
+                const double c = v[end].colour[k];
+                double least = std::max({ start[k] + corridors[k].low * dx, c - tolerance, 0.0 });
+                double most = std::min({ start[k] + corridors[k].high * dx, c + tolerance, 255.0 });
+                if (!(least <= most))
+                    least = most = std::clamp(c, 0.0, 255.0);
                 if (end == last) {
                     colour[k] = std::clamp(v[end].colour[k], least, most);
                     continue;
