@@ -1,9 +1,12 @@
 #include "platform/Canvas.h"
 
+#include "platform/RegionOutline.h"
 #include "platform/TextFace.h"
 
 #include <QBitArray>
+#include <QMutex>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 
 #include <algorithm>
 #include <cmath>
@@ -878,6 +881,32 @@ void TCanvas::InvertRgn(const Region &region)
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+namespace {
+
+// A PDF page keeps its clip as a path and writes it out at every change: a
+// curved region as its outline instead of a rectangle per band of rows. A
+// print job sets the same few label and shape clips on every label and page,
+// so the last outlines made are kept.
+QPainterPath pageClipOutline(const QRegion &region)
+{
+    constexpr qsizetype Kept = 8;
+    static QMutex mutex;
+    static QList<std::pair<QRegion, QPainterPath>> recent; // most recent first
+    const QMutexLocker lock(&mutex);
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        if (recent[i].first == region) {
+            recent.move(i, 0);
+            return recent.front().second;
+        }
+    }
+    recent.prepend({ region, RegionOutline(region) });
+    if (recent.size() > Kept)
+        recent.removeLast();
+    return recent.front().second;
+}
+
+} // namespace
+
 void TCanvas::applyClip()
 {
     if (!m_painter)
@@ -891,7 +920,11 @@ void TCanvas::applyClip()
     QRegion region = m_hasClip ? m_clip : m_baseClip;
     if (m_hasClip && m_hasBaseClip)
         region &= m_baseClip;
-    m_painter->setClipRegion(region);
+    const QPaintEngine *engine = m_painter->paintEngine();
+    if (engine && engine->type() == QPaintEngine::Pdf && region.rectCount() > 1)
+        m_painter->setClipPath(pageClipOutline(region));
+    else
+        m_painter->setClipRegion(region);
 }
 
 void TCanvas::SelectClipRgn(const Region &region)

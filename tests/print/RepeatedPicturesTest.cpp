@@ -6,10 +6,13 @@
 
 #include "core/canvas/ScaleCanvas.h"
 #include "core/fill/FillData.h"
+#include "core/canvas/PYRgnList.h"
 #include "core/fill/RowByRowPrinting.h"
+#include "document/StockCatalogue.h"
 #include "imaging/Bild32.h"
 #include "platform/Canvas.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -325,4 +328,71 @@ TEST_F(RepeatedPictures, PhotographOnEveryLabelStoredOnceAtPaperResolution)
         EXPECT_NEAR(p.width, c.stored.width(), 1);
         EXPECT_NEAR(p.height, c.stored.height(), 1);
     }
+}
+
+// A CD sheet printed piece by piece, each piece clipped to its round outline:
+// every sheet prints alike, inside the outline and not beyond it, and a page
+// takes kilobytes (clipped by a rectangle per row of a 117 mm disc at
+// 1200 dpi it took half a megabyte).
+TEST_F(RepeatedPictures, CdSheetsClipEveryPieceAlikeByItsOutline)
+{
+    const QList<CatalogueRow> &rows = StockCatalogue::builtIn().rows();
+    const auto row = std::find_if(
+        rows.begin(), rows.end(), [](const CatalogueRow &r) { return r.stockId == QLatin1String("CDRING3"); });
+    ASSERT_NE(row, rows.end());
+    LabelDocument document(TEtikett::FromCatalogue(*row));
+    const TPYRgnList &outlines = document.Stock().Outlines();
+    const TPYRgn *disc = nullptr;
+    for (int i = 0; i < outlines.Count() && !disc; ++i)
+        if (outlines.Items(i).IsClip() && outlines.Items(i).Kind == TPYRgn::EllipseKind)
+            disc = &outlines.Items(i);
+    ASSERT_NE(disc, nullptr) << "the CD sheet clips its pieces";
+    // A gradient box over the whole disc and beyond: it prints in the disc
+    // that holds its centre, clipped to it.
+    const QRectF piece = QRectF(QPointF(disc->Left, disc->Top), QPointF(disc->Right, disc->Bottom)).normalized()
+                             .adjusted(-disc->Inflate, -disc->Inflate, disc->Inflate, disc->Inflate);
+    TEinzelEtikett &design = document.DesignCount() > 0 ? document.Design(0) : *document.AddDesign();
+    SetGradient(AddBox(design, piece.left() - 8, piece.top() - 8, piece.width() + 16, piece.height() + 16).Fill(),
+        gtLinear, 90);
+
+    FixedPrintChoices choices;
+    choices.singleLabel = SingleLabelPrintChoice {};
+    choices.singleLabel->copies = 3;
+    ASSERT_EQ(PrintToPdf(document, choices, QStringLiteral("cd.pdf"), true), PrintOutcome::Printed);
+    EXPECT_LT(QFileInfo(path(QStringLiteral("cd.pdf"))).size(), 3 * 60000) << "bytes for three sheets";
+
+    constexpr int Dpi = 150;
+    const QImage first = Page(QStringLiteral("cd.pdf"), Dpi, 1);
+    const QImage last = Page(QStringLiteral("cd.pdf"), Dpi, 3);
+    ASSERT_FALSE(first.isNull()) << "pdftoppm failed";
+    EXPECT_EQ(first, last) << "the third sheet prints as the first";
+    Keep(first, QStringLiteral("cd-sheet-printed"));
+
+    // One millimetre inside the disc's edge and one outside, at its middle
+    // row and column; the sheet's margins place the label.
+    const QPointF origin = document.Stock().LabelOrigin(1);
+    const auto pixel = [&](double x, double y) {
+        return first.pixel(int((origin.x() + x) / MMPerInch * Dpi), int((origin.y() + y) / MMPerInch * Dpi));
+    };
+    const QPointF c = piece.center();
+    const struct
+    {
+        QPointF mm;
+        bool inked;
+    } probes[] = {
+        { c, true },
+        { { piece.left() + 1, c.y() }, true },
+        { { piece.right() - 1, c.y() }, true },
+        { { c.x(), piece.top() + 1 }, true },
+        { { c.x(), piece.bottom() - 1 }, true },
+        { { piece.left() - 1, c.y() }, false },
+        { { piece.right() + 1, c.y() }, false },
+        { { c.x(), piece.top() - 1 }, false },
+        { { c.x(), piece.bottom() + 1 }, false },
+        // The box's corner lies outside the disc.
+        { { piece.left() + 4, piece.top() + 4 }, false },
+    };
+    for (const auto &probe : probes)
+        EXPECT_EQ(pixel(probe.mm.x(), probe.mm.y()) != qRgb(255, 255, 255), probe.inked)
+            << probe.mm.x() << ", " << probe.mm.y() << " mm";
 }

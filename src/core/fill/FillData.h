@@ -53,10 +53,19 @@ public:
     void SetBitmap(const QImage &picture);
     void Assign(const TFillData &source);
 
-    // Painting, in device pixels of the canvas. The outline is the caller's.
-    // On a printer gradients are rendered afresh at printer resolution (or
-    // row by row when UseBMPScanlines is on); elsewhere they come from the
-    // screen cache in Bitmap.
+    // Painting, in device pixels of the canvas, clipped to the shape. The
+    // outline is the caller's. On the screen and in exports gradients come
+    // from the screen cache in Bitmap. On a printer:
+    // - with UseBMPScanlines on, gradients go row by row, cut from one square
+    //   of at most 512 pixels;
+    // - on a vector page (PDF, and so every printer queue) the linear,
+    //   mirrored, radial and rectangular kinds are the page's own smooth
+    //   shadings;
+    // - anything else (the conical kind, raster devices, bitmap fills) is a
+    //   picture of no more pixels than its size on paper needs
+    //   (PaperPictureSize), sent without loss.
+    // Pictures are rendered once per print job and shared by every label
+    // through the job's PrinterPictureCache.
     void FillPolygon(TCanvas &canvas, std::span<const QPoint> points);
     // counts[i] points per polygon; bounds is the caller's bounding box of all
     // points (right and bottom exclusive). Nothing happens without polygons.

@@ -4,6 +4,8 @@
 #include "core/fill/Gradientpalette.h"
 
 #include <QColor>
+#include <QHash>
+#include <QMutex>
 #include <QLinearGradient>
 #include <QRadialGradient>
 
@@ -18,7 +20,11 @@ using namespace GradientGeometry;
 
 // Colour levels (0..255) a shading may stray from the bands it replaces: the
 // bands themselves step by one or two levels in a smooth run of 256, and each
-// straight piece costs the PDF a function object on every label.
+// straight piece costs the PDF a function object on every label (Qt's PDF
+// writer shares none between two fills). The palette eases between its
+// entries (smooth step), so its runs are curves, not straight lines: at one
+// level an eased run takes about nine pieces, at two levels five, and a
+// card sheet's PDF grows by some 170 bytes a piece and label.
 constexpr double StopTolerance = 2.0;
 // The gap between the two stops of a visible band edge.
 constexpr double Hair = 1e-5;
@@ -156,6 +162,179 @@ std::vector<GradientShadingPiece> rectPieces(const QRect &r, TGradientpalette &p
     return pieces;
 }
 
+
+// What the stops of a colour run depend on, as bytes.
+QByteArray stopsKey(std::span<const TColor> colours, std::span<const double> edges, double tolerance)
+{
+    QByteArray key;
+    key.reserve(qsizetype(colours.size_bytes() + edges.size_bytes() + sizeof tolerance));
+    key.append(reinterpret_cast<const char *>(colours.data()), qsizetype(colours.size_bytes()));
+    key.append(reinterpret_cast<const char *>(edges.data()), qsizetype(edges.size_bytes()));
+    key.append(reinterpret_cast<const char *>(&tolerance), sizeof tolerance);
+    return key;
+}
+
+// The slopes of the lines from |start| at v[from] that stay within the
+// tolerance of channel k at every vertex after it up to v[to].
+struct Corridor
+{
+    double low = -std::numeric_limits<double>::infinity();
+    double high = std::numeric_limits<double>::infinity();
+
+    bool add(const Vertex &from, double start, const Vertex &v, size_t k, double tolerance)
+    {
+        // The corridor stays inside 0..255, so that no stop is clipped away
+        // from the line the next piece starts on.
+        const double dx = v.x - from.x;
+        const double least = std::max(0.0, v.colour[k] - tolerance);
+        const double most = std::min(255.0, v.colour[k] + tolerance);
+        const double newLow = std::max(low, (least - start) / dx);
+        const double newHigh = std::min(high, (most - start) / dx);
+        if (newLow > newHigh)
+            return false;
+        low = newLow;
+        high = newHigh;
+        return true;
+    }
+};
+
+// The last vertex a straight piece of channel k from |start| at v[from] can
+// reach.
+size_t reach(std::span<const Vertex> v, size_t from, double start, size_t k, double tolerance)
+{
+    Corridor corridor;
+    size_t last = from;
+    for (size_t i = from + 1; i < v.size() && corridor.add(v[from], start, v[i], k, tolerance); ++i)
+        last = i;
+    return last;
+}
+
+// Of the values from |least| to |most| for channel k at v[at], the one from
+// which the next piece reaches farthest (nearest the band's colour among
+// equals), and how far that is.
+std::pair<double, size_t> bestStart(
+    std::span<const Vertex> v, size_t at, size_t k, double least, double most, double tolerance)
+{
+    constexpr int Tries = 8;
+    const double wanted = std::clamp(v[at].colour[k], least, most);
+    std::pair<double, size_t> best { wanted, reach(v, at, wanted, k, tolerance) };
+    for (int t = 0; t <= Tries; ++t) {
+        const double value = least + (most - least) * t / Tries;
+        const size_t r = reach(v, at, value, k, tolerance);
+        if (r > best.second || (r == best.second && std::abs(value - wanted) < std::abs(best.first - wanted)))
+            best = { value, r };
+    }
+    return best;
+}
+
+// Stops for a run whose places rise strictly: straight pieces that stay
+// within the tolerance of every vertex, as few as a greedy search with one
+// piece of look-ahead finds. Each piece runs as far as the vertices allow,
+// or a little less where the next piece then gets farther; where a piece ends
+// (and the run starts) its colour is chosen within the tolerance so that the
+// next piece gets farthest. Ending each piece on the band's own colour
+// instead costs a third more pieces on the eased runs of the palette.
+void fitSmoothRun(std::span<const Vertex> v, double tolerance, QGradientStops &stops)
+{
+    constexpr size_t Shorter = 12; // how much shorter a piece may be tried
+    if (v.empty())
+        return;
+    const size_t last = v.size() - 1;
+    Rgb start;
+    for (size_t k = 0; k < 3; ++k) {
+        const double c = v[0].colour[k];
+        start[k] = bestStart(v, 0, k, std::max(0.0, c - tolerance), std::min(255.0, c + tolerance), tolerance).first;
+    }
+    appendStop(stops, v[0].x, start);
+    size_t at = 0;
+    while (at < last) {
+        // The next vertex is always within reach (a line can meet any value
+        // there); the floor only keeps the search moving.
+        size_t farthest = last;
+        for (size_t k = 0; k < 3; ++k)
+            farthest = std::min(farthest, reach(v, at, start[k], k, tolerance));
+        farthest = std::max(farthest, at + 1);
+        // The corridors of every end tried, from the nearest on.
+        const size_t first = farthest - std::min(farthest - at - 1, Shorter);
+        std::array<Corridor, 3> corridors;
+        for (size_t i = at + 1; i < first; ++i)
+            for (size_t k = 0; k < 3; ++k)
+                corridors[k].add(v[at], start[k], v[i], k, tolerance);
+        size_t bestEnd = farthest;
+        size_t bestNext = 0;
+        Rgb bestColour {};
+        for (size_t end = first; end <= farthest; ++end) {
+            const double dx = v[end].x - v[at].x;
+            Rgb colour;
+            size_t next = last;
+            for (size_t k = 0; k < 3; ++k) {
+                corridors[k].add(v[at], start[k], v[end], k, tolerance);
+                // Within the corridor, which lies within the band's tolerance.
+                const double c = v[end].colour[k];
+                double least = std::max({ start[k] + corridors[k].low * dx, c - tolerance, 0.0 });
+                double most = std::min({ start[k] + corridors[k].high * dx, c + tolerance, 255.0 });
+                if (!(least <= most))
+                    least = most = std::clamp(c, 0.0, 255.0);
+                if (end == last) {
+                    colour[k] = std::clamp(v[end].colour[k], least, most);
+                    continue;
+                }
+                const auto [value, reached] = bestStart(v, end, k, least, most, tolerance);
+                colour[k] = value;
+                next = std::min(next, reached);
+            }
+            if (end == last || next >= bestNext) {
+                bestEnd = end;
+                bestNext = next;
+                bestColour = colour;
+            }
+            if (end == last)
+                break;
+        }
+        at = bestEnd;
+        start = bestColour;
+        appendStop(stops, v[at].x, start);
+    }
+}
+
+QGradientStops fittedStops(std::span<const TColor> colours, std::span<const double> edges, double tolerance)
+{
+    // The run as a polyline through the middle of every band; where a band
+    // differs from its neighbour by more than twice the tolerance the step is
+    // meant to be seen (few, wide bands), and the band's colour reaches out to
+    // that edge. Smaller steps are the rounding of a smooth run.
+    const auto stepAt = [&](size_t a, size_t b) {
+        const Rgb x = channels(colours[a]);
+        const Rgb y = channels(colours[b]);
+        for (size_t k = 0; k < 3; ++k)
+            if (std::abs(x[k] - y[k]) > 2 * tolerance)
+                return true;
+        return false;
+    };
+    QGradientStops stops;
+    std::vector<Vertex> run;
+    const size_t lastBand = colours.size() - 1;
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const Rgb colour = channels(colours[i]);
+        if (i == 0 || stepAt(i - 1, i))
+            run.push_back({ edges[i], colour });
+        run.push_back({ (edges[i] + edges[i + 1]) / 2, colour });
+        if (i == lastBand || stepAt(i, i + 1)) {
+            run.push_back({ edges[i + 1], colour });
+            // A visible step ends the smooth run; the next starts a hair
+            // past it. Bands too narrow to have a place of their own (edges
+            // that meet) are left out.
+            std::vector<Vertex> rising;
+            for (const Vertex &vertex : run)
+                if (rising.empty() || vertex.x > rising.back().x)
+                    rising.push_back(vertex);
+            fitSmoothRun(rising, tolerance, stops);
+            run.clear();
+        }
+    }
+    return stops;
+}
+
 } // namespace
 
 bool HasSmoothShading(TGradienttyp typ)
@@ -184,90 +363,22 @@ std::vector<GradientShadingPiece> GradientShadings(TGradienttyp typ, const QRect
 
 QGradientStops BandStops(std::span<const TColor> colours, std::span<const double> edges, double tolerance)
 {
-    QGradientStops stops;
     if (colours.empty() || edges.size() != colours.size() + 1)
-        return stops;
-    // The run as a polyline through the middle of every band; where a band
-    // differs from its neighbour by more than twice the tolerance the step is
-    // meant to be seen (few, wide bands), and the band's colour reaches out to
-    // that edge. Smaller steps are the rounding of a smooth run.
-    const auto stepAt = [&](size_t a, size_t b) {
-        const Rgb x = channels(colours[a]);
-        const Rgb y = channels(colours[b]);
-        for (size_t k = 0; k < 3; ++k)
-            if (std::abs(x[k] - y[k]) > 2 * tolerance)
-                return true;
-        return false;
-    };
-    std::vector<Vertex> run;
-    run.reserve(colours.size() * 3);
-    const size_t lastBand = colours.size() - 1;
-    for (size_t i = 0; i < colours.size(); ++i) {
-        const Rgb colour = channels(colours[i]);
-        if (i == 0 || stepAt(i - 1, i))
-            run.push_back({ edges[i], colour });
-        run.push_back({ (edges[i] + edges[i + 1]) / 2, colour });
-        if (i == lastBand || stepAt(i, i + 1))
-            run.push_back({ edges[i + 1], colour });
+        return {};
+    const QByteArray key = stopsKey(colours, edges, tolerance);
+    static QMutex mutex;
+    static QHash<QByteArray, QGradientStops> known;
+    {
+        const QMutexLocker lock(&mutex);
+        if (const auto found = known.constFind(key); found != known.constEnd())
+            return *found;
     }
-    // Straight pieces from an anchor, each as long as some line through the
-    // anchor stays within the tolerance of every vertex it passes: the lines
-    // that do form a narrowing range of slopes per channel.
-    Vertex anchor = run.front();
-    appendStop(stops, anchor.x, anchor.colour);
-    constexpr double Infinite = std::numeric_limits<double>::infinity();
-    Rgb low { -Infinite, -Infinite, -Infinite };
-    Rgb high { Infinite, Infinite, Infinite };
-    const Vertex *last = nullptr; // the farthest vertex the current piece covers
-    auto endPiece = [&] {
-        const double dx = last->x - anchor.x;
-        Rgb end;
-        for (size_t k = 0; k < 3; ++k) {
-            const double slope = std::clamp((last->colour[k] - anchor.colour[k]) / dx, low[k], high[k]);
-            end[k] = anchor.colour[k] + slope * dx;
-        }
-        anchor = { last->x, end };
-        appendStop(stops, anchor.x, anchor.colour);
-        low = { -Infinite, -Infinite, -Infinite };
-        high = { Infinite, Infinite, Infinite };
-        last = nullptr;
-    };
-    for (size_t j = 1; j < run.size(); ++j) {
-        const Vertex &v = run[j];
-        const double dx = v.x - anchor.x;
-        if (dx <= 0) {
-            // A step at the anchor's own place: a new anchor past it.
-            bool same = true;
-            for (size_t k = 0; k < 3; ++k)
-                same = same && std::abs(v.colour[k] - anchor.colour[k]) <= tolerance;
-            if (!same && last == nullptr) {
-                anchor = { anchor.x + Hair, v.colour };
-                appendStop(stops, anchor.x, anchor.colour);
-            }
-            continue;
-        }
-        Rgb newLow = low;
-        Rgb newHigh = high;
-        bool fits = true;
-        // The corridor stays inside 0..255, so that no stop is clipped away
-        // from the line the next piece starts on.
-        for (size_t k = 0; k < 3; ++k) {
-            const double least = std::max(0.0, v.colour[k] - tolerance);
-            const double most = std::min(255.0, v.colour[k] + tolerance);
-            newLow[k] = std::max(low[k], (least - anchor.colour[k]) / dx);
-            newHigh[k] = std::min(high[k], (most - anchor.colour[k]) / dx);
-            fits = fits && newLow[k] <= newHigh[k];
-        }
-        if (!fits && last != nullptr) {
-            endPiece();
-            --j; // the vertex starts the next piece
-            continue;
-        }
-        low = newLow;
-        high = newHigh;
-        last = &v;
-    }
-    if (last != nullptr)
-        endPiece();
+    const QGradientStops stops = fittedStops(colours, edges, tolerance);
+    const QMutexLocker lock(&mutex);
+    // A job draws a handful of gradients over and over; a design with many
+    // starts the table afresh now and then.
+    if (known.size() >= 64)
+        known.clear();
+    known.insert(key, stops);
     return stops;
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace FillColor;
@@ -397,4 +399,61 @@ TEST(GradientShadings, BandStopsFollowTheBandsWithFewStops)
     const TColor one[] = { 0x123456 };
     const double wrongEdges[] = { 0.0 };
     EXPECT_TRUE(BandStops(one, wrongEdges, 1).isEmpty());
+}
+
+// The stops of the eased palettes the fill dialog makes stay within the
+// tolerance of every band, also where band edges fall on whole pixels as the
+// radial rings do, with no more straight pieces than the colour curve needs:
+// an eased run from one colour to another takes five at two levels.
+TEST(GradientShadings, BandStopsKeepEveryBandOfAnEasedPaletteWithinTheTolerance)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<int, TColor>> entries;
+        double margin;
+        bool ringEdges; // band edges at whole pixels of a 670-pixel radius
+        double tolerance;
+        qsizetype mostStops;
+    };
+    const Case cases[] = {
+        { "card box", { { 0, 0x7F3F00 }, { 100, 0xFFE0C0 } }, 0, false, 2, 6 },
+        { "card disc", { { 0, 0x00FFFF }, { 100, 0x0000C0 } }, 0, true, 2, 6 },
+        { "black to white", { { 0, 0x000000 }, { 100, 0xFFFFFF } }, 0, false, 2, 6 },
+        { "three stops", { { 0, 0x404040 }, { 50, 0x4080C0 }, { 100, 0xFFFFFF } }, 0, true, 2, 12 },
+        // Adjacent bands up to five levels apart: visible edges, each kept
+        // as a step of its own.
+        { "steep three stops", { { 0, 0x7F3F00 }, { 35, 0x20C0FF }, { 100, 0xFFF0E0 } }, 0, true, 2, 40 },
+        { "flat margins", { { 0, 0x0000FF }, { 100, 0x00FF00 } }, 0.2, false, 2, 8 },
+        { "one level", { { 0, 0x000000 }, { 100, 0xFFFFFF } }, 0, false, 1, 12 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TGradientpalette palette;
+        palette.ClearEntries();
+        for (const auto &[position, colour] : c.entries)
+            palette.AddEntry(position, colour);
+        palette.SetMargin(c.margin);
+        constexpr int Bands = 256;
+        std::vector<TColor> colours;
+        std::vector<double> edges;
+        for (int i = 0; i < Bands; ++i)
+            colours.push_back(palette.GetColor(i));
+        for (int i = 0; i <= Bands; ++i)
+            edges.push_back(c.ringEdges ? std::trunc(i * 672.0 / Bands) / 672.0 : double(i) / Bands);
+        const QGradientStops stops = BandStops(colours, edges, c.tolerance);
+        EXPECT_LE(stops.size(), c.mostStops);
+        ASSERT_GE(stops.size(), 2);
+        EXPECT_EQ(stops.front().first, 0.0);
+        EXPECT_NEAR(stops.back().first, 1.0, 1e-4);
+        double worst = 0;
+        for (size_t i = 0; i < colours.size(); ++i) {
+            const auto shaded = colourAt(stops, (edges[i] + edges[i + 1]) / 2);
+            const TColor band = colours[i];
+            worst = std::max({ worst, std::abs(shaded[0] - colorRed(band)), std::abs(shaded[1] - colorGreen(band)),
+                std::abs(shaded[2] - colorBlue(band)) });
+        }
+        // Stops carry colours as floats: a hair over the tolerance.
+        EXPECT_LE(worst, c.tolerance + 0.01);
+    }
 }
