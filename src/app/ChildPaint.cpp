@@ -42,10 +42,9 @@ void TChild::OnPaint(TScaleCanvas &canvas)
     if (!device || !design)
         return;
     const TEtikett &stock = m_document->Stock();
-    // Smooth drawing antialiases the lines of the screen picture; the
-    // trackers and the drag feedback stay exact.
+    // Smooth drawing antialiases the label's outline and guides on the
+    // screen; figures, trackers and the drag feedback stay exact.
     const bool smooth = m_frame.SmoothDrawing();
-    device->painter()->setRenderHint(QPainter::Antialiasing, smooth);
     device->FillRect(canvas.VisibleRect(), TBrush(kBackground));
     stock.DrawDesignBackground(canvas, true);
     PaintCaption(canvas);
@@ -56,7 +55,6 @@ void TChild::OnPaint(TScaleCanvas &canvas)
     else
         design->PaintAll(canvas);
     device->SelectClipRgn(nullptr);
-    // A figure may have drawn through a canvas of its own on this painter.
     device->painter()->setRenderHint(QPainter::Antialiasing, smooth);
     stock.DrawLabelOutline(canvas);
     stock.DrawGuides(canvas);

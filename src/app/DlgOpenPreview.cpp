@@ -102,7 +102,8 @@ void DesignOpenDialog::FitColumns()
             continue;
         // The heading with its sort mark, and the entries the view shows,
         // both measured with their fonts by the header and the delegate.
-        const int wanted = std::max(header->sectionSizeHint(column), view->sizeHintForColumn(column));
+        const QAbstractItemView &entries = *view;
+        const int wanted = std::max(header->sectionSizeHint(column), entries.sizeHintForColumn(column));
         if (header->sectionSize(column) < wanted)
             header->resizeSection(column, wanted);
     }

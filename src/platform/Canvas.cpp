@@ -312,6 +312,8 @@ void TCanvas::strokeShape(const QPainterPath &indexPath)
     // lines antialiased through the pixel centres, where the pixel walk runs.
     if (m_painter->testRenderHint(QPainter::Antialiasing) && m_pen.mode() == TPenMode::Copy
         && m_pen.style() == TPenStyle::Solid) {
+        // The raster operations do not combine with antialiasing.
+        m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         m_painter->setPen(strokePen());
         m_painter->setBrush(Qt::NoBrush);
         m_painter->drawPath(indexPath.translated(kPixelCentre));
