@@ -42,6 +42,9 @@ void TChild::OnPaint(TScaleCanvas &canvas)
     if (!device || !design)
         return;
     const TEtikett &stock = m_document->Stock();
+    // Smooth drawing antialiases the label's outline and guides on the
+    // screen; figures, trackers and the drag feedback stay exact.
+    const bool smooth = m_frame.SmoothDrawing();
     device->FillRect(canvas.VisibleRect(), TBrush(kBackground));
     stock.DrawDesignBackground(canvas, true);
     PaintCaption(canvas);
@@ -52,10 +55,12 @@ void TChild::OnPaint(TScaleCanvas &canvas)
     else
         design->PaintAll(canvas);
     device->SelectClipRgn(nullptr);
+    device->painter()->setRenderHint(QPainter::Antialiasing, smooth);
     stock.DrawLabelOutline(canvas);
     stock.DrawGuides(canvas);
     if (m_frame.ShowPrinterMargins())
         PaintPrinterGaps(canvas);
+    device->painter()->setRenderHint(QPainter::Antialiasing, false);
     if (!m_drag.active || m_drag.mode != DragMove || !m_drag.thresholdPassed)
         design->PaintTrackers();
     PaintDragFeedback(canvas);

@@ -6,8 +6,12 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QPainter>
+#include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -57,6 +61,7 @@ DesignOpenDialog::DesignOpenDialog(QWidget *parent, const QString &caption, cons
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFile);
     setAcceptMode(QFileDialog::AcceptOpen);
+    setViewMode(QFileDialog::Detail);
 
     auto *side = new QWidget(this);
     auto *layout = new QVBoxLayout(side);
@@ -73,11 +78,41 @@ DesignOpenDialog::DesignOpenDialog(QWidget *parent, const QString &caption, cons
         grid->addWidget(side, 0, grid->columnCount(), grid->rowCount(), 1);
 
     connect(this, &QFileDialog::currentChanged, this, &DesignOpenDialog::showPreviewOf);
+    // The folder is read in the background; its entries are measured once
+    // the view holds them.
+    if (auto *model = findChild<QFileSystemModel *>()) {
+        connect(model, &QFileSystemModel::directoryLoaded, this,
+            [this] { QTimer::singleShot(0, this, &DesignOpenDialog::FitColumns); });
+    }
     connect(m_previewOn, &QCheckBox::toggled, this, [this](bool on) {
         m_pane->setVisible(on);
         const QStringList selected = selectedFiles();
         showPreviewOf(on && !selected.isEmpty() ? selected.front() : QString());
     });
+}
+
+void DesignOpenDialog::FitColumns()
+{
+    auto *view = findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view || !view->model())
+        return;
+    QHeaderView *header = view->header();
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        // The heading with its sort mark, and the entries the view shows,
+        // both measured with their fonts by the header and the delegate.
+        const QAbstractItemView &entries = *view;
+        const int wanted = std::max(header->sectionSizeHint(column), entries.sizeHintForColumn(column));
+        if (header->sectionSize(column) < wanted)
+            header->resizeSection(column, wanted);
+    }
+}
+
+void DesignOpenDialog::showEvent(QShowEvent *event)
+{
+    QFileDialog::showEvent(event);
+    FitColumns();
 }
 
 bool DesignOpenDialog::PreviewOn() const

@@ -28,8 +28,9 @@ private:
     QImage m_preview;
 };
 
-// The open dialog of the main window: the design files of a folder, with a
-// preview pane that the "Vorschau" box turns on and off.
+// The open dialog of the main window: the design files of a folder in a
+// list with details, each column as wide as its heading and the entries it
+// shows, with a preview pane that the "Vorschau" box turns on and off.
 class DesignOpenDialog : public QFileDialog
 {
     Q_OBJECT
@@ -40,6 +41,12 @@ public:
 
     bool PreviewOn() const;
     DesignPreviewPane *Pane() const { return m_pane; }
+
+    // Widens every column of the list to its heading and the entries shown.
+    void FitColumns();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showPreviewOf(const QString &path);

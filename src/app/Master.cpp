@@ -75,7 +75,7 @@ constexpr double ZoomStep = 0.3;
 // design window.
 const char *const ownItems[] = { "mnuNeu", "mnuOeffnen", "mnuBeenden", "mnuSepLD", "mnuLD1", "mnuLD2",
     "mnuLD3", "mnuLD4", "mnuUntereinander", "mnuNebeneinander", "mnuUeberlappend", "mnuSymboleAnordnen",
-    "mnuHandbuch", "mnuInfo", "mnuAnsichtDruckrand", "mnuAnsichtGitter", "mnuOffscreenBMP" };
+    "mnuHandbuch", "mnuInfo", "mnuAnsichtDruckrand", "mnuAnsichtGitter", "mnuOffscreenBMP", "mnuGlattZeichnen" };
 // Items shown only while a design window exists.
 const char *const documentItems[] = { "mnuSpeichern", "mnuSpeichernUnter", "mnuSchliessen", "mnuDrucken",
     "mnuDruckereinrichtung", "mnuDruckposition" };
@@ -135,12 +135,8 @@ TMaster::TMaster(TNZRegIniFile &settings, DesignWindowFactory createWindow, QWid
     // The first start: most of the screen, as a design needs room, but not
     // more than a label ever needs; later starts restore the last placement.
     resize(FirstStartSize);
-    if (const QScreen *screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        resize(std::min(FirstStartSize.width(), area.width() * 9 / 10),
-            std::min(FirstStartSize.height(), area.height() * 9 / 10));
-        move(area.center() - rect().center());
-    }
+    if (const QScreen *screen = this->screen())
+        setGeometry(WindowPlacement::FirstStartBounds(FirstStartSize, screen->availableGeometry()));
 
     createLayout();
     MasterMenus::Create(*this);
@@ -305,6 +301,7 @@ void TMaster::connectMenus()
         setDisplaySwitch(QStringLiteral("mnuAnsichtGitter"), QStringLiteral("cmdGitter"), on);
     });
     connect(action(QStringLiteral("mnuOffscreenBMP")), &QAction::toggled, this, &TMaster::repaintAll);
+    connect(action(QStringLiteral("mnuGlattZeichnen")), &QAction::toggled, this, &TMaster::repaintAll);
     connect(action(QStringLiteral("mnuAnsichtFeldnamen")), &QAction::toggled, this, [this](bool on) {
         SetShowFieldNames(on);
         repaintAll();
@@ -428,6 +425,8 @@ void TMaster::readSettings()
     setDisplaySwitch(QStringLiteral("mnuAnsichtDruckrand"), QStringLiteral("cmdDruckerrand"), margins);
     action(QStringLiteral("mnuOffscreenBMP"))
         ->setChecked(m_settings.ReadBool(General, QStringLiteral("OffscreenBMP"), true));
+    action(QStringLiteral("mnuGlattZeichnen"))
+        ->setChecked(m_settings.ReadBool(General, QStringLiteral("GlattZeichnen"), true));
 }
 
 void TMaster::writeSettings()
@@ -436,6 +435,7 @@ void TMaster::writeSettings()
     m_settings.WriteFloat(
         QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), m_toolBar->GridStep()->GridStep());
     m_settings.WriteBool(General, QStringLiteral("OffscreenBMP"), PaintOffscreen());
+    m_settings.WriteBool(General, QStringLiteral("GlattZeichnen"), SmoothDrawing());
     m_settings.WriteBool(General, QStringLiteral("Gitter"), ShowGrid());
     m_settings.WriteBool(General, QStringLiteral("DruckerRand"), ShowPrinterMargins());
 }
@@ -858,6 +858,11 @@ const TFillData &TMaster::CurrentFill() const
 bool TMaster::PaintOffscreen() const
 {
     return action(QStringLiteral("mnuOffscreenBMP"))->isChecked();
+}
+
+bool TMaster::SmoothDrawing() const
+{
+    return action(QStringLiteral("mnuGlattZeichnen"))->isChecked();
 }
 
 bool TMaster::ShowGrid() const

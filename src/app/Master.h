@@ -40,7 +40,7 @@ public:
     // The section of the settings holding the frame's placement.
     static inline const QString PlacementSection = QStringLiteral("MDIFrame");
     // The largest size of the first start, shrunk to nine tenths of a
-    // smaller screen.
+    // smaller screen (WindowPlacement::FirstStartBounds).
     static constexpr QSize FirstStartSize { 1280, 900 };
 
     TMaster(TNZRegIniFile &settings, DesignWindowFactory createWindow, QWidget *parent = nullptr);
@@ -107,6 +107,7 @@ public:
     const TFillData &CurrentFill() const override;
     bool FrameMoving() const override { return m_frameMoving; }
     bool PaintOffscreen() const override;
+    bool SmoothDrawing() const override;
     bool ShowGrid() const override;
     bool ShowPrinterMargins() const override;
     void RequestRefresh() override;

@@ -24,6 +24,9 @@ public:
     // True while the main window is moved or sized: designs draw outlines.
     virtual bool FrameMoving() const = 0;
     virtual bool PaintOffscreen() const = 0;
+    // Lines and curves of the design window drawn antialiased; only the
+    // screen picture changes, never what prints or is exported.
+    virtual bool SmoothDrawing() const { return false; }
     virtual bool ShowGrid() const = 0;
     virtual bool ShowPrinterMargins() const = 0;
 

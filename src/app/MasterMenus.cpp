@@ -91,6 +91,7 @@ const MenuEntry viewSwitches[] = {
     { "mnuBogenGedreht", "Ge&dreht anzeigen" },
     { "", "" },
     { "mnuOffscreenBMP", "Im &Hintergrund zeichnen" },
+    { "mnuGlattZeichnen", "G&latt zeichnen" },
 };
 
 const MenuEntry formatMenu[] = {
@@ -126,7 +127,7 @@ const char *const alwaysHidden[] = { "mnuExport", "mnuExportTrenn", "mnuFormatFe
 const char *const hiddenItems[] = { "mnuExport", "mnuExportTrenn", "mnuFormatFeld", "mnuClipRing",
     "mnuBogenRueckseite", "mnuBogenGedreht" };
 const char *const checkableItems[] = { "mnuAnsichtDruckrand", "mnuAnsichtGitter", "mnuAnsichtFeldnamen", "mnuClipRing",
-    "mnuBogenRueckseite", "mnuBogenGedreht", "mnuOffscreenBMP" };
+    "mnuBogenRueckseite", "mnuBogenGedreht", "mnuOffscreenBMP", "mnuGlattZeichnen" };
 
 QList<QKeySequence> shortcutsOf(const MenuEntry &entry)
 {

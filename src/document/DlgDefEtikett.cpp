@@ -5,7 +5,9 @@
 #include "document/DialogNumberField.h"
 #include "document/StockSchematicWidget.h"
 
+#include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,9 +18,11 @@
 
 namespace {
 
-NumberField *makeField(QWidget *parent, const char *objectName, NumberField::Kind kind, const QString &hint)
+NumberField *makeField(QWidget *parent, const char *objectName, NumberField::Kind kind, const QString &hint,
+    double maximum = 0)
 {
-    const double maximum = kind == NumberField::Kind::Count ? UserStock::MaxCount : UserStock::MaxLength;
+    if (maximum <= 0)
+        maximum = kind == NumberField::Kind::Count ? UserStock::MaxCount : UserStock::MaxLength;
     auto *field = new NumberField(kind, maximum, parent);
     field->setObjectName(QLatin1String(objectName));
     field->setToolTip(hint);
@@ -65,6 +69,14 @@ void TDlgDefEtikett::buildControls()
         = makeField(this, "edAY", Kind::Length, QStringLiteral("Senkrechter Abstand zwischen den Etiketten"));
     edNX = makeField(this, "edNX", Kind::Count, QString());
     edNY = makeField(this, "edNY", Kind::Count, QString());
+    edPapierBreite = makeField(this, "edPapierBreite", Kind::Length, QString(), UserStock::MaxSheetLength);
+    edPapierHoehe = makeField(this, "edPapierHoehe", Kind::Length, QString(), UserStock::MaxSheetLength);
+    cbPapier = new QComboBox(this);
+    cbPapier->setObjectName(QStringLiteral("cbPapier"));
+    for (const UserStock::PaperSize &size : UserStock::PaperSizes())
+        cbPapier->addItem(size.name);
+    cbPapier->addItem(QStringLiteral("Eigenes Format"));
+    connect(cbPapier, &QComboBox::activated, this, &TDlgDefEtikett::choosePaper);
     edBezeichnung = new QLineEdit(this);
     edBezeichnung->setObjectName(QStringLiteral("edBezeichnung"));
     // The caption is the user's text, not one of the program's.
@@ -79,12 +91,14 @@ void TDlgDefEtikett::arrangeControls()
 {
     Schematic = new StockSchematic(this);
     Schematic->setObjectName(QStringLiteral("Schematic"));
-    Schematic->SetField(StockSchematic::MarginLeft, edRX);
-    Schematic->SetField(StockSchematic::LabelWidth, edX);
-    Schematic->SetField(StockSchematic::GapX, edAX);
-    Schematic->SetField(StockSchematic::MarginTop, edRY);
-    Schematic->SetField(StockSchematic::LabelHeight, edY);
-    Schematic->SetField(StockSchematic::GapY, edAY);
+    Schematic->SetField(
+        StockSchematic::MarginLeft, edRX, makeLabel(this, "lblRX", QStringLiteral("Rand links"), edRX));
+    Schematic->SetField(StockSchematic::LabelWidth, edX, makeLabel(this, "lblX", QStringLiteral("Breite"), edX));
+    Schematic->SetField(StockSchematic::GapX, edAX, makeLabel(this, "lblAX", QStringLiteral("Abstand"), edAX));
+    Schematic->SetField(
+        StockSchematic::MarginTop, edRY, makeLabel(this, "lblRY", QStringLiteral("Rand oben"), edRY));
+    Schematic->SetField(StockSchematic::LabelHeight, edY, makeLabel(this, "lblY", QStringLiteral("Höhe"), edY));
+    Schematic->SetField(StockSchematic::GapY, edAY, makeLabel(this, "lblAY", QStringLiteral("Abstand"), edAY));
 
     auto *counts = new QGridLayout;
     counts->addWidget(makeLabel(this, "lblNX", QStringLiteral("Etiketten &nebeneinander:"), edNX), 0, 0);
@@ -107,10 +121,41 @@ void TDlgDefEtikett::arrangeControls()
     layout->addSpacing(6);
     layout->addLayout(counts);
     layout->addSpacing(6);
+    layout->addLayout(paperRow());
+    layout->addSpacing(6);
     layout->addLayout(createOkCancelRow());
     layout->setSizeConstraint(QLayout::SetFixedSize);
     BtnOK = findChild<QPushButton *>(QStringLiteral("BtnOK"));
     BtnCancel = findChild<QPushButton *>(QStringLiteral("BtnCancel"));
+}
+
+QLayout *TDlgDefEtikett::paperRow()
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(makeLabel(this, "lblPapier", QStringLiteral("&Papierformat:"), cbPapier));
+    row->addWidget(cbPapier, 1);
+    row->addSpacing(12);
+    row->addWidget(makeLabel(this, "lblPapierBreite", QStringLiteral("Breite:"), edPapierBreite));
+    row->addWidget(edPapierBreite);
+    row->addWidget(makeLabel(this, "lblPapierHoehe", QStringLiteral("Höhe:"), edPapierHoehe));
+    row->addWidget(edPapierHoehe);
+    const int entryWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000,00")) + 16;
+    edPapierBreite->setFixedWidth(entryWidth);
+    edPapierHoehe->setFixedWidth(entryWidth);
+    return row;
+}
+
+void TDlgDefEtikett::choosePaper(int index)
+{
+    const QList<UserStock::PaperSize> &sizes = UserStock::PaperSizes();
+    const bool own = index < 0 || index >= sizes.size();
+    cbPapier->setCurrentIndex(own ? int(sizes.size()) : index);
+    if (!own) {
+        edPapierBreite->SetValue(sizes[index].width);
+        edPapierHoehe->SetValue(sizes[index].height);
+    }
+    edPapierBreite->setEnabled(own);
+    edPapierHoehe->setEnabled(own);
 }
 
 // Tab and Enter walk through the fields in the order of the table of
@@ -124,9 +169,14 @@ void TDlgDefEtikett::chainFields()
             setTabOrder(previous, field);
         previous = field;
     }
+    watchField(edPapierBreite);
+    watchField(edPapierHoehe);
     edBezeichnung->installEventFilter(this);
     setTabOrder(previous, edBezeichnung);
-    setTabOrder(edBezeichnung, BtnOK);
+    setTabOrder(edBezeichnung, cbPapier);
+    setTabOrder(cbPapier, edPapierBreite);
+    setTabOrder(edPapierBreite, edPapierHoehe);
+    setTabOrder(edPapierHoehe, BtnOK);
     setTabOrder(BtnOK, BtnCancel);
 }
 
@@ -181,6 +231,9 @@ void TDlgDefEtikett::SetDefinition(const UserStockDefinition &d)
     edNX->SetValue(d.columns);
     edNY->SetValue(d.rows);
     edBezeichnung->setText(d.name);
+    edPapierBreite->SetValue(d.sheetWidth);
+    edPapierHoehe->SetValue(d.sheetHeight);
+    choosePaper(UserStock::PaperSizeIndex(d.sheetWidth, d.sheetHeight));
 }
 
 UserStockDefinition TDlgDefEtikett::Definition() const
@@ -189,7 +242,7 @@ UserStockDefinition TDlgDefEtikett::Definition() const
         return field->Value().value_or(0);
     };
     return { value(edX), value(edY), value(edRX), value(edRY), value(edAX), value(edAY), int(value(edNX)),
-        int(value(edNY)), edBezeichnung->text() };
+        int(value(edNY)), edBezeichnung->text(), value(edPapierBreite), value(edPapierHoehe) };
 }
 
 void TDlgDefEtikett::showMessage(const QString &key)
@@ -199,7 +252,8 @@ void TDlgDefEtikett::showMessage(const QString &key)
 
 bool TDlgDefEtikett::checkFields()
 {
-    for (NumberField *field : numberFields()) {
+    const QList<NumberField *> fields = numberFields() << edPapierBreite << edPapierHoehe;
+    for (NumberField *field : fields) {
         const QString problem = field->Problem();
         if (problem.isEmpty())
             continue;
@@ -213,9 +267,10 @@ bool TDlgDefEtikett::checkFields()
 
 bool TDlgDefEtikett::checkDefinition()
 {
-    const QStringList failed = UserStock::Validate(Definition());
+    const UserStockDefinition definition = Definition();
+    const QStringList failed = UserStock::Validate(definition);
     for (const QString &key : failed)
-        showMessage(key);
+        m_messageBox(UserStock::MessageText(key, definition));
     return failed.isEmpty();
 }
 

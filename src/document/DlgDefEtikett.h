@@ -9,14 +9,17 @@
 #include <optional>
 
 class NumberField;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class StockSchematic;
 
-// "Define labels": the layout and caption of a user-defined stock. The six
-// distances sit beside their marks on a schematic sheet; Enter moves to the
-// next field. A number field is checked when it is left and when the dialog
+// "Define labels": the layout, caption and paper of a user-defined stock.
+// The six distances sit, each under its caption, beside their marks on a
+// schematic sheet; the paper is A4, Letter, A5 or a size of the user's own
+// (its width and height fields are open only then). Enter moves to the next
+// field. A number field is checked when it is left and when the dialog
 // closes with OK; then the definition itself is checked and every check it
 // fails shows its message, in order, before the dialog stays open.
 class TDlgDefEtikett : public TLocalizerForm
@@ -52,6 +55,9 @@ public:
     NumberField *edNX = nullptr;
     NumberField *edNY = nullptr;
     QLineEdit *edBezeichnung = nullptr;
+    QComboBox *cbPapier = nullptr;
+    NumberField *edPapierBreite = nullptr;
+    NumberField *edPapierHoehe = nullptr;
     StockSchematic *Schematic = nullptr;
     QPushButton *BtnOK = nullptr;
     QPushButton *BtnCancel = nullptr;
@@ -62,6 +68,10 @@ protected:
 private:
     void buildControls();
     void arrangeControls();
+    QLayout *paperRow();
+    // Fills the paper fields from a size of the list; opens them for the
+    // last entry, a size of the user's own.
+    void choosePaper(int index);
     void chainFields();
     QList<NumberField *> numberFields() const;
     void watchField(NumberField *field);

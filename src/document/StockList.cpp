@@ -101,7 +101,7 @@ QString StockList::NewKey(const TNZRegIniFile &settings) const
 UserStockDefinition StockList::DefinitionOf(const TEtikett &stock)
 {
     return { stock.LabelWidth(), stock.LabelHeight(), stock.MarginLeft(), stock.MarginTop(), stock.GapX(),
-        stock.GapY(), stock.Columns(), stock.Rows(), stock.Name() };
+        stock.GapY(), stock.Columns(), stock.Rows(), stock.Name(), stock.SheetWidth(), stock.SheetHeight() };
 }
 
 void StockList::ApplyDefinition(TEtikett &stock, const UserStockDefinition &d)
@@ -114,6 +114,8 @@ void StockList::ApplyDefinition(TEtikett &stock, const UserStockDefinition &d)
     stock.SetGapY(float(d.gapY));
     stock.SetColumns(d.columns);
     stock.SetRows(d.rows);
+    stock.SetSheetWidth(float(d.sheetWidth));
+    stock.SetSheetHeight(float(d.sheetHeight));
     stock.SetName(d.name);
     stock.SetStockId(UserStock::StockIdFor(d.labelWidth, d.labelHeight));
 }

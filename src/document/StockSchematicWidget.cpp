@@ -1,5 +1,6 @@
 #include "document/StockSchematicWidget.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -51,14 +52,35 @@ StockSchematic::StockSchematic(QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+int StockSchematic::EntryWidth() const
+{
+    // Room for the longest entry, "297,00".
+    return fontMetrics().horizontalAdvance(QStringLiteral("000,00")) + 16;
+}
+
+int StockSchematic::CaptionHeight() const
+{
+    int height = 0;
+    for (const QPointer<QWidget> &caption : m_captions) {
+        if (caption)
+            height = qMax(height, caption->sizeHint().height());
+    }
+    return height;
+}
+
 QSize StockSchematic::FieldSize() const
 {
-    // Room for the longest entry, "297,00"; as tall as the fields want.
-    QSize size(fontMetrics().horizontalAdvance(QStringLiteral("000,00")) + 16, fontMetrics().height() + 8);
+    // As tall as the fields want, as wide as the longest caption.
+    QSize size(EntryWidth(), fontMetrics().height() + 8);
     for (const QPointer<QWidget> &field : m_fields) {
         if (field)
             size.setHeight(qMax(size.height(), field->sizeHint().height()));
     }
+    for (const QPointer<QWidget> &caption : m_captions) {
+        if (caption)
+            size.setWidth(qMax(size.width(), caption->sizeHint().width()));
+    }
+    size.setHeight(size.height() + CaptionHeight());
     return size;
 }
 
@@ -105,12 +127,24 @@ QRect StockSchematic::FirstLabel() const
     return QRect(QPoint(l.xs[1], l.ys[1]), QPoint(l.xs[2], l.ys[2]));
 }
 
-void StockSchematic::SetField(Measure measure, QWidget *field)
+void StockSchematic::SetField(Measure measure, QWidget *field, QWidget *caption)
 {
     m_fields[measure] = field;
     field->setParent(this);
+    m_captions[measure] = caption;
+    if (caption)
+        caption->setParent(this);
     updateGeometry();
     PlaceFields();
+}
+
+bool StockSchematic::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        PlaceFields();
+    }
+    return QWidget::event(event);
 }
 
 void StockSchematic::PlaceFields()
@@ -126,7 +160,15 @@ void StockSchematic::PlaceFields()
             box.moveCenter(QPoint(centre.x(), Pad + l.field.height() / 2));
         else
             box.moveCenter(QPoint(Pad + l.field.width() / 2, centre.y()));
-        field->setGeometry(box);
+        // The caption on top, the entry below it, both centred in the box.
+        const int captionHeight = CaptionHeight();
+        QRect entry(0, 0, EntryWidth(), box.height() - captionHeight);
+        entry.moveCenter(QPoint(box.center().x(), box.top() + captionHeight + entry.height() / 2));
+        field->setGeometry(entry);
+        if (QWidget *caption = m_captions[m]) {
+            const int width = qMin(box.width(), caption->sizeHint().width());
+            caption->setGeometry(box.center().x() - width / 2, box.top(), width, captionHeight);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "document/Wasserzeichen.h"
 #include "platform/Canvas.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -41,11 +42,15 @@ public:
     // diameter is the smaller extent of its mapped bounding square.
     std::array<QPoint, 13> circlePoints(QPoint centre, int diameter) const
     {
-        const QPoint a = map(centre - QPoint(diameter / 2, diameter / 2));
-        const QPoint b = map(centre + QPoint(diameter / 2, diameter / 2));
-        const int d = qMin(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+        // Measured before rounding, so the diameter is the nearest whole
+        // number of pixels, not one less.
+        const float half = diameter / 2.0f;
+        const TFloatPoint a = MatrixApply(m_matrix, float(centre.x()) - half, float(centre.y()) - half);
+        const TFloatPoint b = MatrixApply(m_matrix, float(centre.x()) + half, float(centre.y()) + half);
+        const int d = RoundHalfEven(qMin(std::abs(b.X - a.X), std::abs(b.Y - a.Y)));
         const QPoint c = map(centre);
-        const int k = RoundHalfEven(d * QuarterArcOfDiameter);
+        // The curve runs through the pixels l .. r, a diameter of d - 1.
+        const int k = RoundHalfEven((d - 1) * QuarterArcOfDiameter);
         const int l = c.x() - d / 2, r = c.x() + d / 2 - 1;
         const int t = c.y() - d / 2, btm = c.y() + d / 2 - 1;
         return { QPoint(r, c.y()), QPoint(r, c.y() + k), QPoint(c.x() + k, btm), QPoint(c.x(), btm),
@@ -141,18 +146,66 @@ public:
         m_canvas.LineTo(b.x(), b.y());
     }
 
-    // The outline polygons filled with the current brush.
+    // The outline polygons filled with the current brush; circles and
+    // ellipses among them as curves.
     void outlineShape()
     {
         const QList<QPolygon> &outline = m_guide.Outline();
-        if (outline.size() == 1) {
-            m_canvas.Polygon(mapped(outline.first()));
-        } else if (outline.size() > 1) {
-            QList<QPoint> points;
-            for (const QPolygon &poly : outline)
-                points << mapped(poly);
-            m_canvas.PolyPolygon(points, m_guide.PolygonCounts());
+        if (outline.isEmpty())
+            return;
+        m_canvas.SetPolyFillMode(TFillMode::Alternate);
+        m_canvas.BeginPath();
+        for (const QPolygon &poly : outline) {
+            outlineCurve(poly);
+            m_canvas.CloseFigure();
         }
+        m_canvas.EndPath();
+        m_canvas.StrokeAndFillPath();
+    }
+
+    // One outline polygon as a line: a polygon that runs round an ellipse
+    // (as the catalogue's circles and the shapes of templates do) is drawn
+    // as the ellipse itself, so it stays round at every scale.
+    void outlineCurve(const QPolygon &poly)
+    {
+        const QRect box = poly.boundingRect();
+        if (!isEllipse(poly, box)) {
+            m_canvas.Polyline(mapped(poly));
+            return;
+        }
+        const int w = box.right() - box.left(), h = box.bottom() - box.top();
+        if (std::abs(w - h) <= 2) {
+            m_canvas.PolyBezier(circlePoints(box.center(), (w + h) / 2));
+            return;
+        }
+        const QRect device = mappedBox(box.topLeft(), box.bottomRight());
+        const int x1 = device.left(), y1 = device.top(), x2 = device.right(), y2 = device.bottom();
+        const int cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+        const int kx = RoundHalfEven((x2 - x1) * QuarterArcOfDiameter);
+        const int ky = RoundHalfEven((y2 - y1) * QuarterArcOfDiameter);
+        const std::array<QPoint, 13> points { QPoint(x2, cy), QPoint(x2, cy + ky), QPoint(cx + kx, y2),
+            QPoint(cx, y2), QPoint(cx - kx, y2), QPoint(x1, cy + ky), QPoint(x1, cy), QPoint(x1, cy - ky),
+            QPoint(cx - kx, y1), QPoint(cx, y1), QPoint(cx + kx, y1), QPoint(x2, cy - ky), QPoint(x2, cy) };
+        m_canvas.PolyBezier(points);
+    }
+
+    // Whether every corner of |poly| lies on the ellipse filling |box|, to
+    // the rounding of guide units, with enough corners to mean a curve.
+    static bool isEllipse(const QPolygon &poly, const QRect &box)
+    {
+        constexpr int MinimumCorners = 24;
+        const double a = (box.right() - box.left()) / 2.0, b = (box.bottom() - box.top()) / 2.0;
+        if (poly.size() < MinimumCorners || a < 5 || b < 5)
+            return false;
+        const double cx = (box.left() + box.right()) / 2.0, cy = (box.top() + box.bottom()) / 2.0;
+        // One guide unit off the curve, measured along the radius.
+        const double tolerance = 1.0 / std::min(a, b);
+        for (const QPoint &p : poly) {
+            const double u = (p.x() - cx) / a, v = (p.y() - cy) / b;
+            if (std::abs(std::sqrt(u * u + v * v) - 1) > tolerance)
+                return false;
+        }
+        return true;
     }
 
     void faceElement(const GuideElement &e);
@@ -375,7 +428,7 @@ void TWasserzeichen::DrawGuides(TCanvas &canvas, const QRect &rect) const
         painter.roundRect(QPoint(0, 0), QPoint(m_width, m_height), m_genericRadius, false);
     } else {
         for (const QPolygon &poly : m_polygons)
-            canvas.Polyline(painter.mapped(poly));
+            painter.outlineCurve(poly);
         if (m_program) {
             for (const GuideElement &e : m_program->guides)
                 painter.guideElement(e);

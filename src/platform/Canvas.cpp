@@ -7,9 +7,11 @@
 #include <QMutex>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // Geometry conventions of this file. Device pixel (x, y) is the unit square
 // [x, x + 1) x [y, y + 1). Areas (Rectangle, Ellipse, regions) are built on
@@ -309,6 +311,17 @@ void TCanvas::strokeShape(const QPainterPath &indexPath)
 {
     if (m_pen.isClear() || indexPath.isEmpty())
         return;
+    // A painter asked for smooth drawing (a screen picture only) draws solid
+    // lines antialiased through the pixel centres, where the pixel walk runs.
+    if (m_painter->testRenderHint(QPainter::Antialiasing) && m_pen.mode() == TPenMode::Copy
+        && m_pen.style() == TPenStyle::Solid) {
+        // The raster operations do not combine with antialiasing.
+        m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        m_painter->setPen(strokePen());
+        m_painter->setBrush(Qt::NoBrush);
+        m_painter->drawPath(indexPath.translated(kPixelCentre));
+        return;
+    }
     if (m_caps.raster && m_pen.effectiveWidth() == 1) {
         strokePixels(indexPath);
         return;
@@ -464,11 +477,35 @@ void TCanvas::strokePixels(const QPainterPath &indexPath)
     const auto plot = [&](QPoint p) {
         (dashes.next() ? on : off).add(p);
     };
-    for (const QPolygonF &polygon : indexPath.toSubpathPolygons()) {
+    // Curves are flattened to an eighth of a pixel (Qt flattens to half a
+    // unit of the space it flattens in), so a circle stays round however
+    // large it is drawn. Powers of two scale back exactly.
+    constexpr qreal Finer = 8;
+    const QTransform back = QTransform::fromScale(1 / Finer, 1 / Finer);
+    // The short pieces of a flattened curve are walked from their exact
+    // ends, each pixel the nearest to the curve, once; straight lines keep
+    // the pixels of the line between their rounded ends.
+    bool curved = false;
+    for (int i = 0; i < indexPath.elementCount() && !curved; ++i)
+        curved = indexPath.elementAt(i).type == QPainterPath::CurveToElement;
+    for (const QPolygonF &finePolygon : indexPath.toSubpathPolygons(QTransform::fromScale(Finer, Finer))) {
+        const QPolygonF polygon = back.map(finePolygon);
+        std::optional<QPoint> last;
         for (qsizetype i = 0; i + 1 < polygon.size(); ++i) {
             QPointF a = polygon.at(i);
             QPointF b = polygon.at(i + 1);
             const double steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+            if (curved && steps <= longest) {
+                const int n = std::max(1, int(std::ceil(steps)));
+                for (int k = 0; k < n; ++k) {
+                    const QPointF at = a + (b - a) * (double(k) / n);
+                    const QPoint pixel(qFloor(at.x() + 0.5), qFloor(at.y() + 0.5));
+                    if (last != pixel)
+                        plot(pixel);
+                    last = pixel;
+                }
+                continue;
+            }
             if (steps <= longest) {
                 linePixels(a.toPoint(), b.toPoint(), plot);
                 continue;

@@ -28,6 +28,15 @@ QRect availableArea(const QWidget &form)
 
 } // namespace
 
+QRect WindowPlacement::FirstStartBounds(const QSize &largest, const QRect &screen)
+{
+    const QSize smallest = QSize(800, 600).boundedTo(screen.size());
+    const QSize size = (screen.size() * 9 / 10).boundedTo(largest).expandedTo(smallest);
+    QRect bounds(QPoint(0, 0), size);
+    bounds.moveCenter(screen.center());
+    return FitToScreen(bounds, screen);
+}
+
 QRect WindowPlacement::FitToScreen(QRect bounds, const QRect &screen)
 {
     bounds.setWidth(std::min(bounds.width(), screen.width()));

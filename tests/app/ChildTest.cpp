@@ -1,4 +1,5 @@
 #include "app/Child.h"
+#include "app/BatchExport.h"
 
 #include "app/DocumentFolder.h"
 #include "app/controls/KVLineal.h"
@@ -8,6 +9,8 @@
 #include "core/localisation/Localizer.h"
 #include "core/view/PYWindow.h"
 #include "document/EinzelEtikett.h"
+#include "document/StockCatalogue.h"
+#include "io/EtikettFiler.h"
 #include "document/LabelDocument.h"
 #include "figures/CustomTracker.h"
 #include "figures/Figure.h"
@@ -31,6 +34,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +49,7 @@ public:
     const TFillData &CurrentFill() const override { return fill; }
     bool FrameMoving() const override { return false; }
     bool PaintOffscreen() const override { return true; }
+    bool SmoothDrawing() const override { return smooth; }
     bool ShowGrid() const override { return true; }
     bool ShowPrinterMargins() const override { return true; }
     void RequestRefresh() override { ++refreshes; }
@@ -65,6 +70,7 @@ public:
     int lastTool = -1;
     QSize frameSize;
     QString cdRom;
+    bool smooth = false;
 };
 
 // A design window on screen (offscreen platform) with English texts, a
@@ -527,6 +533,56 @@ const CatalogueRow &Row(const QString &stockId)
 
 // Pictures of the window with figures, a selection and a rubber band being
 // dragged (set RONDISC_PICTURE_DIR to keep them).
+// Smooth drawing softens the rings of a CD sheet on the screen with shades
+// between ink and paper; the exported picture stays the same pixel for pixel.
+TEST_F(ChildTest, SmoothDrawingChangesTheScreenOnly)
+{
+    child.ApplyStock(TEtikett::FromCatalogue(StockCatalogue::builtIn().rows()[2]));
+    auto box = std::make_unique<TRechteck>(&design());
+    box->SetCenterX(60);
+    box->SetCenterY(60);
+    box->SetWidth(30);
+    box->SetHeight(20);
+    design().AddFigure(std::move(box), false);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("rings.rdk");
+    TEtikettFiler().SaveDocument(child.Document(), file);
+
+    // Shades of grey that are neither paper, guide grey nor the shadow.
+    const auto shades = [](const QImage &image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const int v = c.red();
+                if (c.green() == v && c.blue() == v && v > 0x90 && v < 0xC0)
+                    ++count;
+            }
+        }
+        return count;
+    };
+    QImage screens[2];
+    QImage exports[2];
+    for (const bool smooth : { false, true }) {
+        master.smooth = smooth;
+        child.Repaint();
+        screens[smooth] = viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ExportRequest request;
+        request.input = file;
+        request.output = folder.filePath(smooth ? "smooth.png" : "exact.png");
+        request.dpi = 100;
+        request.background = true;
+        QString messages;
+        QTextStream errors(&messages);
+        BatchExport::Export(request, errors);
+        exports[smooth] = QImage(request.output).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(exports[smooth].isNull());
+    }
+    EXPECT_NE(screens[0], screens[1]);
+    EXPECT_GT(shades(screens[1]), shades(screens[0]) + 100);
+    EXPECT_EQ(exports[0], exports[1]);
+}
+
 TEST_F(ChildTest, Pictures)
 {
     child.ApplyStock(TEtikett::FromCatalogue(Row(QStringLiteral("DISKETTE"))));

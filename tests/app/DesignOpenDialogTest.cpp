@@ -14,6 +14,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,47 @@ TEST_F(DesignOpenDialogTest, ThePaneShowsTheSelectedDesignAndTheBoxTurnsItOff)
     on->setChecked(false);
     EXPECT_FALSE(dialog.PreviewOn());
     EXPECT_FALSE(pane.isVisibleTo(&dialog));
+}
+
+// Every column of the list is wide enough for its heading and for the
+// entries of the folder, a long file name and the date among them.
+TEST_F(DesignOpenDialogTest, ColumnsAreWideEnoughForTheirTexts)
+{
+    WriteDisc();
+    const QString longName = QStringLiteral("Hochzeitsfotos Sommer 2026 - Etiketten für alle Gäste.rdk");
+    QFile::copy(path("disc.rdk"), path(longName));
+    DesignOpenDialog dialog(
+        nullptr, QStringLiteral("Open"), dirPath(), QStringLiteral("Designs (*.rdk)"), true, m_cache);
+    dialog.resize(820, 460);
+    dialog.show();
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible()); // the list with details
+    QAbstractItemModel *model = view->model();
+    const auto entriesShown = [&] {
+        return model->rowCount(view->rootIndex()) == 2;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(entriesShown, 2000));
+    QTest::qWait(50);
+    QHeaderView *header = view->header();
+    const QFontMetrics headerFont(header->font());
+    const QFontMetrics entryFont(view->font());
+    int checked = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        const QString heading = model->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GT(header->sectionSize(column), headerFont.horizontalAdvance(heading)) << heading.toStdString();
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            const QString text = model->index(row, column, view->rootIndex()).data().toString();
+            int wanted = entryFont.horizontalAdvance(text);
+            if (column == 0)
+                wanted += view->iconSize().width() > 0 ? view->iconSize().width() : 16;
+            EXPECT_GT(header->sectionSize(column), wanted) << text.toStdString();
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
 }
 
 TEST_F(DesignOpenDialogTest, PhotographedInEnglishAndGerman)

@@ -412,6 +412,38 @@ TEST_F(MasterTest, PlacementLimitsSavedBoundsToTheScreen)
     EXPECT_TRUE(maximised.windowState() & Qt::WindowMaximized);
 }
 
+// The first start opens the window inside the screen, at least 800 x 600
+// (or the whole screen when it is smaller), at most the size a design needs.
+TEST_F(MasterTest, TheFirstStartFitsTheScreen)
+{
+    const QSize largest = TMaster::FirstStartSize;
+    const struct
+    {
+        QRect screen;
+        QSize size;
+    } cases[] = {
+        { { 0, 0, 1920, 1040 }, largest },
+        { { 0, 0, 1400, 1000 }, { 1260, 900 } },
+        { { 0, 0, 1024, 700 }, { 922, 630 } },
+        { { 0, 0, 800, 600 }, { 800, 600 } },
+        { { 0, 0, 640, 480 }, { 640, 480 } },
+        { { 1920, 30, 1280, 994 }, { 1152, 895 } }, // a second screen below a panel
+    };
+    for (const auto &c : cases) {
+        const QRect bounds = WindowPlacement::FirstStartBounds(largest, c.screen);
+        EXPECT_EQ(bounds.size(), c.size) << c.screen.width() << "x" << c.screen.height();
+        EXPECT_TRUE(c.screen.contains(bounds)) << c.screen.width() << "x" << c.screen.height();
+        EXPECT_LE(std::abs(bounds.center().x() - c.screen.center().x()), 1);
+    }
+
+    // The real window on this screen, with no placement saved.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TMaster master(settings, nullptr);
+    EXPECT_TRUE(area.contains(master.geometry())) << master.geometry().width();
+    EXPECT_GE(master.width(), std::min(800, area.width()));
+    EXPECT_GE(master.height(), std::min(600, area.height()));
+}
+
 TEST_F(MasterTest, ClosingAsksEveryWindowAndCancelKeepsThemAll)
 {
     auto master = makeMaster();

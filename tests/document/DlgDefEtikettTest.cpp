@@ -7,6 +7,8 @@
 #include "support/QtPrinters.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -30,11 +32,19 @@ protected:
         shown.clear();
     }
 
+    // The messages of |keys| for a layout on A4: the layout checks name the
+    // page's width or height.
     static QStringList texts(const QStringList &keys)
     {
         QStringList result;
-        for (const QString &key : keys)
-            result << GetText(key);
+        for (const QString &key : keys) {
+            if (key == "IDS_DLGDEFETIKETTMSG3")
+                result << FormatText("IDS_DLGDEFETIKETTTOOWIDE", { "210" });
+            else if (key == "IDS_DLGDEFETIKETTMSG4")
+                result << FormatText("IDS_DLGDEFETIKETTTOOTALL", { "297" });
+            else
+                result << GetText(key);
+        }
         return result;
     }
 
@@ -166,4 +176,103 @@ TEST_F(DlgDefEtikettTest, EachDistanceFieldSitsBesideItsMarkWithoutOverlap)
     }
     EXPECT_EQ(schematic.Field(StockSchematic::LabelWidth), dialog.edX);
     EXPECT_EQ(schematic.Field(StockSchematic::GapY), dialog.edAY);
+    // Every distance has a caption of its own right above its field, inside
+    // the picture and clear of every field and other caption.
+    const char *const captions[] = { "lblRX", "lblX", "lblAX", "lblRY", "lblY", "lblAY" };
+    for (int m = 0; m < StockSchematic::MeasureCount; ++m) {
+        const auto *caption = dialog.findChild<QLabel *>(QLatin1String(captions[m]));
+        ASSERT_NE(caption, nullptr) << captions[m];
+        const QWidget *field = schematic.Field(StockSchematic::Measure(m));
+        EXPECT_EQ(caption->buddy(), field) << captions[m];
+        EXPECT_FALSE(caption->isHidden());
+        EXPECT_FALSE(caption->text().isEmpty());
+        const QRect box = caption->geometry();
+        EXPECT_TRUE(schematic.rect().contains(box)) << captions[m];
+        EXPECT_LE(box.bottom(), field->geometry().top()) << captions[m];
+        EXPECT_LE(std::abs(box.center().x() - field->geometry().center().x()), 1) << captions[m];
+        // The whole text fits.
+        EXPECT_GE(box.width(), caption->fontMetrics().horizontalAdvance(caption->text())) << captions[m];
+        for (const QRect &other : boxes)
+            EXPECT_FALSE(box.intersects(other)) << captions[m];
+        boxes << box;
+    }
+}
+
+// Every number field of the dialog has a label that names it.
+TEST_F(DlgDefEtikettTest, EveryNumberFieldHasAVisibleLabel)
+{
+    dialog.show();
+    for (const NumberField *field : dialog.findChildren<NumberField *>()) {
+        const QLabel *named = nullptr;
+        for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->buddy() == field)
+                named = label;
+        }
+        ASSERT_NE(named, nullptr) << field->objectName().toStdString();
+        EXPECT_TRUE(named->isVisible()) << field->objectName().toStdString();
+        EXPECT_FALSE(named->text().isEmpty()) << field->objectName().toStdString();
+    }
+}
+
+// The paper is chosen from A4, Letter and A5 or typed as a size of one's
+// own; the layout is checked against it and the message names its width.
+TEST_F(DlgDefEtikettTest, PaperSizeIsShownChosenAndChecked)
+{
+    EXPECT_EQ(dialog.cbPapier->count(), 4);
+    EXPECT_EQ(dialog.cbPapier->currentIndex(), 0); // A4 by default
+    EXPECT_EQ(dialog.edPapierBreite->text(), "210");
+    EXPECT_EQ(dialog.edPapierHoehe->text(), "297");
+    EXPECT_FALSE(dialog.edPapierBreite->isEnabled());
+
+    // Letter: three labels of 72 mm fit across, which A4 refuses.
+    UserStockDefinition letter { 72, 50, 0, 0, 0, 0, 3, 5, "L" };
+    enter(letter);
+    dialog.cbPapier->setCurrentIndex(1);
+    Q_EMIT dialog.cbPapier->activated(1);
+    EXPECT_EQ(dialog.edPapierBreite->text(), "215.9");
+    EXPECT_EQ(dialog.edPapierHoehe->text(), "279.4");
+    UserStockDefinition read = dialog.Definition();
+    EXPECT_DOUBLE_EQ(read.sheetWidth, 215.9);
+    EXPECT_DOUBLE_EQ(read.sheetHeight, 279.4);
+    dialog.setResult(-1);
+    dialog.BtnOK->click();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(" | ").toStdString();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    // A stored Letter stock opens on Letter.
+    dialog.SetDefinition(read);
+    EXPECT_EQ(dialog.cbPapier->currentIndex(), 1);
+
+    // A5 is too narrow and too short for it; the messages name 148 and 210 mm.
+    dialog.cbPapier->setCurrentIndex(2);
+    Q_EMIT dialog.cbPapier->activated(2);
+    shown.clear();
+    dialog.setResult(-1);
+    dialog.BtnOK->click();
+    EXPECT_EQ(shown,
+        QStringList({ FormatText("IDS_DLGDEFETIKETTTOOWIDE", { "148" }),
+            FormatText("IDS_DLGDEFETIKETTTOOTALL", { "210" }) }));
+    EXPECT_TRUE(shown.value(0).contains("148")) << shown.value(0).toStdString();
+    EXPECT_EQ(dialog.result(), -1);
+
+    // A size of one's own opens the fields; the number follows the locale.
+    dialog.cbPapier->setCurrentIndex(3);
+    Q_EMIT dialog.cbPapier->activated(3);
+    EXPECT_TRUE(dialog.edPapierBreite->isEnabled());
+    EXPECT_TRUE(dialog.edPapierHoehe->isEnabled());
+    {
+        const LocaleScope german(QLocale::German);
+        dialog.edPapierBreite->setText("200,5");
+        dialog.edPapierHoehe->setText("300");
+        read = dialog.Definition();
+        EXPECT_DOUBLE_EQ(read.sheetWidth, 200.5);
+        EXPECT_DOUBLE_EQ(read.sheetHeight, 300);
+        shown.clear();
+        dialog.BtnOK->click();
+        EXPECT_EQ(shown, QStringList { FormatText("IDS_DLGDEFETIKETTTOOWIDE", { "200,5" }) });
+        EXPECT_TRUE(shown.value(0).contains("200,5")) << shown.value(0).toStdString();
+    }
+    dialog.SetDefinition(read);
+    EXPECT_EQ(dialog.cbPapier->currentIndex(), 3);
+    EXPECT_TRUE(dialog.edPapierBreite->isEnabled());
 }

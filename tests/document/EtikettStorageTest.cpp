@@ -1,6 +1,7 @@
 #include "core/stream/StreamError.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
+#include "core/localisation/Localizer.h"
 #include "document/CommaText.h"
 #include "document/Etikett.h"
 #include "document/UserStock.h"
@@ -349,6 +350,46 @@ TEST(UserStock, ChecksRunInOrderAndAllReport)
     };
     for (const Case &c : cases)
         EXPECT_EQ(UserStock::Validate(c.d), c.messages) << c.d.labelWidth << " x " << c.d.columns;
+}
+
+// The layout is checked against the chosen paper plus one millimetre; the
+// messages name the paper's width or height in the user's locale.
+TEST(UserStock, ChecksFollowThePaper)
+{
+    struct Case
+    {
+        UserStockDefinition d;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        { { 72, 50, 0, 0, 0, 0, 3, 5, "", 215.9, 279.4 }, {} }, // 216 mm on Letter
+        { { 72, 50, 0, 0, 0, 0, 3, 5, "" }, { "IDS_DLGDEFETIKETTMSG3" } }, // the same on A4
+        { { 50, 56, 0, 0, 0, 0, 3, 5, "", 215.9, 279.4 }, {} }, // 280 mm down
+        { { 50, 56.2, 0, 0, 0, 0, 3, 5, "", 215.9, 279.4 }, { "IDS_DLGDEFETIKETTMSG4" } }, // 281 mm
+        { { 74, 42, 0, 0, 0, 0, 2, 5, "", 148, 210 }, {} }, // A5, exactly
+        { { 74.5, 42.5, 0, 0, 0, 0, 2, 5, "", 148, 210 }, { "IDS_DLGDEFETIKETTMSG4" } }, // 149 x 212.5
+        { { 75, 42.5, 0, 0, 0, 0, 2, 5, "", 148, 210 },
+            { "IDS_DLGDEFETIKETTMSG3", "IDS_DLGDEFETIKETTMSG4" } },
+        { { 10, 10, 0, 0, 0, 0, 1, 1, "", 0, 0 }, { "IDS_DLGDEFETIKETTMSG3", "IDS_DLGDEFETIKETTMSG4" } },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(UserStock::Validate(c.d), c.messages) << c.d.labelWidth << " on " << c.d.sheetWidth;
+
+    const UserStockDefinition letter { 72, 50, 0, 0, 0, 0, 3, 5, "", 215.9, 279.4 };
+    const QString wide = QStringLiteral("IDS_DLGDEFETIKETTMSG3");
+    {
+        const LocaleScope german(QLocale::German);
+        EXPECT_TRUE(UserStock::MessageText(wide, letter).contains("215,9"))
+            << UserStock::MessageText(wide, letter).toStdString();
+        EXPECT_TRUE(UserStock::MessageText("IDS_DLGDEFETIKETTMSG4", letter).contains("279,4"));
+    }
+    const LocaleScope english(QLocale::English);
+    EXPECT_TRUE(UserStock::MessageText(wide, letter).contains("215.9"));
+    EXPECT_EQ(UserStock::MessageText("IDS_DLGDEFETIKETTMSG5", letter), GetText("IDS_DLGDEFETIKETTMSG5"));
+    EXPECT_EQ(UserStock::PaperSizeIndex(215.9, 279.4), 1);
+    EXPECT_EQ(UserStock::PaperSizeIndex(float(215.9), float(279.4)), 1); // as a stock stores it
+    EXPECT_EQ(UserStock::PaperSizeIndex(210, 297), 0);
+    EXPECT_EQ(UserStock::PaperSizeIndex(297, 210), -1);
 }
 
 TEST(UserStock, IdAndKey)

@@ -6,6 +6,10 @@
 
 #include <QDir>
 #include <QImage>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -340,4 +344,66 @@ TEST(StockDrawing, LabelOutlineIsDrawnOverFiguresWithoutFilling)
     EXPECT_EQ(pixel(image, edge.x(), edge.y()), QColor(Qt::black));
     const QPoint inside = at(10, 22.5);
     EXPECT_EQ(pixel(image, inside.x(), inside.y()), QColor(Qt::red));
+}
+
+// A round label's edge and hole are circles at every scale: every pixel of
+// the outline lies within a pixel of one of the two true circles, and every
+// point of both circles has an outline pixel within a pixel. An outline is
+// one pixel wide and lies inside the edge it draws, so it is measured
+// against the edge moved in by half a pixel, and a pixel is near the circle
+// when its square (not only its centre) comes within a pixel of it. Drawn from the
+// catalogue's CD label (a face and outline polygons) and from a template's
+// disc (outline polygons only), small and at four times the size.
+TEST(StockDrawing, RoundOutlinesStayWithinAPixelOfTheTrueCircleAtEveryScale)
+{
+    TWasserzeichen catalogueDisc;
+    catalogueDisc.SetKey("CDRING1");
+    TWasserzeichen templateDisc;
+    templateDisc.SetShape(117, 117, LabelShape::Disc, 117, 41);
+    const struct
+    {
+        const TWasserzeichen *guide;
+        const char *name;
+    } guides[] = { { &catalogueDisc, "catalogue" }, { &templateDisc, "template" } };
+    for (const auto &g : guides) {
+        for (const int side : { 442, 3536 }) {
+            QImage image = ImageProbe::blank(side + 40, side + 40);
+            const QRect rect(20, 20, side, side);
+            {
+                TCanvas canvas(&image);
+                g.guide->DrawGuides(canvas, rect);
+                g.guide->DrawOutline(canvas, rect);
+            }
+            keep(image, QStringLiteral("round-outline-%1-%2").arg(QLatin1String(g.name)).arg(side));
+            // Pixel (x, y) covers x .. x + 1; the label fills rect.
+            const QPointF centre(rect.left() + side / 2.0, rect.top() + side / 2.0);
+            const double radii[] = { side / 2.0 - 0.5, side / 2.0 * 41 / 117 - 0.5 };
+            const auto offCircle = [&](QPointF p) {
+                const double d = std::hypot(p.x() - centre.x(), p.y() - centre.y());
+                return std::min(std::abs(d - radii[0]), std::abs(d - radii[1]));
+            };
+            double worst = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (ImageProbe::isInked(image, x, y))
+                        worst = std::max(worst, offCircle(QPointF(x + 0.5, y + 0.5)));
+                }
+            }
+            EXPECT_LE(worst, 1.5) << g.name << " at " << side << " px";
+            for (const double r : radii) {
+                int missing = 0;
+                for (int step = 0; step < 720; ++step) {
+                    const double a = step * M_PI / 360;
+                    const QPointF p = centre + QPointF(r * std::cos(a), r * std::sin(a));
+                    bool found = false;
+                    for (int dy = -1; dy <= 1 && !found; ++dy) {
+                        for (int dx = -1; dx <= 1 && !found; ++dx)
+                            found = ImageProbe::isInked(image, int(std::floor(p.x())) + dx, int(std::floor(p.y())) + dy);
+                    }
+                    missing += found ? 0 : 1;
+                }
+                EXPECT_EQ(missing, 0) << g.name << " at " << side << " px, radius " << r;
+            }
+        }
+    }
 }

@@ -178,3 +178,17 @@ TEST_F(StockListTest, UserStocksSurviveAChangeOfLanguage)
         EXPECT_EQ(stock.Rows(), 7);
     }
 }
+
+// The paper of a user stock is kept with it and read back as defined.
+TEST_F(StockListTest, UserStocksKeepTheirPaper)
+{
+    StockList stocks = list();
+    const int index = stocks.Add({ 72, 50, 0, 0, 0, 0, 3, 5, "Letter", 215.9, 279.4 }, *settings);
+    const StockList reread = list();
+    const TEtikett &stock = reread.Stock(index);
+    EXPECT_FLOAT_EQ(stock.SheetWidth(), 215.9f);
+    EXPECT_FLOAT_EQ(stock.SheetHeight(), 279.4f);
+    const UserStockDefinition back = StockList::DefinitionOf(stock);
+    EXPECT_EQ(UserStock::PaperSizeIndex(back.sheetWidth, back.sheetHeight), 1);
+    EXPECT_TRUE(UserStock::Validate(back).isEmpty());
+}

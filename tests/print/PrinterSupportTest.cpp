@@ -4,13 +4,18 @@
 
 #include "core/localisation/Localizer.h"
 #include "platform/printing/PrinterCatalog.h"
+#include "support/LocaleScope.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPageLayout>
 #include <QDialog>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -178,6 +183,40 @@ TEST_F(PdfWriterSupport, PropertiesDialogAnswersTheUsersChoiceAndKeepsTheMargins
     closeNextDialog(QDialog::Accepted);
     EXPECT_TRUE(support.ShowProperties(nullptr));
     EXPECT_EQ(support.GetPageMetrics().PhysOffsetLeft, 0);
+}
+
+// The page setup shows its margins in millimetres where the locale measures
+// in them and in inches where it does not.
+TEST_F(PdfWriterSupport, PageSetupUsesTheUnitOfTheLocale)
+{
+    const struct
+    {
+        const char *locale;
+        QPageLayout::Unit unit;
+    } cases[] = {
+        { "de_DE", QPageLayout::Millimeter },
+        { "en_GB", QPageLayout::Millimeter },
+        { "en_US", QPageLayout::Inch },
+    };
+    for (const auto &c : cases) {
+        const LocaleScope locale { QLocale(QString::fromLatin1(c.locale)) };
+        std::optional<QPageLayout::Unit> shown;
+        std::optional<QVariant> combo;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = support.Device().printer().pageLayout().units();
+            if (auto *units = dialog->findChild<QComboBox *>(QStringLiteral("unitCombo")))
+                combo = units->currentData();
+            dialog->done(QDialog::Rejected);
+        });
+        support.ShowProperties(nullptr);
+        ASSERT_TRUE(shown.has_value()) << c.locale;
+        EXPECT_EQ(*shown, c.unit) << c.locale;
+        if (combo)
+            EXPECT_EQ(combo->toInt(), int(c.unit)) << c.locale;
+    }
 }
 
 TEST(PrinterSupportAccessor, AnswersTheInstalledInstanceWhileItLives)

@@ -8,11 +8,12 @@
 
 bool PrinterPropertiesDialog::exec(PrinterDevice &device, QWidget *owner)
 {
-    // The margins in the unit of the user's country: millimetres where the
-    // metric system is used, inches elsewhere.
+    // The margins in the unit of the user's country's paper: inches where
+    // US paper sizes are used, millimetres elsewhere (Britain measures roads
+    // in miles, but paper in millimetres).
     QPageLayout layout = device.printer().pageLayout();
-    layout.setUnits(QLocale().measurementSystem() == QLocale::MetricSystem ? QPageLayout::Millimeter
-                                                                           : QPageLayout::Inch);
+    layout.setUnits(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageLayout::Inch
+                                                                               : QPageLayout::Millimeter);
     device.printer().setPageLayout(layout);
     QPageSetupDialog dialog(&device.printer(), owner);
     if (dialog.exec() != QDialog::Accepted)
