@@ -151,7 +151,7 @@ void TFigure::PaintTracker()
 
 void TFigure::SaveToFiler(TypedValueWriter &filer) const
 {
-    filer.WriteRaw(FigureTag::OfKind(m_kind));
+    filer.WriteRaw(FigureTagOfKind(m_kind));
     WriteData(filer);
 }
 
@@ -261,7 +261,7 @@ std::unique_ptr<TFigure> TFigure::CloneFor(FigureHost *host) const
 {
     std::unique_ptr<TFigure> copy;
     try {
-        copy = CreateFigure(FigureTag::OfKind(Kind()), host);
+        copy = CreateFigure(FigureTagOfKind(Kind()), host);
     } catch (const StreamError &) {
         return nullptr;
     }
