@@ -6,13 +6,13 @@
 #include "app/controls/ZoomBar.h"
 #include "core/fill/FillData.h"
 #include "core/localisation/Localizer.h"
+#include "core/view/GridSteps.h"
 #include "core/view/PYWindow.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
 #include "figures/CustomTracker.h"
 #include "figures/Figure.h"
 #include "figures/Rechteck.h"
-#include "figures/TrackSteps.h"
 #include "support/GermanTable.h"
 #include "support/ImageProbe.h"
 #include "support/QtPrinters.h"
@@ -55,9 +55,11 @@ public:
     void CentreOverFrame(QWidget &) const override { }
     void SetFrameSize(int width, int height) override { frameSize = QSize(width, height); }
     bool IsOnCdRom(const QString &path) const override { return !cdRom.isEmpty() && path.startsWith(cdRom); }
+    const GridSteps &Steps() const override { return steps; }
 
     ToolDefaults defaults;
     TFillData fill;
+    GridSteps steps;
     int refreshes = 0;
     QString status;
     QStringList recent;
@@ -73,7 +75,7 @@ class ChildTest : public ::testing::Test
 protected:
     ChildTest()
     {
-        SetGridStep(1);
+        master.steps.SetGrid(1);
         master.defaults.fillColor = clWhite;
         child.AskQuestion = [this](const QString &text, int) {
             questions << text;
@@ -84,7 +86,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&child));
         child.DesignView().SetZoom(1);
     }
-    ~ChildTest() override { SetGridStep(5); }
 
     QWidget *viewport() const { return child.DesignView().viewport(); }
     TEinzelEtikett &design() { return *child.ActiveDesign(); }
@@ -174,7 +175,7 @@ TEST_F(ChildTest, NewDesignCopiesTheFiguresWhenAsked)
     ASSERT_EQ(child.Document().DesignCount(), 2);
     EXPECT_EQ(questions.last(), QStringLiteral("Would you like to copy the elements onto the new design?"));
     ASSERT_EQ(design().FigureCount(), 1);
-    EXPECT_EQ(design().FigureAt(0)->Document(), &design());
+    EXPECT_EQ(design().FigureAt(0)->Host(), &design());
     EXPECT_EQ(
         design().FigureAt(0)->GetDeviceBounds(), child.Document().Design(0).FigureAt(0)->GetDeviceBounds());
 }
@@ -203,7 +204,7 @@ TEST_F(ChildTest, RenamingTrimsAndKeepsThirtyCharacters)
 // to select afterwards.
 TEST_F(ChildTest, ClickWithACreationToolMakesTheDefaultSize)
 {
-    SetGridStep(0.01);
+    master.steps.SetGrid(0.01);
     struct Case
     {
         int tool;

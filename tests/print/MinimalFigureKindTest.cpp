@@ -1,10 +1,10 @@
 // A figure kind written as docs/adding-a-figure.md says, defined here in the
 // test and nowhere else: it registers, saves and loads with the design file,
-// copies, undoes, draws for every target and prints into a PDF, without a
-// change anywhere outside the files the note lists.
+// copies, undoes (its snapshot is its record), draws for every target and
+// prints into a PDF, without a change anywhere outside the files the note
+// lists.
 #include "PrintFixture.h"
 #include "core/canvas/ScaleCanvas.h"
-#include "core/stream/RawStream.h"
 #include "core/stream/StreamError.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
@@ -60,24 +60,9 @@ public:
         GeometryChanged();
     }
 
-    void WriteToStream(QIODevice &stream) const override
-    {
-        TRechteck::WriteToStream(stream);
-        StreamWriteInt(stream, qint32(Mark));
-        StreamWriteInt(stream, MarkPercent);
-    }
-
-    void ReadFromStream(QIODevice &stream) override
-    {
-        TRechteck::ReadFromStream(stream);
-        Mark = TColor(StreamReadInt(stream));
-        MarkPercent = std::clamp(int(StreamReadInt(stream)), 0, 100);
-        GeometryChanged();
-    }
-
     std::unique_ptr<TFigure> Clone() const override
     {
-        auto copy = std::make_unique<TStamp>(Document());
+        auto copy = std::make_unique<TStamp>(Host());
         copy->Assign(*this);
         return copy;
     }
