@@ -77,7 +77,7 @@ ToolPanel::ToolPanel(QWidget *parent)
     }
     layout->addStretch(1);
     m_group->setExclusive(true);
-    button(Select)->setChecked(true);
+    button(ToolSelect)->setChecked(true);
     connect(m_group, &QButtonGroup::idClicked, this, &ToolPanel::toolChosen);
 }
 
