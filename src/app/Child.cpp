@@ -59,7 +59,7 @@ TChild::TChild(MasterFrame &frame, QWidget *parent)
     // The window title is the file name and the tabs are the design names.
     Localizer().ExcludeFromDump(sectionName(), componentName(), QStringLiteral("Caption"));
     Localizer().ExcludeFromDump(sectionName(), QStringLiteral("EtiTab"), QStringLiteral("Tabs"));
-    m_gridColour = TColor(Settings().ReadInteger(kGeneralSection, QStringLiteral("Gitterfarbe"), 15790320));
+    m_gridColor = TColor(Settings().ReadInteger(kGeneralSection, QStringLiteral("Gitterfarbe"), 15790320));
     m_dialogs = std::make_unique<ModalDesignDialogs>(this);
     BuildControls();
     BuildContextMenus();
@@ -99,6 +99,7 @@ void TChild::BuildControls()
     m_view = new TPYWindow(this);
     m_view->setObjectName(QStringLiteral("PYWin"));
     m_view->SetDoubleBuffered(m_frame.PaintOffscreen());
+    m_view->SetSteps(&m_frame.Steps());
     m_view->viewport()->installEventFilter(this);
     m_view->viewport()->setMouseTracking(true);
     m_view->setFocusPolicy(Qt::StrongFocus);

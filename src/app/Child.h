@@ -6,6 +6,7 @@
 #include "core/localisation/TranslatableForm.h"
 #include "document/DocumentView.h"
 #include "document/Etikett.h"
+#include "figures/FigureTools.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -45,23 +46,10 @@ class TChild : public QWidget, public TranslatableForm, public DocumentView
     Q_OBJECT
 
 public:
-    // Drawing tools (the tool bar's tags map onto these).
-    enum ToolId : int {
-        ToolSelect = 0,
-        ToolLine = 1,
-        ToolRectangle = 2,
-        ToolEllipse = 3,
-        ToolPicture = 7,
-        ToolDirectory = 9,
-        ToolZoom = 10,
-        ToolRichText = 12,
-        ToolCircularText = 13,
-        ToolAutoShape = 14,
-        ToolWordArt = 15,
-        ToolBarcode = 16,
-        ToolSymbol = 17,
-        ToolTitleTable = 18,
-    };
+    // Drawing tools (the tool bar's tags map onto these): TChild::ToolLine
+    // is ToolLine of figures/FigureTools.h.
+    using ToolId = ::ToolId;
+    using enum ::ToolId;
 
     // What the drag of the left button does.
     enum DragModeId : int { DragNone = 0, DragRubberBand = 1, DragMove = 2, DragTracker = 4 };
@@ -116,8 +104,9 @@ public:
     void ApplyFill(const TFillData &fill);
     void ApplyFontName(const QString &name);
     void ApplyFontSize(int points);
-    // |set| holds the styles now on, |changed| the ones the button toggled
-    // (bold 1, italic 2, underline 4).
+    // |set| holds the styles now on (bold 1, italic 2, underline 4),
+    // |changed| names the button that toggled (bold 1, italic 2, underline 3:
+    // a number, not a bit).
     void ApplyFontStyle(int set, int changed);
     void ApplyFontColor(TColor color);
     void ApplyTextAlign(int horizontal, int vertical);
@@ -126,7 +115,7 @@ public:
     void Repaint();
 
     bool MarkOffLabels() const { return m_markOffLabels; }
-    TColor GridColour() const { return m_gridColour; }
+    TColor GridColor() const { return m_gridColor; }
     double PrinterGapLeft() const { return m_gapLeft; }
     double PrinterGapTop() const { return m_gapTop; }
     double PrinterGapRight() const { return m_gapRight; }
@@ -183,6 +172,7 @@ public:
     // --- DocumentView ----------------------------------------------------------
     TPYWindow *View() const override;
     const TScaleCanvas *ScreenMapping() const override;
+    const GridSteps &Steps() const override { return m_frame.Steps(); }
     void RepaintArea(const QRect &pixels) override;
     void ShowPaintProgress() override;
     void Beep() override;
@@ -337,7 +327,7 @@ private:
     bool m_saveCancelled = false;
     int m_tool = ToolSelect;
     QString m_autoShapeClass = QStringLiteral("TPfeilShape");
-    TColor m_gridColour = 15790320;
+    TColor m_gridColor = 15790320;
     bool m_markOffLabels = true;
     double m_gapLeft = 0;
     double m_gapTop = 0;

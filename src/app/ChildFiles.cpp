@@ -2,14 +2,14 @@
 // stock: the design window's commands that reach other subsystems.
 #include "app/Child.h"
 #include "app/DocumentFolder.h"
+#include "core/canvas/ScaleCanvas.h"
 #include "core/localisation/Localizer.h"
+#include "core/view/GridSteps.h"
 #include "core/view/PYWindow.h"
 #include "document/DlgSelEtikett.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
 #include "document/UndoSuppression.h"
-#include "figures/TrackSteps.h"
-#include "core/canvas/ScaleCanvas.h"
 #include "imaging/DlgSelGrafik.h"
 #include "io/EtikettFiler.h"
 #include "io/SelectionExport.h"
@@ -132,7 +132,7 @@ void TChild::PasteAt(std::optional<QPoint> viewportPoint)
             d.MoveSelection(double(scaler.ModelX(float(viewportPoint->x()))) - extent.center().x(),
                 double(scaler.ModelY(float(viewportPoint->y()))) - extent.center().y());
         } else {
-            d.MoveSelection(GridStep(), GridStep());
+            d.MoveSelection(Steps().Grid(), Steps().Grid());
         }
     });
 }

@@ -6,15 +6,15 @@
 #include "core/canvas/ScaleCanvas.h"
 #include "core/fill/FillData.h"
 #include "core/localisation/Localizer.h"
+#include "core/view/GridSteps.h"
 #include "core/view/PYWindow.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
 #include "figures/CustomTracker.h"
 #include "figures/Figure.h"
+#include "figures/FigureTools.h"
 #include "figures/Linie.h"
 #include "figures/Rechteck.h"
-#include "figures/FigureTools.h"
-#include "figures/TrackSteps.h"
 #include "figures/TrackerCursor.h"
 #include "io/SystemClipboard.h"
 
@@ -31,6 +31,7 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -42,7 +43,8 @@ bool IsCreationTool(int tool)
 // The correction that puts the nearer of two edges on the grid: the left
 // (top) edge unless the other one needs a correction smaller by more than a
 // pixel's worth.
-double EdgeCorrection(double first, double second, double pixelMM, double (*snap)(double))
+double EdgeCorrection(
+    double first, double second, double pixelMM, const std::function<double(double)> &snap)
 {
     const double a = snap(first) - first;
     const double b = snap(second) - second;
@@ -120,7 +122,7 @@ bool TChild::MousePress(QMouseEvent &event)
         return false;
     }
     m_drag.active = true;
-    m_drag.start = m_drag.current = m_tool == ToolZoom ? p : SnapPixel(m_view->Scaler(), p);
+    m_drag.start = m_drag.current = m_tool == ToolZoom ? p : m_view->Steps().SnapPixel(m_view->Scaler(), p);
     return false;
 }
 
@@ -178,7 +180,7 @@ bool TChild::MouseMove(QMouseEvent &event)
     }
     m_drag.modifiers = event.modifiers();
     const bool snaps = m_tool != ToolSelect && m_tool != ToolZoom;
-    m_drag.current = snaps ? SnapPixel(m_view->Scaler(), p) : p;
+    m_drag.current = snaps ? m_view->Steps().SnapPixel(m_view->Scaler(), p) : p;
     if (m_drag.mode == DragMove && !m_drag.thresholdPassed) {
         const QPoint d = p - m_drag.start;
         m_drag.thresholdPassed = std::abs(d.x()) >= MoveThreshold || std::abs(d.y()) >= MoveThreshold;
@@ -201,7 +203,7 @@ bool TChild::MouseRelease(QMouseEvent &event)
     } else if (m_tool == ToolZoom) {
         ReleaseZoom(p, event.modifiers());
     } else {
-        m_drag.current = SnapPixel(m_view->Scaler(), p);
+        m_drag.current = m_view->Steps().SnapPixel(m_view->Scaler(), p);
         ReleaseCreate(m_drag.current, event.modifiers());
     }
     m_drag = DragState();
@@ -283,10 +285,11 @@ QPointF TChild::MoveOffset(QPoint current, Qt::KeyboardModifiers modifiers) cons
     const double pixelMM = scaler.ModelLength(1.0f);
     double dx = moveX ? scaler.ModelLength(float(d.x())) : 0;
     double dy = moveY ? scaler.ModelLength(float(d.y())) : 0;
+    const GridSteps &steps = m_view->Steps();
     if (moveX)
-        dx += EdgeCorrection(extent.left() + dx, extent.right() + dx, pixelMM, SnapX);
+        dx += EdgeCorrection(extent.left() + dx, extent.right() + dx, pixelMM, [&steps](double v) { return steps.SnapX(v); });
     if (moveY)
-        dy += EdgeCorrection(extent.top() + dy, extent.bottom() + dy, pixelMM, SnapY);
+        dy += EdgeCorrection(extent.top() + dy, extent.bottom() + dy, pixelMM, [&steps](double v) { return steps.SnapY(v); });
     return QPointF(dx, dy);
 }
 

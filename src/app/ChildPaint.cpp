@@ -16,7 +16,7 @@ namespace {
 
 constexpr TColor kBackground = makeColor(250, 250, 250);
 constexpr TColor kFeedbackBlue = makeColor(0, 0, 255);
-constexpr TColor kGapColour = makeColor(255, 0, 0);
+constexpr TColor kGapColor = makeColor(255, 0, 0);
 constexpr float kGridSpacingMM = 5.0f;
 constexpr int kCaptionDistance = 10;
 constexpr int kCaptionPoints = 8;
@@ -26,10 +26,10 @@ constexpr int kPrinterSymbolSize = 7;
 void DrawPrinterSymbol(TCanvas &canvas, QPoint at)
 {
     const int h = kPrinterSymbolSize;
-    canvas.setPen(TPen(kGapColour));
+    canvas.setPen(TPen(kGapColor));
     canvas.setBrush(TBrush(clWhite));
     canvas.Rectangle(at.x() - h / 2, at.y() - h, at.x() + h / 2 + 1, at.y());
-    canvas.setBrush(TBrush(kGapColour));
+    canvas.setBrush(TBrush(kGapColor));
     canvas.Rectangle(at.x() - h, at.y() - 1, at.x() + h + 1, at.y() + h / 2 + 1);
 }
 
@@ -89,7 +89,7 @@ void TChild::PaintGrid(TScaleCanvas &canvas)
         device.SelectClipRgn(*clip);
     else
         device.IntersectClipRect(label.left(), label.top(), label.right() + 1, label.bottom() + 1);
-    device.setPen(TPen(m_gridColour));
+    device.setPen(TPen(m_gridColor));
     const float width = m_document->DesignWidth();
     const float height = m_document->DesignHeight();
     for (float x = kGridSpacingMM; x < width; x += kGridSpacingMM)
@@ -108,7 +108,7 @@ void TChild::PaintPrinterGaps(TScaleCanvas &canvas)
     const auto vertical = [&](double x) {
         const int px = canvas.DeviceX(float(x));
         const int top = canvas.DeviceY(0), bottom = canvas.DeviceY(height);
-        device.setPen(TPen(kGapColour));
+        device.setPen(TPen(kGapColor));
         device.MoveTo(px, top);
         device.LineTo(px, bottom);
         DrawPrinterSymbol(device, QPoint(px, top - kPrinterSymbolSize));
@@ -117,7 +117,7 @@ void TChild::PaintPrinterGaps(TScaleCanvas &canvas)
     const auto horizontal = [&](double y) {
         const int py = canvas.DeviceY(float(y));
         const int left = canvas.DeviceX(0), right = canvas.DeviceX(width);
-        device.setPen(TPen(kGapColour));
+        device.setPen(TPen(kGapColor));
         device.MoveTo(left, py);
         device.LineTo(right, py);
         DrawPrinterSymbol(device, QPoint(left - 2 * kPrinterSymbolSize, py));

@@ -12,9 +12,6 @@
 #include "app/WindowArrangement.h"
 #include "platform/WindowPlacement.h"
 #include "app/controls/AlignmentGroup.h"
-#include "document/TemplateLibrary.h"
-#include "figures/FigureTools.h"
-#include "io/FigureKinds.h"
 #include "app/controls/ColorColumn.h"
 #include "app/controls/ColorPopupButton.h"
 #include "app/controls/FlatToolButton.h"
@@ -29,10 +26,13 @@
 #include "core/fill/GradientPage.h"
 #include "core/localisation/Localizer.h"
 #include "core/localisation/PlatformTexts.h"
-#include "figures/TrackSteps.h"
+#include "core/view/GridSteps.h"
+#include "document/TemplateLibrary.h"
+#include "figures/FigureTools.h"
 #include "imaging/BusyCursor.h"
 #include "imaging/DlgSelGrafik.h"
 #include "imaging/ThumbManager.h"
+#include "io/FigureKinds.h"
 #include "platform/LocalizedError.h"
 #include "platform/Settings.h"
 #include "shapes/AutoShape.h"
@@ -103,7 +103,7 @@ const ButtonCommand buttonCommands[] = {
 
 // The tools whose figure kinds exist; the others stay disabled.
 const int availableTools[]
-    = { ToolPanel::Select, ToolPanel::ZoomRectangle, ToolPanel::Line, ToolPanel::Rectangle };
+    = { ToolSelect, ToolZoom, ToolLine, ToolRectangle };
 
 bool isOwnItem(const QString &name)
 {
@@ -340,7 +340,7 @@ void TMaster::connectToolBar()
     // A chosen snap step hands the keyboard back to the design, so that the
     // arrow keys move the selection again instead of changing the step.
     connect(bar.GridStep(), &GridStepButton::gridStepSelected, this, [this](double mm) {
-        SetGridStep(mm);
+        m_gridSteps.SetGrid(mm);
         withActive([](DesignWindow &w) { w.FocusView(); });
     });
 
@@ -352,7 +352,7 @@ void TMaster::connectToolBar()
         [this](ColorRef::Value c) { withActive([c](DesignWindow &w) { w.ApplyFillColor(TColor(c)); }); });
     connect(bar.FillColor(), &ColorPopupButton::gradientRequested, this, [this] {
         // The gradient entry opens the fill dialog on its gradient page.
-        FillDialog dialog(FillDialog::ShowColour | FillDialog::ShowGradient, *m_fillData,
+        FillDialog dialog(FillDialog::ShowColor | FillDialog::ShowGradient, *m_fillData,
             FillDialog::Files::inDataFolder(), this);
         dialog.tabs()->setCurrentWidget(dialog.gradientPage());
         if (dialog.exec() != QDialog::Accepted)
@@ -386,7 +386,7 @@ void TMaster::connectToolBar()
     connect(bar.VerticalAlign(), &AlignmentGroup::alignmentChanged, this, applyAlignment);
 
     connect(m_toolPanel, &ToolPanel::toolChosen, this, [this](int tool) {
-        if (tool == ToolPanel::AutoShape) {
+        if (tool == ToolAutoShape) {
             showAutoShapePicker();
             return;
         }
@@ -418,7 +418,7 @@ void TMaster::readSettings()
 {
     const double step = m_settings.ReadFloat(QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), 1.0);
     m_toolBar->GridStep()->SetGridStep(step);
-    SetGridStep(m_toolBar->GridStep()->GridStep());
+    m_gridSteps.SetGrid(m_toolBar->GridStep()->GridStep());
     const bool grid = m_settings.ReadBool(General, QStringLiteral("Gitter"), true);
     const bool margins = m_settings.ReadBool(General, QStringLiteral("DruckerRand"), true);
     setDisplaySwitch(QStringLiteral("mnuAnsichtGitter"), QStringLiteral("cmdGitter"), grid);
@@ -818,15 +818,15 @@ void TMaster::showAutoShapePicker()
 {
     auto *picker = new AutoShapePickerWidget(this);
     connect(picker, &AutoShapePickerWidget::picked, this, [this](const QString &shapeClass) {
-        withActive([shapeClass](DesignWindow &w) { w.SetTool(ToolPanel::AutoShape, shapeClass); });
+        withActive([shapeClass](DesignWindow &w) { w.SetTool(ToolAutoShape, shapeClass); });
         RequestRefresh();
     });
     connect(picker, &AutoShapePickerWidget::cancelled, this, [this] {
-        m_toolPanel->SetTool(ToolPanel::Select);
-        withActive([](DesignWindow &w) { w.SetTool(ToolPanel::Select); });
+        m_toolPanel->SetTool(ToolSelect);
+        withActive([](DesignWindow &w) { w.SetTool(ToolSelect); });
         RequestRefresh();
     });
-    const QWidget *button = m_toolPanel->button(ToolPanel::AutoShape);
+    const QWidget *button = m_toolPanel->button(ToolAutoShape);
     picker->PopUpBeside(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
 }
 

@@ -104,6 +104,9 @@ public:
 
     // MasterFrame
     ToolDefaults Defaults() const override;
+    const GridSteps &Steps() const override { return m_gridSteps; }
+    // The grid step of every design window, as the tool bar's control sets it.
+    void SetGridStep(double mm) { m_gridSteps.SetGrid(mm); }
     const TFillData &CurrentFill() const override;
     bool FrameMoving() const override { return m_frameMoving; }
     bool PaintOffscreen() const override;
@@ -174,6 +177,7 @@ private:
 
     QMdiArea *m_mdiArea = nullptr;
     MasterToolBar *m_toolBar = nullptr;
+    GridSteps m_gridSteps;
     ToolPanel *m_toolPanel = nullptr;
     ColorColumn *m_colorColumn = nullptr;
     QLineEdit *m_zoomField = nullptr;

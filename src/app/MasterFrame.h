@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/view/GridSteps.h"
 #include "figures/FigureTools.h"
 #include "platform/Color.h"
 
@@ -29,6 +30,9 @@ public:
     virtual bool SmoothDrawing() const { return false; }
     virtual bool ShowGrid() const = 0;
     virtual bool ShowPrinterMargins() const = 0;
+    // The grid and angle steps of every design view; they live as long as
+    // the frame.
+    virtual const GridSteps &Steps() const { return GridSteps::Defaults(); }
 
     // The refresh of command states runs once after the current action.
     virtual void RequestRefresh() = 0;

@@ -8,7 +8,6 @@
 #include "core/stream/TypedValueWriter.h"
 #include "document/EinzelEtikett.h"
 #include "document/SuchTabelle.h"
-#include "figures/SnapshotStream.h"
 #include "platform/Cp1252.h"
 
 #include <cmath>
@@ -128,7 +127,7 @@ QString TBarcode::ExpandedData(const QString &data, const TSuchTabelle *table) c
     if (!data.contains(u'{'))
         return data;
     QString result = data;
-    if (const auto *design = dynamic_cast<const TEinzelEtikett *>(Document())) {
+    if (const auto *design = dynamic_cast<const TEinzelEtikett *>(Host())) {
         // The fields as a table of their own, the first of equal names
         // winning; names the placeholder table holds stay its own.
         const TFeldListe &list = design->FieldList();
@@ -185,7 +184,7 @@ void TBarcode::ReadData(TypedValueReader &filer)
 
 void TBarcode::WriteToStream(QIODevice &stream) const
 {
-    TRechteck::WriteToStream(stream);
+    WriteBoxSnapshot(stream);
     const auto [data, addOn] = StoredFields(*m_barcode);
     StreamWriteByte(stream, m_barcode->Kind());
     StreamWriteString(stream, data);
@@ -196,7 +195,7 @@ void TBarcode::WriteToStream(QIODevice &stream) const
 
 void TBarcode::ReadFromStream(QIODevice &stream)
 {
-    TRechteck::ReadFromStream(stream);
+    ReadBoxSnapshot(stream);
     const quint8 kind = StreamReadByte(stream);
     const QString storedText = StreamReadString(stream);
     const QString storedAddOn = StreamReadString(stream);
@@ -213,7 +212,7 @@ void TBarcode::ReadFromStream(QIODevice &stream)
 
 std::unique_ptr<TFigure> TBarcode::Clone() const
 {
-    auto copy = std::make_unique<TBarcode>(Document());
+    auto copy = std::make_unique<TBarcode>(Host());
     copy->Assign(*this);
     return copy;
 }
@@ -249,7 +248,7 @@ bool TBarcode::EditProperties()
 bool TBarcode::EditProperties(QWidget *parent)
 {
     GeometryChanged();
-    const TSuchTabelle *table = Document() ? Document()->Placeholders() : nullptr;
+    const TSuchTabelle *table = Host() ? Host()->Placeholders() : nullptr;
     // The dialog shows the data as the design shows it: the first label's.
     const auto expand = [this, table](const QString &data) { return ExpandedData(data, table); };
     if (!RunBarcodeDialog(*m_barcode, parent, expand))

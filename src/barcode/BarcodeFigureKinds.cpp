@@ -8,7 +8,7 @@ namespace {
 
 constexpr quint8 kBarcodeTag = 19;
 // The design window's barcode tool.
-constexpr int kBarcodeTool = 16;
+constexpr int kBarcodeTool = ToolBarcode;
 
 // A barcode in the dragged box, after its dialog; null when cancelled.
 std::unique_ptr<TFigure> CreateBarcode(const FigureCreation &request)

@@ -8,7 +8,6 @@
 #include "core/stream/TypedValueWriter.h"
 #include "disc/TreeData.h"
 #include "disc/TreeIcons.h"
-#include "figures/SnapshotStream.h"
 #include "imaging/NZMetaFile.h"
 #include "text/FontHelper.h"
 
@@ -205,7 +204,7 @@ void TDirOutline::ReadData(TypedValueReader &filer)
 
 void TDirOutline::WriteToStream(QIODevice &stream) const
 {
-    TRechteck::WriteToStream(stream);
+    WriteBoxSnapshot(stream);
     WriteFont(stream);
     StreamWriteBool(stream, ShowPlusSigns);
     StreamWriteBool(stream, ShowFolderIcons);
@@ -226,7 +225,7 @@ void TDirOutline::WriteToStream(QIODevice &stream) const
 
 void TDirOutline::ReadFromStream(QIODevice &stream)
 {
-    TRechteck::ReadFromStream(stream);
+    ReadBoxSnapshot(stream);
     ReadFont(stream);
     ShowPlusSigns = StreamReadBool(stream);
     ShowFolderIcons = StreamReadBool(stream);
@@ -256,7 +255,7 @@ void TDirOutline::ReadFromStream(QIODevice &stream)
 
 std::unique_ptr<TFigure> TDirOutline::Clone() const
 {
-    auto copy = std::make_unique<TDirOutline>(Document());
+    auto copy = std::make_unique<TDirOutline>(Host());
     copy->Assign(*this);
     return copy;
 }

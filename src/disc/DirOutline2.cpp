@@ -35,14 +35,14 @@ void TDirOutline2::ReadData(TypedValueReader &filer)
 
 void TDirOutline2::WriteToStream(QIODevice &stream) const
 {
-    TRechteck::WriteToStream(stream);
+    WriteBoxSnapshot(stream);
     WriteFont(stream);
     m_data->WriteToStream(stream);
 }
 
 void TDirOutline2::ReadFromStream(QIODevice &stream)
 {
-    TRechteck::ReadFromStream(stream);
+    ReadBoxSnapshot(stream);
     ReadFont(stream);
     m_data->ReadFromStream(stream);
     GeometryChanged();
@@ -50,7 +50,7 @@ void TDirOutline2::ReadFromStream(QIODevice &stream)
 
 std::unique_ptr<TFigure> TDirOutline2::Clone() const
 {
-    auto copy = std::make_unique<TDirOutline2>(Document());
+    auto copy = std::make_unique<TDirOutline2>(Host());
     copy->Assign(*this);
     return copy;
 }

@@ -12,7 +12,7 @@
 namespace {
 
 // The design window's title-table tool (TChild::ToolTitleTable).
-constexpr int kToolTitleTable = 18;
+constexpr int kToolTitleTable = ToolTitleTable;
 
 // A track table in the dragged box with the tool bar's pen width, fill and
 // font, after its dialog; null when the dialog was cancelled.
@@ -40,7 +40,7 @@ std::unique_ptr<TFigure> CreateTrackTable(const FigureCreation &request)
 }
 
 // The design window's listing tool (TChild::ToolDirectory).
-constexpr int kDirectoryTool = 9;
+constexpr int kDirectoryTool = ToolDirectory;
 
 // A listing in the dragged box, filled by the wizard; null when cancelled.
 std::unique_ptr<TFigure> CreateDirectoryListing(const FigureCreation &request)

@@ -5,7 +5,6 @@
 #include "core/stream/RawStream.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
-#include "figures/SnapshotStream.h"
 #include "text/FontHelper.h"
 #include "text/Text.h"
 
@@ -170,7 +169,7 @@ void TTracktabelle::ReadData(TypedValueReader &filer)
 
 void TTracktabelle::WriteToStream(QIODevice &stream) const
 {
-    TRechteck::WriteToStream(stream);
+    WriteBoxSnapshot(stream);
     StreamWriteBlock(stream, Font.name().toUtf8());
     StreamWriteInt(stream, Font.size());
     StreamWriteInt(stream, qint32(Font.color()));
@@ -182,7 +181,7 @@ void TTracktabelle::WriteToStream(QIODevice &stream) const
 
 void TTracktabelle::ReadFromStream(QIODevice &stream)
 {
-    TRechteck::ReadFromStream(stream);
+    ReadBoxSnapshot(stream);
     Font.setName(QString::fromUtf8(StreamReadBlock(stream)));
     Font.setSize(std::clamp(int(StreamReadInt(stream)), kLeastFontSize, kGreatestFontSize));
     Font.setColor(TColor(StreamReadInt(stream)));
@@ -196,7 +195,7 @@ void TTracktabelle::ReadFromStream(QIODevice &stream)
 
 std::unique_ptr<TFigure> TTracktabelle::Clone() const
 {
-    auto copy = std::make_unique<TTracktabelle>(Document());
+    auto copy = std::make_unique<TTracktabelle>(Host());
     copy->Assign(*this);
     return copy;
 }

@@ -31,7 +31,7 @@ public:
     virtual bool AskFill(TFillData &fill) = 0;
     virtual std::optional<float> AskPenWidth(const PenPreset &preset) = 0;
     // A colour, or the no-colour value 1 for "no pen".
-    virtual std::optional<TColor> AskPenColour(TColor preset) = 0;
+    virtual std::optional<TColor> AskPenColor(TColor preset) = 0;
     virtual std::optional<TFigureFont> AskFont(const TFigureFont &preset) = 0;
     virtual std::optional<TTextAlignment> AskTextAlign(const TTextAlignment &preset) = 0;
     // The flags for AlignSelection.

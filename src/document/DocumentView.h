@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fill/FillData.h"
+#include "core/view/GridSteps.h"
 #include "platform/Color.h"
 #include "platform/Region.h"
 
@@ -20,6 +21,8 @@ public:
     // The design view, or null while the window has none. The document only
     // hands it on to the figures' trackers.
     virtual TPYWindow *View() const = 0;
+    // The grid and angle steps the design snaps to.
+    virtual const GridSteps &Steps() const { return GridSteps::Defaults(); }
     // The view's mapping of label millimetres to its pixels, or null.
     virtual const TScaleCanvas *ScreenMapping() const { return nullptr; }
     // The view repaints |pixels| (all of it for an empty rectangle).

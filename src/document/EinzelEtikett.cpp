@@ -424,6 +424,12 @@ DocumentView *TEinzelEtikett::Window() const
     return m_document ? m_document->View() : nullptr;
 }
 
+const GridSteps &TEinzelEtikett::Steps() const
+{
+    DocumentView *view = m_document ? m_document->View() : nullptr;
+    return view ? view->Steps() : GridSteps::Defaults();
+}
+
 TPYWindow *TEinzelEtikett::View() const
 {
     DocumentView *window = Window();

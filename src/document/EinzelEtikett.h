@@ -63,7 +63,7 @@ public:
     TEinzelEtikett(const TEinzelEtikett &) = delete;
     TEinzelEtikett &operator=(const TEinzelEtikett &) = delete;
 
-    LabelDocument *Document() const { return m_document; }
+    LabelDocument *OwnerDocument() const { return m_document; }
 
     quint8 TrackerState = 0;
     quint8 TrackersShown = 0;
@@ -287,6 +287,8 @@ public:
     bool LabelClipActive() const override;
     QList<Region> ScreenClipRegions() const override;
     const TSuchTabelle *Placeholders() const override { return &m_searchTable; }
+    // The steps of the document's window.
+    const GridSteps &Steps() const override;
 
     // --- UndoDesign -----------------------------------------------------------
     TFigureList &Figures() override { return m_figures; }

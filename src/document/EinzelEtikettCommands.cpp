@@ -235,7 +235,7 @@ bool TEinzelEtikett::EditSelectionPenColor(DesignDialogs &dialogs)
     else if (DocumentView *view = m_document ? m_document->View() : nullptr)
         preset = view->CurrentPenColor();
     return RunDialogStep("IDS_UNDOPEN", [&] {
-        const std::optional<TColor> colour = dialogs.AskPenColour(preset);
+        const std::optional<TColor> colour = dialogs.AskPenColor(preset);
         if (!colour)
             return false;
         const UndoSuppression suppressed(*this);

@@ -1,11 +1,11 @@
 // Moving, turning and resizing the selection: keyboard nudges, the ring
 // commands of CD sheets and centring on the label.
 #include "core/localisation/Localizer.h"
+#include "core/view/GridSteps.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
 #include "document/UndoSuppression.h"
 #include "figures/Figure.h"
-#include "figures/TrackSteps.h"
 
 #include <algorithm>
 
@@ -64,9 +64,9 @@ bool TEinzelEtikett::KeyboardCommand(int key, Qt::KeyboardModifiers modifiers)
 {
     if (m_selection.empty())
         return false;
-    const double grid = GridStep();
+    const double grid = Steps().Grid();
     if (modifiers & Qt::ControlModifier) {
-        const double angle = AngleStep();
+        const double angle = Steps().Angle();
         switch (key) {
         case Qt::Key_Up:
             return RotateSelection(-angle);

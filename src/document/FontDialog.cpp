@@ -1,7 +1,7 @@
 #include "document/FontDialog.h"
 
-#include "core/fill/ColourPickDialog.h"
-#include "core/fill/CustomColours.h"
+#include "core/fill/ColorPickDialog.h"
+#include "core/fill/CustomColors.h"
 #include "core/fill/FillDialog.h"
 
 #include <QCheckBox>
@@ -49,8 +49,8 @@ FontDialog::FontDialog(const TFigureFont &font, QWidget *parent)
     chkBold = MakeCheck(this, "chkBold", QStringLiteral("Fett"));
     chkItalic = MakeCheck(this, "chkItalic", QStringLiteral("Kursiv"));
     chkUnderline = MakeCheck(this, "chkUnderline", QStringLiteral("Unterstrichen"));
-    BtnColour = new QPushButton(QStringLiteral("Farbe..."), this);
-    BtnColour->setObjectName(QStringLiteral("BtnColour"));
+    BtnColor = new QPushButton(QStringLiteral("Farbe..."), this);
+    BtnColor->setObjectName(QStringLiteral("BtnColour"));
     m_sample = new QLabel(QStringLiteral("AaBbYyZz"), this);
     m_sample->setAlignment(Qt::AlignCenter);
     m_sample->setMinimumSize(260, 60);
@@ -64,7 +64,7 @@ FontDialog::FontDialog(const TFigureFont &font, QWidget *parent)
     grid->addWidget(chkBold, 2, 1);
     grid->addWidget(chkItalic, 3, 1);
     grid->addWidget(chkUnderline, 4, 1);
-    grid->addWidget(BtnColour, 2, 2);
+    grid->addWidget(BtnColor, 2, 2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(m_sample);
@@ -75,7 +75,7 @@ FontDialog::FontDialog(const TFigureFont &font, QWidget *parent)
     connect(edSize, &QSpinBox::valueChanged, this, &FontDialog::showSample);
     for (QCheckBox *check : { chkBold, chkItalic, chkUnderline })
         connect(check, &QCheckBox::toggled, this, &FontDialog::showSample);
-    connect(BtnColour, &QPushButton::clicked, this, &FontDialog::chooseColour);
+    connect(BtnColor, &QPushButton::clicked, this, &FontDialog::chooseColor);
 }
 
 TFigureFont FontDialog::Font() const
@@ -85,7 +85,7 @@ TFigureFont FontDialog::Font() const
     font.Size = edSize->value();
     font.Style = (chkBold->isChecked() ? kBold : 0) | (chkItalic->isChecked() ? kItalic : 0)
         | (chkUnderline->isChecked() ? kUnderline : 0);
-    font.Color = m_colour;
+    font.Color = m_color;
     return font;
 }
 
@@ -98,17 +98,17 @@ void FontDialog::SetFont(const TFigureFont &font)
     chkBold->setChecked(font.Style & kBold);
     chkItalic->setChecked(font.Style & kItalic);
     chkUnderline->setChecked(font.Style & kUnderline);
-    m_colour = font.Color;
+    m_color = font.Color;
     showSample();
 }
 
-void FontDialog::chooseColour()
+void FontDialog::chooseColor()
 {
-    CustomColours custom(FillDialog::Files::inDataFolder().customColours);
-    ColourPickDialog dialog(m_colour, custom, this);
+    CustomColors custom(FillDialog::Files::inDataFolder().customColors);
+    ColorPickDialog dialog(m_color, custom, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_colour = dialog.colour();
+    m_color = dialog.color();
     showSample();
 }
 

@@ -26,12 +26,12 @@ public:
     QCheckBox *chkBold = nullptr;
     QCheckBox *chkItalic = nullptr;
     QCheckBox *chkUnderline = nullptr;
-    QPushButton *BtnColour = nullptr;
+    QPushButton *BtnColor = nullptr;
 
 private:
-    void chooseColour();
+    void chooseColor();
     void showSample();
 
-    TColor m_colour = 0;
+    TColor m_color = 0;
     QLabel *m_sample = nullptr;
 };

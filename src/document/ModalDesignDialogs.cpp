@@ -14,7 +14,7 @@ ModalDesignDialogs::ModalDesignDialogs(QWidget *parent)
 bool ModalDesignDialogs::AskFill(TFillData &fill)
 {
     return FillDialog::EditFill(
-        fill, FillDialog::ShowNoFill | FillDialog::ShowColour | FillDialog::ShowGradient, m_parent);
+        fill, FillDialog::ShowNoFill | FillDialog::ShowColor | FillDialog::ShowGradient, m_parent);
 }
 
 std::optional<float> ModalDesignDialogs::AskPenWidth(const PenPreset &preset)
@@ -25,9 +25,9 @@ std::optional<float> ModalDesignDialogs::AskPenWidth(const PenPreset &preset)
     return dialog.Width();
 }
 
-std::optional<TColor> ModalDesignDialogs::AskPenColour(TColor preset)
+std::optional<TColor> ModalDesignDialogs::AskPenColor(TColor preset)
 {
-    return FillDialog::EditPenColour(preset, m_parent);
+    return FillDialog::EditPenColor(preset, m_parent);
 }
 
 std::optional<TFigureFont> ModalDesignDialogs::AskFont(const TFigureFont &preset)

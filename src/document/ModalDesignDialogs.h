@@ -14,7 +14,7 @@ public:
 
     bool AskFill(TFillData &fill) override;
     std::optional<float> AskPenWidth(const PenPreset &preset) override;
-    std::optional<TColor> AskPenColour(TColor preset) override;
+    std::optional<TColor> AskPenColor(TColor preset) override;
     std::optional<TFigureFont> AskFont(const TFigureFont &preset) override;
     std::optional<TTextAlignment> AskTextAlign(const TTextAlignment &preset) override;
     // Starts from the choice made last time in this window.

@@ -224,7 +224,7 @@ private:
         if (g.genericRadius < 0)
             g.outline = outline(id, o.value(QLatin1String("outline")), g);
         g.face = elements(id, o.value(QLatin1String("face")));
-        g.colourAreas = elements(id, o.value(QLatin1String("colourAreas")));
+        g.colorAreas = elements(id, o.value(QLatin1String("colourAreas")));
         g.guides = elements(id, o.value(QLatin1String("guides")));
         g.lockedPortrait = o.value(QLatin1String("lockedPortrait")).toBool();
         g.turnable = o.value(QLatin1String("turnable")).toBool();

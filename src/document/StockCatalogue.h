@@ -116,7 +116,7 @@ struct GuideProgram
     // The label shape used for the shadow and the paper; empty: the outline.
     QList<GuideElement> face;
     // Areas filled after the paper: rings in the paper colour, cutting marks.
-    QList<GuideElement> colourAreas;
+    QList<GuideElement> colorAreas;
     QList<GuideElement> guides;
 
     bool lockedPortrait = false;

@@ -11,9 +11,9 @@ constexpr int MarkGap = 12; // from a field to its mark, from a mark to the shee
 constexpr int ArrowLength = 6;
 constexpr int ArrowHalfWidth = 3;
 
-const QColor MarkColour(Qt::red);
+const QColor MarkColor(Qt::red);
 const QColor LabelFill(0xE6, 0xEC, 0xF5);
-const QColor OutlineColour(0x50, 0x50, 0x50);
+const QColor OutlineColor(0x50, 0x50, 0x50);
 
 // A filled arrowhead at |tip| pointing away from |from|.
 void drawArrowhead(QPainter &painter, QPointF tip, QPointF from)
@@ -27,7 +27,7 @@ void drawArrowhead(QPainter &painter, QPointF tip, QPointF from)
     head.lineTo(back + side * ArrowHalfWidth);
     head.lineTo(back - side * ArrowHalfWidth);
     head.closeSubpath();
-    painter.fillPath(head, MarkColour);
+    painter.fillPath(head, MarkColor);
 }
 
 } // namespace
@@ -184,7 +184,7 @@ void StockSchematic::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    painter.setPen(QPen(OutlineColour, 1));
+    painter.setPen(QPen(OutlineColor, 1));
     painter.setBrush(Qt::white);
     painter.drawRect(l.sheet);
     painter.setBrush(LabelFill);
@@ -196,7 +196,7 @@ void StockSchematic::paintEvent(QPaintEvent *)
     }
 
     // Extension lines from the marks to the edges they measure.
-    QPen dotted(MarkColour, 1, Qt::DotLine);
+    QPen dotted(MarkColor, 1, Qt::DotLine);
     painter.setPen(dotted);
     for (int i = 0; i < 4; ++i) {
         const int toY = i == 0 ? l.ys[0] : l.ys[1];
@@ -205,7 +205,7 @@ void StockSchematic::paintEvent(QPaintEvent *)
         painter.drawLine(l.markX - ArrowLength, l.ys[i], toX, l.ys[i]);
     }
 
-    painter.setPen(QPen(MarkColour, 1));
+    painter.setPen(QPen(MarkColor, 1));
     for (int m = 0; m < MeasureCount; ++m) {
         const QLineF mark = MarkOf(Measure(m));
         painter.drawLine(mark);

@@ -210,7 +210,7 @@ public:
 
     void faceElement(const GuideElement &e);
     void guideElement(const GuideElement &e);
-    void colourArea(const GuideElement &e, TColor paper);
+    void colorArea(const GuideElement &e, TColor paper);
 
 private:
     void cornerMarks(const GuideElement &e);
@@ -243,7 +243,7 @@ void GuidePainter::faceElement(const GuideElement &e)
     }
 }
 
-void GuidePainter::colourArea(const GuideElement &e, TColor paper)
+void GuidePainter::colorArea(const GuideElement &e, TColor paper)
 {
     if (e.type == GuideElement::Type::CornerMarks) {
         cornerMarks(e);
@@ -404,8 +404,8 @@ void TWasserzeichen::DrawLabel(TCanvas &canvas, const QRect &rect) const
     canvas.setBrush(TBrush(clWhite));
     drawShape(*this, painter);
     if (!m_generic && m_program) {
-        for (const GuideElement &e : m_program->colourAreas)
-            painter.colourArea(e, m_paperColor);
+        for (const GuideElement &e : m_program->colorAreas)
+            painter.colorArea(e, m_paperColor);
     }
     resetPenAndBrush(canvas);
 }

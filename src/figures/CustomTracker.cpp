@@ -7,6 +7,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+const GridSteps &TCustomTracker::Steps() const
+{
+    return m_window ? m_window->Steps() : GridSteps::Defaults();
+}
+
 TCustomTracker::TCustomTracker(TPYWindow *window)
     : m_window(window)
     , m_canvas(window ? &window->Scaler() : nullptr)

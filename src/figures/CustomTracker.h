@@ -7,6 +7,7 @@
 #include <memory>
 
 class FeedbackLayer;
+class GridSteps;
 class TPYWindow;
 class TScaleCanvas;
 class TrackerDrag;
@@ -32,6 +33,8 @@ public:
     TCustomTracker &operator=(const TCustomTracker &) = delete;
 
     TPYWindow *Window() const { return m_window; }
+    // The steps the window snaps to; the defaults without one.
+    const GridSteps &Steps() const;
     // The view's scale canvas, or null without a view.
     TScaleCanvas *Canvas() const { return m_canvas; }
 

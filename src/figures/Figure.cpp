@@ -7,10 +7,10 @@
 #include "core/stream/StreamError.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
+#include "core/view/GridSteps.h"
 #include "figures/CustomTracker.h"
 #include "figures/FigureHost.h"
 #include "figures/FigureRegistry.h"
-#include "figures/SnapshotStream.h"
 #include "figures/TrackGeometry.h"
 
 #include <QSettings>
@@ -19,6 +19,11 @@ TFigure::TFigure(FigureHost *document, quint8 kind)
     : m_document(document)
     , m_kind(kind)
 { }
+
+const GridSteps &FigureHost::Steps() const
+{
+    return GridSteps::Defaults();
+}
 
 void FigureHost::FigureChanged(TFigure &figure)
 {
@@ -151,7 +156,7 @@ void TFigure::PaintTracker()
 
 void TFigure::SaveToFiler(TypedValueWriter &filer) const
 {
-    filer.WriteRaw(FigureTag::OfKind(m_kind));
+    filer.WriteRaw(FigureTagOfKind(m_kind));
     WriteData(filer);
 }
 
@@ -186,20 +191,14 @@ void TFigure::WriteTemplateInfo(QSettings &ini, const QString &section) const
 
 void TFigure::WriteToStream(QIODevice &stream) const
 {
-    for (const double v : { m_centerX, m_centerY, m_width, m_height, Reserved1, Reserved2, m_angle })
-        StreamWriteDouble(stream, v);
+    TypedValueWriter writer(stream);
+    WriteData(writer);
 }
 
 void TFigure::ReadFromStream(QIODevice &stream)
 {
-    m_centerX = StreamReadDouble(stream);
-    m_centerY = StreamReadDouble(stream);
-    m_width = StreamReadDouble(stream);
-    m_height = StreamReadDouble(stream);
-    Reserved1 = StreamReadDouble(stream);
-    Reserved2 = StreamReadDouble(stream);
-    m_angle = StreamReadDouble(stream);
-    GeometryChanged();
+    TypedValueReader reader(stream);
+    ReadData(reader);
 }
 
 // --- position dialog -----------------------------------------------------------
@@ -261,7 +260,7 @@ std::unique_ptr<TFigure> TFigure::CloneFor(FigureHost *host) const
 {
     std::unique_ptr<TFigure> copy;
     try {
-        copy = CreateFigure(FigureTag::OfKind(Kind()), host);
+        copy = CreateFigure(FigureTagOfKind(Kind()), host);
     } catch (const StreamError &) {
         return nullptr;
     }

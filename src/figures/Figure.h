@@ -63,7 +63,7 @@ public:
     TFigure(const TFigure &) = delete;
     TFigure &operator=(const TFigure &) = delete;
 
-    FigureHost *Document() const { return m_document; }
+    FigureHost *Host() const { return m_document; }
     // The host's screen mapping, or null without a host or view.
     const TScaleCanvas *ScreenMapping() const;
     TCustomTracker *Tracker() const { return m_tracker.get(); }
@@ -141,7 +141,11 @@ public:
     virtual void ReadData(TypedValueReader &filer);
     // Class name and rounded box into |section| of a template INI file.
     virtual void WriteTemplateInfo(QSettings &ini, const QString &section) const;
-    // Snapshots for undo and group drags: raw little-endian values.
+    // Snapshots for undo and group drags: the figure's record (WriteData
+    // into the stream, ReadData back), so a kind lists its fields once. A
+    // kind overrides them only to keep something out of a drag's snapshot or
+    // something in place (a group's children), composing the base part with
+    // TRechteck::WriteBoxSnapshot.
     virtual void WriteToStream(QIODevice &stream) const;
     virtual void ReadFromStream(QIODevice &stream);
     // The registered class name ("TRechteck"), for templates.

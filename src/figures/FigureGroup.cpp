@@ -9,7 +9,6 @@
 #include "figures/FeedbackLayer.h"
 #include "figures/FigureRegistry.h"
 #include "figures/RectTracker.h"
-#include "figures/SnapshotStream.h"
 
 #include <QBuffer>
 
@@ -208,7 +207,7 @@ void TFigureGroup::ReadData(TypedValueReader &filer)
     // Every record is at least its tag byte, so a damaged count ends at the
     // end of the stream rather than in memory.
     for (qint32 i = 0; i < count; ++i) {
-        if (std::unique_ptr<TFigure> child = ReadFigure(filer, Document()))
+        if (std::unique_ptr<TFigure> child = ReadFigure(filer, Host()))
             Children.Add(std::move(child), QString::number(i));
     }
     GeometryChanged();
@@ -216,7 +215,7 @@ void TFigureGroup::ReadData(TypedValueReader &filer)
 
 void TFigureGroup::WriteToStream(QIODevice &stream) const
 {
-    TRechteck::WriteToStream(stream);
+    WriteBoxSnapshot(stream);
     StreamWriteBool(stream, FreeRotation);
     StreamWriteBool(stream, SecondFlag);
     StreamWriteInt(stream, Children.Count());
@@ -228,7 +227,7 @@ void TFigureGroup::ReadFromStream(QIODevice &stream)
 {
     // The group's own fields through the rectangle, bypassing the group's
     // setters: the children come back from their own snapshots below.
-    TRechteck::ReadFromStream(stream);
+    ReadBoxSnapshot(stream);
     FreeRotation = StreamReadBool(stream);
     SecondFlag = StreamReadBool(stream);
     const qint32 count = StreamReadInt(stream);
@@ -250,7 +249,7 @@ void TFigureGroup::MoveByPixels(QPoint newPoint, QPoint oldPoint)
 
 std::unique_ptr<TFigure> TFigureGroup::Clone() const
 {
-    auto copy = std::make_unique<TFigureGroup>(Document());
+    auto copy = std::make_unique<TFigureGroup>(Host());
     copy->Assign(*this);
     return copy;
 }
@@ -267,7 +266,7 @@ void TFigureGroup::Assign(const TFigure &source)
     SecondFlag = group->SecondFlag;
     for (int i = 0; i < group->Children.Count(); ++i) {
         // The copies belong to the group's own design, which may be another.
-        if (std::unique_ptr<TFigure> child = group->Children.Figure(i)->CloneFor(Document()))
+        if (std::unique_ptr<TFigure> child = group->Children.Figure(i)->CloneFor(Host()))
             Children.Add(std::move(child), group->Children.Text(i));
     }
 }

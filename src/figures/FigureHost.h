@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 
+class GridSteps;
 class TFigure;
 class TPYWindow;
 class TScaleCanvas;
@@ -49,4 +50,8 @@ public:
     // The placeholder values the figures' texts show (the design's search
     // table); null: texts as written.
     virtual const TSuchTabelle *Placeholders() const { return nullptr; }
+
+    // The grid and angle steps of the view (dragged rectangles snap to
+    // them); the defaults without one.
+    virtual const GridSteps &Steps() const;
 };

@@ -28,6 +28,13 @@ QHash<quint8, FigureFactory> &Factories()
     return factories;
 }
 
+// Tags of the kinds registered beyond the format's table.
+QHash<int, quint8> &AddedKindTags()
+{
+    static QHash<int, quint8> tags;
+    return tags;
+}
+
 QHash<int, FigureUpgrade> &Upgrades()
 {
     static QHash<int, FigureUpgrade> upgrades;
@@ -54,6 +61,23 @@ quint8 HighestKnownTag()
 void RegisterFigureClass(quint8 tag, FigureFactory factory)
 {
     Factories().insert(tag, std::move(factory));
+}
+
+bool RegisterFigureClass(quint8 tag, FigureFactory factory, int kind)
+{
+    const bool tableTag = tag <= HighestKnownTag() || FigureTag::KindOf(tag) >= 0;
+    if (kind < kFigureKindCount || kind > 255 || tableTag || !factory)
+        return false;
+    AddedKindTags().insert(kind, tag);
+    RegisterFigureClass(tag, std::move(factory));
+    return true;
+}
+
+quint8 FigureTagOfKind(int kind)
+{
+    if (kind < kFigureKindCount)
+        return FigureTag::OfKind(kind);
+    return AddedKindTags().value(kind, FigureTag::AbstractFigure);
 }
 
 void RegisterFigureUpgrade(int kind, FigureUpgrade upgrade)

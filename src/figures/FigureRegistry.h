@@ -18,6 +18,15 @@ using FigureFactory = std::function<std::unique_ptr<TFigure>(FigureHost *documen
 using FigureUpgrade = std::function<std::unique_ptr<TFigure>(std::unique_ptr<TFigure> old)>;
 
 void RegisterFigureClass(quint8 tag, FigureFactory factory);
+// A kind the design-file format's table does not hold (a kind code from
+// kFigureKindCount on, a tag above the table's; a kind a test defines): its
+// figures are written with |tag| and read back through |factory|. A kind or
+// tag the table already uses is left alone (false).
+bool RegisterFigureClass(quint8 tag, FigureFactory factory, int kind);
+
+// The tag a figure of |kind| is written with: the table's, or the one its
+// registration gave; FigureTag::AbstractFigure for a kind nobody knows.
+quint8 FigureTagOfKind(int kind);
 void RegisterFigureUpgrade(int kind, FigureUpgrade upgrade);
 
 // A new figure of the class of |tag|, or null for tag 0 or 2. A tag outside

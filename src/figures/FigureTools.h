@@ -13,6 +13,25 @@ class FigureHost;
 class QWidget;
 class TFigure;
 
+// The drawing tools by number: the design window's tools, the buttons of the
+// main window's tool panel and the keys of the creation rules below.
+enum ToolId : int {
+    ToolSelect = 0,
+    ToolLine = 1,
+    ToolRectangle = 2,
+    ToolEllipse = 3,
+    ToolPicture = 7,
+    ToolDirectory = 9,
+    ToolZoom = 10,
+    ToolRichText = 12,
+    ToolCircularText = 13,
+    ToolAutoShape = 14,
+    ToolWordArt = 15,
+    ToolBarcode = 16,
+    ToolSymbol = 17,
+    ToolTitleTable = 18,
+};
+
 // The tool bar's current values: the defaults of new figures and the values
 // the tool bar applies to a selection.
 struct ToolDefaults
@@ -50,8 +69,7 @@ struct FigureCreation
 // creation dialog. The design adds it as one undo step.
 using FigureCreator = std::function<std::unique_ptr<TFigure>(const FigureCreation &request)>;
 
-// The creation rules of the drawing tools by tool number (the design
-// window's tool numbers). Each figure subsystem registers its tools when the
+// The creation rules of the drawing tools by tool number (ToolId). Each figure subsystem registers its tools when the
 // program starts (RegisterAllFigureKinds); a tool without a rule stays
 // disabled in the main window.
 void RegisterFigureTool(int tool, FigureCreator creator);

@@ -1,10 +1,10 @@
 #include "figures/LineTracker.h"
 
 #include "core/canvas/ScaleCanvas.h"
+#include "core/view/GridSteps.h"
 #include "figures/FeedbackLayer.h"
 #include "figures/HandleDrawing.h"
 #include "figures/TrackGeometry.h"
-#include "figures/TrackSteps.h"
 
 namespace {
 constexpr TColor kFeedbackColor = 0xFF8080;
@@ -82,11 +82,11 @@ void TLineTracker::MouseMove(QPoint p, Modifiers)
     const float dx = Canvas()->ModelLength(float(p.x() - m_startMouse.x()));
     const float dy = Canvas()->ModelLength(float(p.y() - m_startMouse.y()));
     if (Mode == 0) {
-        m_points.X1 = float(SnapX(m_startPoints.X1 + dx));
-        m_points.Y1 = float(SnapY(m_startPoints.Y1 + dy));
+        m_points.X1 = float(Steps().SnapX(m_startPoints.X1 + dx));
+        m_points.Y1 = float(Steps().SnapY(m_startPoints.Y1 + dy));
     } else {
-        m_points.X2 = float(SnapX(m_startPoints.X2 + dx));
-        m_points.Y2 = float(SnapY(m_startPoints.Y2 + dy));
+        m_points.X2 = float(Steps().SnapX(m_startPoints.X2 + dx));
+        m_points.Y2 = float(Steps().SnapY(m_startPoints.Y2 + dy));
     }
     m_points.Mode = Mode;
     DrawFeedback(m_points);

@@ -2,25 +2,15 @@
 
 #include "core/Numeric.h"
 #include "core/canvas/ScaleCanvas.h"
-#include "core/stream/RawStream.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
+#include "core/view/GridSteps.h"
+#include "figures/FigureHost.h"
 #include "figures/LineTracker.h"
-#include "figures/SnapshotStream.h"
-#include "figures/TrackSteps.h"
 
 #include <QScopedValueRollback>
 
 #include <cmath>
-
-namespace {
-
-// The line whose record's base part (TFigure::ReadData) is being read: its
-// angle waits for the line's own fields, the direction above all, before it
-// is folded into the geometry.
-thread_local const TLinie *lineReadingItsBase = nullptr;
-
-} // namespace
 
 int ClampPenStyle(int style)
 {
@@ -83,7 +73,7 @@ void TLinie::GeometryChanged()
     m_transform.Rotate(m_angle);
     // While a record is read the direction is not known yet; the angle is
     // folded once the whole record is in.
-    if (m_angle == 0 || lineReadingItsBase == this)
+    if (m_angle == 0 || m_readingBase)
         return;
     double x1, y1, x2, y2;
     EndPoints(x1, y1, x2, y2);
@@ -132,10 +122,11 @@ void TLinie::SetFromDeviceRect(int x1, int y1, int x2, int y2)
 {
     if (!ScreenMapping())
         return;
-    const float mx1 = float(SnapX(ScreenMapping()->ModelX(float(x1))));
-    const float my1 = float(SnapY(ScreenMapping()->ModelY(float(y1))));
-    const float mx2 = float(SnapX(ScreenMapping()->ModelX(float(x2))));
-    const float my2 = float(SnapY(ScreenMapping()->ModelY(float(y2))));
+    const GridSteps &steps = Host() ? Host()->Steps() : GridSteps::Defaults();
+    const float mx1 = float(steps.SnapX(ScreenMapping()->ModelX(float(x1))));
+    const float my1 = float(steps.SnapY(ScreenMapping()->ModelY(float(y1))));
+    const float mx2 = float(steps.SnapX(ScreenMapping()->ModelX(float(x2))));
+    const float my2 = float(steps.SnapY(ScreenMapping()->ModelY(float(y2))));
     Falling = !((mx2 < mx1) != (my2 < my1));
     SetCenterX((double(mx1) + mx2) / 2);
     SetCenterY((double(my1) + my2) / 2);
@@ -260,7 +251,7 @@ void TLinie::WriteData(TypedValueWriter &filer) const
 void TLinie::ReadData(TypedValueReader &filer)
 {
     {
-        const QScopedValueRollback<const TLinie *> reading(lineReadingItsBase, this);
+        const QScopedValueRollback<bool> reading(m_readingBase, true);
         TFigure::ReadData(filer);
     }
     Falling = filer.ReadBoolean();
@@ -270,31 +261,9 @@ void TLinie::ReadData(TypedValueReader &filer)
     GeometryChanged();
 }
 
-void TLinie::WriteToStream(QIODevice &stream) const
-{
-    TFigure::WriteToStream(stream);
-    StreamWriteBool(stream, Falling);
-    StreamWriteDouble(stream, PenWidth);
-    StreamWriteInt(stream, PenStyle);
-    StreamWriteInt(stream, qint32(PenColor));
-}
-
-void TLinie::ReadFromStream(QIODevice &stream)
-{
-    {
-        const QScopedValueRollback<const TLinie *> reading(lineReadingItsBase, this);
-        TFigure::ReadFromStream(stream);
-    }
-    Falling = StreamReadBool(stream);
-    PenWidth = float(StreamReadDouble(stream));
-    PenStyle = StreamReadInt(stream);
-    PenColor = TColor(StreamReadInt(stream));
-    GeometryChanged();
-}
-
 std::unique_ptr<TFigure> TLinie::Clone() const
 {
-    auto copy = std::make_unique<TLinie>(Document());
+    auto copy = std::make_unique<TLinie>(Host());
     copy->Assign(*this);
     return copy;
 }

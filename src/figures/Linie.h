@@ -51,8 +51,6 @@ public:
 
     void WriteData(TypedValueWriter &filer) const override;
     void ReadData(TypedValueReader &filer) override;
-    void WriteToStream(QIODevice &stream) const override;
-    void ReadFromStream(QIODevice &stream) override;
     QString ClassName() const override { return QStringLiteral("TLinie"); }
     std::unique_ptr<TFigure> Clone() const override;
     void Assign(const TFigure &source) override;
@@ -80,6 +78,11 @@ protected:
 
 private:
     void DrawLine(TScaleCanvas &canvas) const;
+
+    // True while the base part of a record (TFigure::ReadData) is read: the
+    // angle waits for the line's own fields, the direction above all,
+    // before it is folded into the geometry.
+    bool m_readingBase = false;
 };
 
 // The pen style byte as the device context knows it (unknown values: solid).

@@ -5,9 +5,9 @@
 #include "core/fill/FillData.h"
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
+#include "core/view/GridSteps.h"
+#include "figures/FigureHost.h"
 #include "figures/RectTracker.h"
-#include "figures/SnapshotStream.h"
-#include "figures/TrackSteps.h"
 
 #include <cmath>
 
@@ -122,10 +122,11 @@ void TRechteck::SetFromDeviceRect(int x1, int y1, int x2, int y2)
 {
     if (!ScreenMapping())
         return;
-    const float mx1 = float(SnapX(ScreenMapping()->ModelX(float(x1))));
-    const float my1 = float(SnapY(ScreenMapping()->ModelY(float(y1))));
-    const float mx2 = float(SnapX(ScreenMapping()->ModelX(float(x2))));
-    const float my2 = float(SnapY(ScreenMapping()->ModelY(float(y2))));
+    const GridSteps &steps = Host() ? Host()->Steps() : GridSteps::Defaults();
+    const float mx1 = float(steps.SnapX(ScreenMapping()->ModelX(float(x1))));
+    const float my1 = float(steps.SnapY(ScreenMapping()->ModelY(float(y1))));
+    const float mx2 = float(steps.SnapX(ScreenMapping()->ModelX(float(x2))));
+    const float my2 = float(steps.SnapY(ScreenMapping()->ModelY(float(y2))));
     m_centerX = (double(mx1) + mx2) / 2;
     m_centerY = (double(my1) + my2) / 2;
     SetWidth(std::fabs(double(mx2) - mx1));
@@ -261,28 +262,21 @@ void TRechteck::ReadData(TypedValueReader &filer)
     GeometryChanged();
 }
 
-void TRechteck::WriteToStream(QIODevice &stream) const
+void TRechteck::WriteBoxSnapshot(QIODevice &stream) const
 {
-    TLinie::WriteToStream(stream);
-    m_fill->SaveToStream(stream);
-    for (const double margin : { TextMarginLeft, TextMarginTop, TextMarginRight, TextMarginBottom })
-        StreamWriteDouble(stream, margin);
+    TypedValueWriter writer(stream);
+    TRechteck::WriteData(writer);
 }
 
-void TRechteck::ReadFromStream(QIODevice &stream)
+void TRechteck::ReadBoxSnapshot(QIODevice &stream)
 {
-    TLinie::ReadFromStream(stream);
-    m_fill->LoadFromStream(stream);
-    TextMarginLeft = StreamReadDouble(stream);
-    TextMarginTop = StreamReadDouble(stream);
-    TextMarginRight = StreamReadDouble(stream);
-    TextMarginBottom = StreamReadDouble(stream);
-    GeometryChanged();
+    TypedValueReader reader(stream);
+    TRechteck::ReadData(reader);
 }
 
 std::unique_ptr<TFigure> TRechteck::Clone() const
 {
-    auto copy = std::make_unique<TRechteck>(Document());
+    auto copy = std::make_unique<TRechteck>(Host());
     copy->Assign(*this);
     return copy;
 }

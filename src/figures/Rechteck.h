@@ -49,8 +49,6 @@ public:
 
     void WriteData(TypedValueWriter &filer) const override;
     void ReadData(TypedValueReader &filer) override;
-    void WriteToStream(QIODevice &stream) const override;
-    void ReadFromStream(QIODevice &stream) override;
     QString ClassName() const override { return QStringLiteral("TRechteck"); }
     std::unique_ptr<TFigure> Clone() const override;
     void Assign(const TFigure &source) override;
@@ -69,6 +67,10 @@ protected:
     // Fill and frame through the polygon on |canvas| with the figure's fill
     // and pen; in outline mode the frame alone with the canvas's pen.
     void DrawBox(TScaleCanvas &canvas, const TDevicePolygon &polygon, const DrawContext &context) const;
+    // The rectangle's part of the record alone as a snapshot, for kinds that
+    // write a snapshot of their own on top of it.
+    void WriteBoxSnapshot(QIODevice &stream) const;
+    void ReadBoxSnapshot(QIODevice &stream);
     // The tracker wired to this figure's drag events.
     std::unique_ptr<TRectTracker> MakeRectTracker(unsigned handleOptions);
 

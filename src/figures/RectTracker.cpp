@@ -23,7 +23,7 @@ double Length(QPointF v)
 }
 
 // Pen and brush of a handle; the canvas's own are put back by the caller.
-void SetHandleColours(TCanvas &canvas, bool active, TColor activeFill)
+void SetHandleColors(TCanvas &canvas, bool active, TColor activeFill)
 {
     canvas.setPen(TPen(active ? clBlack : kSilver, 1));
     canvas.setBrush(TBrush(active ? activeFill : clWhite));
@@ -137,13 +137,13 @@ void TRectTracker::PaintHandles()
         return;
     const TPen savedPen = canvas->Pen();
     const TBrush savedBrush = canvas->Brush();
-    SetHandleColours(*canvas, HandleOptions & HandleOption::Corners, kLime);
+    SetHandleColors(*canvas, HandleOptions & HandleOption::Corners, kLime);
     for (int i = 0; i < 4; ++i)
         DrawSquare(*canvas, m_handles.Rotated[size_t(i)]);
-    SetHandleColours(*canvas, HandleOptions & HandleOption::Edges, kLime);
+    SetHandleColors(*canvas, HandleOptions & HandleOption::Edges, kLime);
     for (int i = 4; i < 8; ++i)
         DrawSquare(*canvas, m_handles.Rotated[size_t(i)]);
-    SetHandleColours(*canvas, HandleOptions & HandleOption::Rotation, kRed);
+    SetHandleColors(*canvas, HandleOptions & HandleOption::Rotation, kRed);
     DrawRound(*canvas, m_handles.Rotated[8]);
     for (int i = 0; i < std::min(AdjustCount, kMaxAdjustHandles); ++i)
         DrawDiamondHandle(*canvas, m_handles.Adjust[size_t(i)], kYellow);
@@ -193,7 +193,7 @@ void TRectTracker::MoveResizeOrRotate(QPoint p, Modifiers shift)
     if (TrackHandle::IsResize(Mode)) {
         const double du = Canvas()->ModelLength(float(m_unrotatedCurrent.x() - m_unrotatedStart.x()));
         const double dv = Canvas()->ModelLength(float(m_unrotatedCurrent.y() - m_unrotatedStart.y()));
-        m_geometry = TrackMath::Resize(m_startGeometry, Mode, du, dv, shift & Qt::ShiftModifier);
+        m_geometry = TrackMath::Resize(m_startGeometry, Mode, du, dv, shift & Qt::ShiftModifier, Steps());
     } else if (rotating) {
         const QPointF d = p - centre - m_grabOffset;
         const double step = TrackMath::RotationStep(Length(d), ScreenWidth, shift & Qt::ControlModifier);

@@ -2,7 +2,7 @@
 
 #include "core/Rounding.h"
 #include "core/canvas/CustomScaler.h"
-#include "figures/TrackSteps.h"
+#include "core/view/GridSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +90,8 @@ bool NearHandle(QPoint p, QPoint handle)
     return std::abs(p.x() - handle.x()) <= 4 && std::abs(p.y() - handle.y()) < 5;
 }
 
-TTrackGeometry Resize(const TTrackGeometry &start, int mode, double du, double dv, bool shift)
+TTrackGeometry Resize(
+    const TTrackGeometry &start, int mode, double du, double dv, bool shift, const GridSteps &steps)
 {
     TTrackGeometry g = start;
     if (!TrackHandle::IsResize(mode))
@@ -103,9 +104,9 @@ TTrackGeometry Resize(const TTrackGeometry &start, int mode, double du, double d
     double w = w0;
     double h = h0;
     if (hx != 0)
-        w = SnapX(w0 + hx * factor * du);
+        w = steps.SnapX(w0 + hx * factor * du);
     if (hy != 0)
-        h = SnapY(h0 + hy * factor * dv);
+        h = steps.SnapY(h0 + hy * factor * dv);
     if (TrackHandle::IsCorner(mode) && w0 != 0 && h0 != 0) {
         if (h / h0 > w / w0)
             h = h0 * w / w0;

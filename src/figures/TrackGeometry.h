@@ -5,6 +5,7 @@
 
 #include <array>
 
+class GridSteps;
 class TCustomScaler;
 
 // The geometry a rectangle tracker hands to its figure: centre and size in
@@ -122,8 +123,9 @@ bool NearHandle(QPoint p, QPoint handle);
 // Resizing by handle 0..7 with the mouse moved by (du, dv) mm in the start
 // frame. Without Shift the opposite corner or edge stays; with it the centre
 // stays and the size changes by twice the movement. Corners keep the start
-// aspect ratio (the smaller scale wins). Sizes are snapped to the grid.
-TTrackGeometry Resize(const TTrackGeometry &start, int mode, double du, double dv, bool shift);
+// aspect ratio (the smaller scale wins). Sizes are snapped to |steps|.
+TTrackGeometry Resize(
+    const TTrackGeometry &start, int mode, double du, double dv, bool shift, const GridSteps &steps);
 
 // Rotation step in degrees for a mouse |distance| pixels from the centre on a
 // screen |screenWidth| pixels wide: 15, 10, 5, 1 or 0.1; 0.1 with Ctrl.

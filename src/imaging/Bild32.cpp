@@ -274,21 +274,21 @@ void TBild32::ReadData(TypedValueReader &filer)
 
 void TBild32::WriteToStream(QIODevice &stream) const
 {
-    TRechteck::WriteToStream(stream);
+    WriteBoxSnapshot(stream);
     StreamWriteByte(stream, Mode);
     StreamWriteBlock(stream, PictureBlock());
 }
 
 void TBild32::ReadFromStream(QIODevice &stream)
 {
-    TRechteck::ReadFromStream(stream);
+    ReadBoxSnapshot(stream);
     const quint8 mode = StreamReadByte(stream);
     SetPictureBlock(mode, StreamReadBlock(stream));
 }
 
 std::unique_ptr<TFigure> TBild32::Clone() const
 {
-    auto copy = std::make_unique<TBild32>(Document());
+    auto copy = std::make_unique<TBild32>(Host());
     copy->Assign(*this);
     return copy;
 }
@@ -337,7 +337,7 @@ std::unique_ptr<TFigure> UpgradeBild(std::unique_ptr<TFigure> old)
     auto *bild = dynamic_cast<TBild *>(old.get());
     if (!bild)
         return old;
-    auto picture = std::make_unique<TBild32>(bild->Document());
+    auto picture = std::make_unique<TBild32>(bild->Host());
     picture->SetCenterX(bild->CenterX());
     picture->SetCenterY(bild->CenterY());
     picture->SetWidth(bild->Width());

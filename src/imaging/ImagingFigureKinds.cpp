@@ -12,7 +12,7 @@
 namespace {
 
 // The tool number of the picture tool in the design window.
-constexpr int kToolPicture = 7;
+constexpr int kToolPicture = ToolPicture;
 
 } // namespace
 

@@ -23,7 +23,7 @@ namespace {
 // The design area a pasted picture is fitted into.
 QSizeF DesignArea(const TEinzelEtikett &design)
 {
-    if (const LabelDocument *document = design.Document())
+    if (const LabelDocument *document = design.OwnerDocument())
         return QSizeF(document->DesignWidth(), document->DesignHeight());
     const TEtikett stock;
     return QSizeF(stock.DesignWidth(), stock.DesignHeight());

@@ -7,6 +7,7 @@
 #include "platform/Settings.h"
 #include "print/DialogWidgets.h"
 #include "print/DlgDruckPosition2.h"
+#include "print/PrinterListWidget.h"
 #include "print/PrinterOptions.h"
 #include "print/PrinterSupport.h"
 #include "print/SheetPreview.h"
@@ -294,21 +295,13 @@ bool TDlgDruckauswahl::eventFilter(QObject *watched, QEvent *event)
 
 void TDlgDruckauswahl::fillPrinterList()
 {
-    const QSignalBlocker blocker(cbDrucker);
-    const QString current = m_printerSupport.DeviceName();
-    for (const QString &name : m_printerSupport.PrinterNames()) {
-        cbDrucker->addItem(TPrinterSupport::DisplayName(name), name);
-        if (name == current)
-            cbDrucker->setCurrentIndex(cbDrucker->count() - 1);
-    }
+    FillPrinterList(*cbDrucker, m_printerSupport);
 }
 
 void TDlgDruckauswahl::choosePrinter(int index)
 {
-    if (index < 0 || !m_printerSupport.SelectPrinter(cbDrucker->itemData(index).toString()))
-        return;
-    m_printerSupport.ResetDeviceMode();
-    showPrinter();
+    if (ChoosePrinterFromList(*cbDrucker, m_printerSupport, index))
+        showPrinter();
 }
 
 // Caption, calibration and row-by-row box for the current printer.

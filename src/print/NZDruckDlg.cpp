@@ -6,6 +6,7 @@
 #include "platform/LocalizedError.h"
 #include "platform/Settings.h"
 #include "print/DialogWidgets.h"
+#include "print/PrinterListWidget.h"
 #include "print/PrinterOptions.h"
 #include "print/PrinterSupport.h"
 
@@ -141,22 +142,15 @@ void TNZDruckDlg::EnableSelection(bool enable)
 // Windows spooler lists them), only the part before it.
 void TNZDruckDlg::fillPrinterList()
 {
-    const QSignalBlocker blocker(cbDrucker);
-    const QString current = m_printerSupport.DeviceName();
-    for (const QString &name : m_printerSupport.PrinterNames()) {
-        const QString shown = TPrinterSupport::DisplayName(name);
-        cbDrucker->addItem(shown.section(QStringLiteral(" an "), 0, 0), name);
-        if (name == current)
-            cbDrucker->setCurrentIndex(cbDrucker->count() - 1);
-    }
+    FillPrinterList(*cbDrucker, m_printerSupport, [](const QString &name) {
+        return TPrinterSupport::DisplayName(name).section(QStringLiteral(" an "), 0, 0);
+    });
 }
 
 void TNZDruckDlg::choosePrinter(int index)
 {
-    if (index < 0 || !m_printerSupport.SelectPrinter(cbDrucker->itemData(index).toString()))
-        return;
-    m_printerSupport.ResetDeviceMode();
-    showPrinter();
+    if (ChoosePrinterFromList(*cbDrucker, m_printerSupport, index))
+        showPrinter();
 }
 
 void TNZDruckDlg::showPrinter()

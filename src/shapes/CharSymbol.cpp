@@ -129,20 +129,20 @@ void TCharSymbol::ReadData(TypedValueReader &filer)
 
 void TCharSymbol::WriteToStream(QIODevice &stream) const
 {
-    TRechteck::WriteToStream(stream);
+    WriteBoxSnapshot(stream);
     m_contours.WriteToStream(stream);
 }
 
 void TCharSymbol::ReadFromStream(QIODevice &stream)
 {
-    TRechteck::ReadFromStream(stream);
+    ReadBoxSnapshot(stream);
     m_contours.ReadFromStream(stream);
     m_contoursChanged = true;
 }
 
 std::unique_ptr<TFigure> TCharSymbol::Clone() const
 {
-    auto copy = std::make_unique<TCharSymbol>(Document());
+    auto copy = std::make_unique<TCharSymbol>(Host());
     copy->Assign(*this);
     return copy;
 }

@@ -95,7 +95,7 @@ TEllipse::TEllipse(FigureHost *document)
 
 std::unique_ptr<TFigure> TEllipse::Clone() const
 {
-    auto copy = std::make_unique<TEllipse>(Document());
+    auto copy = std::make_unique<TEllipse>(Host());
     copy->Assign(*this);
     return copy;
 }
@@ -207,14 +207,14 @@ void TAutoForm::ReadData(TypedValueReader &filer)
 
 void TAutoForm::WriteToStream(QIODevice &stream) const
 {
-    TRechteck::WriteToStream(stream);
+    WriteBoxSnapshot(stream);
     StreamWriteString(stream, Shape().ClassName());
     Shape().Handles().WriteRaw(stream);
 }
 
 void TAutoForm::ReadFromStream(QIODevice &stream)
 {
-    TRechteck::ReadFromStream(stream);
+    ReadBoxSnapshot(stream);
     const QString name = StreamReadString(stream);
     TShapeHandleBlock handles;
     handles.ReadRaw(stream);
@@ -223,7 +223,7 @@ void TAutoForm::ReadFromStream(QIODevice &stream)
 
 std::unique_ptr<TFigure> TAutoForm::Clone() const
 {
-    auto copy = std::make_unique<TAutoForm>(Document(), ShapeClass());
+    auto copy = std::make_unique<TAutoForm>(Host(), ShapeClass());
     copy->Assign(*this);
     return copy;
 }

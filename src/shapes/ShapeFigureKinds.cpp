@@ -11,9 +11,9 @@
 namespace {
 
 // The design window's tool numbers (TChild::ToolId).
-constexpr int kToolEllipse = 3;
-constexpr int kToolAutoShape = 14;
-constexpr int kToolSymbol = 17;
+constexpr int kToolEllipse = ToolEllipse;
+constexpr int kToolAutoShape = ToolAutoShape;
+constexpr int kToolSymbol = ToolSymbol;
 
 template <class Figure>
 void TakeDefaults(Figure &figure, const FigureCreation &request)

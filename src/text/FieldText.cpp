@@ -142,7 +142,7 @@ void TFieldText::ReadFromStream(QIODevice &stream)
 
 std::unique_ptr<TFigure> TFieldText::Clone() const
 {
-    auto copy = std::make_unique<TFieldText>(Document());
+    auto copy = std::make_unique<TFieldText>(Host());
     copy->Assign(*this);
     return copy;
 }

@@ -9,7 +9,6 @@
 #include "core/stream/TypedValueReader.h"
 #include "core/stream/TypedValueWriter.h"
 #include "figures/RectTracker.h"
-#include "figures/SnapshotStream.h"
 #include "platform/Cp1252.h"
 #include "text/RTFParser.h"
 #include "text/RTFWriter.h"
@@ -352,7 +351,7 @@ void TRTFText::ReadData(TypedValueReader &filer)
 
 void TRTFText::WriteToStream(QIODevice &stream) const
 {
-    TRechteck::WriteToStream(stream);
+    WriteBoxSnapshot(stream);
     StreamWriteInt(stream, HAlign);
     StreamWriteInt(stream, VAlign);
     StreamWriteInt(stream, FrameShape);
@@ -362,7 +361,7 @@ void TRTFText::WriteToStream(QIODevice &stream) const
 
 void TRTFText::ReadFromStream(QIODevice &stream)
 {
-    TRechteck::ReadFromStream(stream);
+    ReadBoxSnapshot(stream);
     HAlign = quint8(std::clamp(StreamReadInt(stream), 0, 3));
     VAlign = quint8(std::clamp(StreamReadInt(stream), 0, 2));
     FrameShape = quint8(std::clamp(StreamReadInt(stream), 0, 2));
@@ -397,7 +396,7 @@ void TRTFText::WriteTemplateInfo(QSettings &ini, const QString &section) const
 
 std::unique_ptr<TFigure> TRTFText::Clone() const
 {
-    auto copy = std::make_unique<TRTFText>(Document());
+    auto copy = std::make_unique<TRTFText>(Host());
     copy->Assign(*this);
     return copy;
 }
@@ -533,7 +532,7 @@ void TRotateRTFText::ReadFromStream(QIODevice &stream)
 
 std::unique_ptr<TFigure> TRotateRTFText::Clone() const
 {
-    auto copy = std::make_unique<TRotateRTFText>(Document());
+    auto copy = std::make_unique<TRotateRTFText>(Host());
     copy->Assign(*this);
     return copy;
 }

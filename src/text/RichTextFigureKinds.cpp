@@ -16,8 +16,8 @@
 namespace {
 
 // Tool numbers of the design window.
-constexpr int kToolRichText = 12;
-constexpr int kToolCircularText = 13;
+constexpr int kToolRichText = ToolRichText;
+constexpr int kToolCircularText = ToolCircularText;
 
 // Placeholder characters of plain text that the rich text shows unchanged.
 constexpr qint64 kMaxLegacyText = 16 * 1024 * 1024;
@@ -70,7 +70,7 @@ std::unique_ptr<TFigure> UpgradePlainText(std::unique_ptr<TFigure> old)
         return old;
     std::unique_ptr<TRTFText> text;
     if (record->Circular) {
-        auto circular = std::make_unique<TRotateRTFText>(old->Document());
+        auto circular = std::make_unique<TRotateRTFText>(old->Host());
         circular->Placement = quint8(record->Placement);
         const double kerning = record->Spacing - 0.2;
         circular->Kerning = std::isfinite(kerning)
@@ -78,7 +78,7 @@ std::unique_ptr<TFigure> UpgradePlainText(std::unique_ptr<TFigure> old)
             : 1.0;
         text = std::move(circular);
     } else {
-        text = std::make_unique<TRTFText>(old->Document());
+        text = std::make_unique<TRTFText>(old->Host());
     }
     text->SetCenterX(record->CenterX());
     text->SetCenterY(record->CenterY());

@@ -6,7 +6,6 @@
 #include "core/stream/TypedValueWriter.h"
 #include "figures/DrawContext.h"
 #include "figures/RectTracker.h"
-#include "figures/SnapshotStream.h"
 
 #include <QIODevice>
 
@@ -122,7 +121,7 @@ void TRotateText::ReadFromStream(QIODevice &stream)
 
 std::unique_ptr<TFigure> TRotateText::Clone() const
 {
-    auto copy = std::make_unique<TRotateText>(Document());
+    auto copy = std::make_unique<TRotateText>(Host());
     copy->Assign(*this);
     return copy;
 }

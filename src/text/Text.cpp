@@ -9,7 +9,6 @@
 #include "document/EinzelEtikett.h"
 #include "document/SuchTabelle.h"
 #include "figures/DrawContext.h"
-#include "figures/SnapshotStream.h"
 #include "platform/Cp1252.h"
 
 #include <QIODevice>
@@ -99,7 +98,7 @@ TText::~TText() = default;
 
 TEinzelEtikett *TText::Design() const
 {
-    return dynamic_cast<TEinzelEtikett *>(Document());
+    return dynamic_cast<TEinzelEtikett *>(Host());
 }
 
 // --- drawing ---------------------------------------------------------------
@@ -253,7 +252,7 @@ void TText::ReadData(TypedValueReader &filer)
 
 void TText::WriteToStream(QIODevice &stream) const
 {
-    TRechteck::WriteToStream(stream);
+    WriteBoxSnapshot(stream);
     StreamWriteString(stream, Font.name());
     StreamWriteInt(stream, Font.size());
     StreamWriteInt(stream, qint32(Font.color()));
@@ -266,7 +265,7 @@ void TText::WriteToStream(QIODevice &stream) const
 
 void TText::ReadFromStream(QIODevice &stream)
 {
-    TRechteck::ReadFromStream(stream);
+    ReadBoxSnapshot(stream);
     Font.setName(StreamReadString(stream));
     Font.setSize(StreamReadInt(stream));
     Font.setColor(TColor(StreamReadInt(stream)));
@@ -278,7 +277,7 @@ void TText::ReadFromStream(QIODevice &stream)
 
 std::unique_ptr<TFigure> TText::Clone() const
 {
-    auto copy = std::make_unique<TText>(Document());
+    auto copy = std::make_unique<TText>(Host());
     copy->Assign(*this);
     return copy;
 }

@@ -16,7 +16,7 @@ constexpr quint8 kTextTag = 7;
 constexpr quint8 kRotateTextTag = 10;
 constexpr quint8 kFieldTextTag = 12;
 // The design window's word-art tool (TChild::ToolWordArt).
-constexpr int kWordArtTool = 15;
+constexpr int kWordArtTool = ToolWordArt;
 
 // A word art in the dragged box with the tool bar's pen and fill, after its
 // dialog; null when cancelled.

@@ -324,7 +324,7 @@ void TWordart::ReadData(TypedValueReader &filer)
 
 void TWordart::WriteToStream(QIODevice &stream) const
 {
-    TRechteck::WriteToStream(stream);
+    WriteBoxSnapshot(stream);
     const TPixelWordart &w = *m_wordart;
     StreamWriteInt(stream, qint32(w.Lines().size()));
     for (const QString &line : w.Lines())
@@ -342,7 +342,7 @@ void TWordart::WriteToStream(QIODevice &stream) const
 
 void TWordart::ReadFromStream(QIODevice &stream)
 {
-    TRechteck::ReadFromStream(stream);
+    ReadBoxSnapshot(stream);
     const qint32 count = StreamReadInt(stream);
     if (count < 0 || count > stream.bytesAvailable())
         throw StreamError::invalidLength(count);
@@ -374,7 +374,7 @@ void TWordart::ReadFromStream(QIODevice &stream)
 
 std::unique_ptr<TFigure> TWordart::Clone() const
 {
-    auto copy = std::make_unique<TWordart>(Document());
+    auto copy = std::make_unique<TWordart>(Host());
     copy->Assign(*this);
     return copy;
 }

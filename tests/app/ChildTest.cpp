@@ -7,6 +7,7 @@
 #include "app/controls/ZoomBar.h"
 #include "core/fill/FillData.h"
 #include "core/localisation/Localizer.h"
+#include "core/view/GridSteps.h"
 #include "core/view/PYWindow.h"
 #include "document/EinzelEtikett.h"
 #include "document/StockCatalogue.h"
@@ -15,7 +16,6 @@
 #include "figures/CustomTracker.h"
 #include "figures/Figure.h"
 #include "figures/Rechteck.h"
-#include "figures/TrackSteps.h"
 #include "io/FigureKinds.h"
 #include "support/GermanTable.h"
 #include "support/ImageProbe.h"
@@ -61,9 +61,11 @@ public:
     void CentreOverFrame(QWidget &) const override { }
     void SetFrameSize(int width, int height) override { frameSize = QSize(width, height); }
     bool IsOnCdRom(const QString &path) const override { return !cdRom.isEmpty() && path.startsWith(cdRom); }
+    const GridSteps &Steps() const override { return steps; }
 
     ToolDefaults defaults;
     TFillData fill;
+    GridSteps steps;
     int refreshes = 0;
     QString status;
     QStringList recent;
@@ -80,7 +82,7 @@ class ChildTest : public ::testing::Test
 protected:
     ChildTest()
     {
-        SetGridStep(1);
+        master.steps.SetGrid(1);
         master.defaults.fillColor = clWhite;
         child.AskQuestion = [this](const QString &text, int) {
             questions << text;
@@ -91,7 +93,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&child));
         child.DesignView().SetZoom(1);
     }
-    ~ChildTest() override { SetGridStep(5); }
 
     QWidget *viewport() const { return child.DesignView().viewport(); }
     TEinzelEtikett &design() { return *child.ActiveDesign(); }
@@ -181,7 +182,7 @@ TEST_F(ChildTest, NewDesignCopiesTheFiguresWhenAsked)
     ASSERT_EQ(child.Document().DesignCount(), 2);
     EXPECT_EQ(questions.last(), QStringLiteral("Would you like to copy the elements onto the new design?"));
     ASSERT_EQ(design().FigureCount(), 1);
-    EXPECT_EQ(design().FigureAt(0)->Document(), &design());
+    EXPECT_EQ(design().FigureAt(0)->Host(), &design());
     EXPECT_EQ(
         design().FigureAt(0)->GetDeviceBounds(), child.Document().Design(0).FigureAt(0)->GetDeviceBounds());
 }
@@ -210,7 +211,7 @@ TEST_F(ChildTest, RenamingTrimsAndKeepsThirtyCharacters)
 // to select afterwards.
 TEST_F(ChildTest, ClickWithACreationToolMakesTheDefaultSize)
 {
-    SetGridStep(0.01);
+    master.steps.SetGrid(0.01);
     struct Case
     {
         int tool;

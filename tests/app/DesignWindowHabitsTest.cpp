@@ -8,12 +8,12 @@
 #include "app/MasterToolBar.h"
 #include "app/controls/GridStepButton.h"
 #include "core/localisation/Localizer.h"
+#include "core/view/GridSteps.h"
 #include "core/view/PYWindow.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
 #include "figures/CustomTracker.h"
 #include "figures/Rechteck.h"
-#include "figures/TrackSteps.h"
 #include "platform/Settings.h"
 #include "support/ModalDialog.h"
 #include "support/TempDir.h"
@@ -51,7 +51,7 @@ class DesignWindowHabitsTest : public TempDirTest
 protected:
     void SetUp() override
     {
-        SetGridStep(1);
+        master->SetGridStep(1);
         master->SetStockChooser(&TMaster::DefaultStock);
         master->resize(1200, 900);
         master->show();
@@ -62,7 +62,6 @@ protected:
         window().DesignView().SetZoom(1);
         settle();
     }
-    void TearDown() override { SetGridStep(5); }
 
     static void settle()
     {
@@ -245,6 +244,7 @@ TEST_F(DesignWindowHabitsTest, AChosenSnapStepGivesTheKeyboardBackToTheDesign)
     Q_EMIT step->activated(1);
     settle();
     EXPECT_EQ(QApplication::focusWidget(), &window().DesignView());
+    EXPECT_DOUBLE_EQ(window().Steps().Grid(), step->GridStep()) << "the window snaps to the chosen step";
 }
 
 // The desktop's own keys, each on one item only, and redo on both of its.
@@ -329,7 +329,7 @@ TEST_F(DesignWindowHabitsTest, WheelZoomsAboutThePointerAndTheZoomCanBeTyped)
 // context menu was opened.
 TEST_F(DesignWindowHabitsTest, PastedCopiesLandBesideTheOriginalOrAtTheMouse)
 {
-    SetGridStep(2);
+    master->SetGridStep(2);
     addBox(30, 40, 10, 10);
     design().ClearSelection();
     design().SelectIndex(0);

@@ -231,11 +231,11 @@ TEST_F(MasterTest, WorksFromTheKeyboard)
     QTest::keyClick(master.get(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(created[0]->commands, QStringList { "mnuGruppieren" });
     // The drawing tools take the keyboard focus and answer Space.
-    FlatToolButton *line = master->toolPanel()->button(ToolPanel::Line);
+    FlatToolButton *line = master->toolPanel()->button(ToolLine);
     EXPECT_EQ(line->focusPolicy(), Qt::TabFocus);
     line->setFocus();
     QTest::keyClick(line, Qt::Key_Space);
-    EXPECT_EQ(created[0]->tool, int(ToolPanel::Line));
+    EXPECT_EQ(created[0]->tool, int(ToolLine));
 }
 
 TEST_F(MasterTest, WindowMenuTilesAndListsTheWindows)

@@ -1,9 +1,9 @@
 // Editing commands of a design: stacking, group and ungroup, property
 // commands with their undo steps, and undo of every command.
 #include "DesignFixture.h"
+#include "core/view/GridSteps.h"
 #include "figures/FigureGroup.h"
 #include "figures/Linie.h"
-#include "figures/TrackSteps.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -222,8 +222,8 @@ TEST(DesignCommands, ArrowKeysMoveTurnAndResizeByTheSteps)
         Qt::KeyboardModifiers modifiers;
         double dx, dy, dw, dh, angle;
     };
-    const double g = GridStep();
-    const double a = AngleStep();
+    const double g = GridSteps::Defaults().Grid();
+    const double a = GridSteps::Defaults().Angle();
     const KeyCase cases[] = {
         { Qt::Key_Right, Qt::NoModifier, g, 0, 0, 0, 0 },
         { Qt::Key_Up, Qt::NoModifier, 0, -g, 0, 0, 0 },
@@ -329,11 +329,11 @@ TEST(DesignCommands, CopiesOfAnotherDesignBelongToTheNewOne)
     TEinzelEtikett target(&source.document);
     target.CopyFiguresFrom(*source.design);
     ASSERT_EQ(target.FigureCount(), 2);
-    EXPECT_EQ(target.FigureAt(1)->Document(), &target);
+    EXPECT_EQ(target.FigureAt(1)->Host(), &target);
     const auto *group = dynamic_cast<TFigureGroup *>(target.FigureAt(0));
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->Children.Count(), 2);
-    EXPECT_EQ(group->Children.Figure(1)->Document(), &target);
+    EXPECT_EQ(group->Children.Figure(1)->Host(), &target);
     EXPECT_EQ(group->Children.Figure(1)->CenterX(), 30);
     EXPECT_EQ(TakeSnapshot(target).bytes, TakeSnapshot(*source.design).bytes);
 }

@@ -104,7 +104,7 @@ public:
         shownPen = preset;
         return accept ? std::optional<float>(penWidth) : std::nullopt;
     }
-    std::optional<TColor> AskPenColour(TColor preset) override
+    std::optional<TColor> AskPenColor(TColor preset) override
     {
         ++questions;
         shownPenColour = preset;

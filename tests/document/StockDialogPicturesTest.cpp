@@ -1,11 +1,13 @@
-// Pictures of the two stock dialogs in German and English, for looking at
-// the layout: written when RONDISC_PICTURE_DIR names a folder (run under a
-// real display with RONDISC_TEST_DISPLAY=1 to see the desktop's fonts).
+// The two stock dialogs in German and English: each shows something and its
+// texts in the language chosen. With RONDISC_PICTURE_DIR naming a folder the
+// pictures are kept there for looking at the layout (run under a real
+// display with RONDISC_TEST_DISPLAY=1 to see the desktop's fonts).
 #include "core/localisation/Localizer.h"
 #include "document/DlgDefEtikett.h"
 #include "document/DlgSelEtikett.h"
 #include "document/TemplateLibrary.h"
 #include "platform/Settings.h"
+#include "support/ImageProbe.h"
 #include "support/LocaleScope.h"
 #include "support/TempDir.h"
 
@@ -15,14 +17,21 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
+// The dialog on screen: not blank; kept when a picture folder is set.
 void save(QWidget &dialog, const QString &folder, const QString &name)
 {
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QTest::qWait(50);
-    EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    const QImage shot = dialog.grab().toImage();
+    EXPECT_FALSE(shot.isNull()) << name.toStdString();
+    EXPECT_GT(ImageProbe::inkedCount(shot), 500) << name.toStdString();
+    if (!folder.isEmpty())
+        EXPECT_TRUE(shot.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
     dialog.hide();
 }
 
@@ -35,9 +44,8 @@ class StockDialogPictures : public TempDirTest
 TEST_F(StockDialogPictures, GermanAndEnglish)
 {
     const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "RONDISC_PICTURE_DIR is not set";
-    QDir().mkpath(folder);
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
     TNZRegIniFile settings(path("Rondisc.ini"));
     const SettingsInstallation installedSettings(settings);
     TEtikett own;
@@ -50,6 +58,7 @@ TEST_F(StockDialogPictures, GermanAndEnglish)
 
     TLocalizer localizer;
     const LocalizerInstallation installed(localizer);
+    std::map<QString, QString> titles; // by picture name
     for (const char *code : { "deu", "eng" }) {
         const LocaleScope locale(qstrcmp(code, "deu") == 0 ? QLocale::German : QLocale::English);
         // Settings numbers follow the user's locale.
@@ -69,8 +78,18 @@ TEST_F(StockDialogPictures, GermanAndEnglish)
         TDlgDefEtikett definition;
         definition.SetDefinition(StockList::DefinitionOf(own));
         save(definition, folder, QStringLiteral("stock-definition-%1").arg(QLatin1String(code)));
+        titles[QStringLiteral("stock-definition-") + QLatin1String(code)] = definition.windowTitle();
+        titles[QStringLiteral("stock-chooser-") + QLatin1String(code)] = chooser.windowTitle();
     }
     localizer.SwitchLanguage(0);
+    // Each dialog's title is translated: German and English differ.
+    for (const char *dialog : { "stock-chooser-", "stock-definition-" }) {
+        const QString german = titles[QLatin1String(dialog) + QStringLiteral("deu")];
+        const QString english = titles[QLatin1String(dialog) + QStringLiteral("eng")];
+        EXPECT_FALSE(german.isEmpty()) << dialog;
+        EXPECT_FALSE(english.isEmpty()) << dialog;
+        EXPECT_NE(german, english) << dialog << " title in both languages";
+    }
 }
 
 // The chooser with the installed label products: the brands, a search, and

@@ -1,26 +1,17 @@
 #include "core/canvas/Scaler.h"
+#include "core/view/GridSteps.h"
 #include "figures/TrackGeometry.h"
-#include "figures/TrackSteps.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Restores the process-wide steps after each test.
+// The default steps: 5 mm, 5 degrees.
 class TrackMathTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        SetGridStep(5);
-        SetAngleStep(5);
-    }
-    void TearDown() override
-    {
-        SetGridStep(5);
-        SetAngleStep(5);
-    }
+    GridSteps steps;
 };
 
 TTrackGeometry Box(float x, float y, float w, float h, float angle = 0)
@@ -36,19 +27,19 @@ TTrackGeometry Box(float x, float y, float w, float h, float angle = 0)
 
 TEST_F(TrackMathTest, StepsOfZeroBecomeTheSmallestSteps)
 {
-    SetGridStep(0);
-    EXPECT_DOUBLE_EQ(GridStep(), 0.1);
-    EXPECT_NEAR(SnapX(1.234), 1.2, 1e-12);
-    SetAngleStep(0);
-    EXPECT_DOUBLE_EQ(AngleStep(), 0.2);
+    steps.SetGrid(0);
+    EXPECT_DOUBLE_EQ(steps.Grid(), 0.1);
+    EXPECT_NEAR(steps.SnapX(1.234), 1.2, 1e-12);
+    steps.SetAngle(0);
+    EXPECT_DOUBLE_EQ(steps.Angle(), 0.2);
 }
 
 TEST_F(TrackMathTest, SnapRoundsToTheGridHalfToEven)
 {
-    EXPECT_DOUBLE_EQ(SnapX(12.4), 10);
-    EXPECT_DOUBLE_EQ(SnapY(12.6), 15);
-    EXPECT_DOUBLE_EQ(SnapX(12.5), 10); // 2.5 steps: ties to even
-    EXPECT_DOUBLE_EQ(SnapY(-7.6), -10);
+    EXPECT_DOUBLE_EQ(steps.SnapX(12.4), 10);
+    EXPECT_DOUBLE_EQ(steps.SnapY(12.6), 15);
+    EXPECT_DOUBLE_EQ(steps.SnapX(12.5), 10); // 2.5 steps: ties to even
+    EXPECT_DOUBLE_EQ(steps.SnapY(-7.6), -10);
 }
 
 TEST_F(TrackMathTest, CornerDragKeepsAspectAndOppositeCorner)
@@ -56,7 +47,7 @@ TEST_F(TrackMathTest, CornerDragKeepsAspectAndOppositeCorner)
     // Top-left corner of a 40 x 20 box centred at (50, 40) dragged by (-10, -10):
     // 50 x 30 before the ratio rule, 50 x 25 after it (scale 1.25 wins).
     const TTrackGeometry start = Box(50, 40, 40, 20);
-    const TTrackGeometry g = TrackMath::Resize(start, 0, -10, -10, false);
+    const TTrackGeometry g = TrackMath::Resize(start, 0, -10, -10, false, steps);
     EXPECT_FLOAT_EQ(g.Width, 50);
     EXPECT_FLOAT_EQ(g.Height, 25);
     EXPECT_FLOAT_EQ(g.X + g.Width / 2, 70); // right edge stays
@@ -82,7 +73,7 @@ TEST_F(TrackMathTest, EdgeDragsMoveOnlyTheirSide)
         { 1, 20, -10, 60, 30, 30, 20 }, // both scales 1.5
     };
     for (const Case &c : cases) {
-        const TTrackGeometry g = TrackMath::Resize(Box(50, 40, 40, 20), c.mode, c.du, c.dv, false);
+        const TTrackGeometry g = TrackMath::Resize(Box(50, 40, 40, 20), c.mode, c.du, c.dv, false, steps);
         SCOPED_TRACE(c.mode);
         EXPECT_FLOAT_EQ(g.Width, c.w);
         EXPECT_FLOAT_EQ(g.Height, c.h);
@@ -93,7 +84,7 @@ TEST_F(TrackMathTest, EdgeDragsMoveOnlyTheirSide)
 
 TEST_F(TrackMathTest, ShiftResizesAboutTheCentreByTwiceTheMovement)
 {
-    const TTrackGeometry g = TrackMath::Resize(Box(50, 40, 40, 20), 5, 5, 0, true);
+    const TTrackGeometry g = TrackMath::Resize(Box(50, 40, 40, 20), 5, 5, 0, true, steps);
     EXPECT_FLOAT_EQ(g.Width, 50);
     EXPECT_FLOAT_EQ(g.X, 50);
     EXPECT_FLOAT_EQ(g.Y, 40);
@@ -101,7 +92,7 @@ TEST_F(TrackMathTest, ShiftResizesAboutTheCentreByTwiceTheMovement)
 
 TEST_F(TrackMathTest, DraggingAcrossFlipsWithoutNegativeSize)
 {
-    const TTrackGeometry g = TrackMath::Resize(Box(50, 40, 40, 20), 5, -60, 0, false);
+    const TTrackGeometry g = TrackMath::Resize(Box(50, 40, 40, 20), 5, -60, 0, false, steps);
     EXPECT_FLOAT_EQ(g.Width, 20);
     EXPECT_FLOAT_EQ(g.X, 20); // left edge 30 stays; the box now lies left of it
 }
@@ -110,7 +101,7 @@ TEST_F(TrackMathTest, TurnedBoxKeepsItsTurnedOppositeCorner)
 {
     // Turned by 90: the unturned bottom-right corner (+20, +10) sits at (-10, +20).
     const TTrackGeometry start = Box(50, 40, 40, 20, 90);
-    const TTrackGeometry g = TrackMath::Resize(start, 0, -10, -10, false);
+    const TTrackGeometry g = TrackMath::Resize(start, 0, -10, -10, false, steps);
     ASSERT_FLOAT_EQ(g.Width, 50);
     ASSERT_FLOAT_EQ(g.Height, 25);
     // Fixed corner: centre + turned (25, 12.5) = (-12.5, 25).

@@ -332,11 +332,11 @@ protected:
         const QColor colours[] = { Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta, Qt::black,
             Qt::darkRed, Qt::darkGreen, Qt::darkBlue, Qt::darkYellow, Qt::darkCyan, Qt::gray };
         for (int i = 0; i < 13; ++i) {
-            m_colours.push_back(colours[i]);
+            m_colors.push_back(colours[i]);
             WritePicture(path(QString::asprintf("p%02d.png", i)), Solid(30 + i, 30, colours[i]));
         }
     }
-    std::vector<QColor> m_colours;
+    std::vector<QColor> m_colors;
 };
 
 TEST_F(ThumbListFolder, CellsHoldTheirPicturesInStripsOfTen)
@@ -354,7 +354,7 @@ TEST_F(ThumbListFolder, CellsHoldTheirPicturesInStripsOfTen)
     for (int i = 0; i < 13; ++i) {
         const QImage &thumb = list.Thumb(i);
         ASSERT_EQ(thumb.size(), QSize(80, 80));
-        EXPECT_TRUE(Near(thumb.pixelColor(40, 40), m_colours[size_t(i)], 12)) << i;
+        EXPECT_TRUE(Near(thumb.pixelColor(40, 40), m_colors[size_t(i)], 12)) << i;
     }
     // The strip's empty cells stay white.
     EXPECT_TRUE(Near(list.Strips()[1].pixelColor(5 * 80 + 40, 40), Qt::white, 0));
@@ -373,7 +373,7 @@ TEST_F(ThumbListFolder, EscapeLeavesTheRemainingCellsBlank)
     list.Load(dirPath(), cache);
     EXPECT_EQ(list.Count(), 13);
     EXPECT_EQ(made, 4);
-    EXPECT_TRUE(Near(list.Thumb(3).pixelColor(40, 40), m_colours[3], 12));
+    EXPECT_TRUE(Near(list.Thumb(3).pixelColor(40, 40), m_colors[3], 12));
     EXPECT_EQ(ImageProbe::inkedCount(list.Thumb(4)), 0);
     EXPECT_EQ(ImageProbe::inkedCount(list.Thumb(12)), 0);
 }
@@ -387,7 +387,7 @@ TEST_F(ThumbListFolder, TouchingAFileRebuildsOnlyItsThumbnail)
     EXPECT_EQ(list.RenderedCount(), 13);
     list.Load(dirPath(), cache);
     EXPECT_EQ(list.RenderedCount(), 0);
-    EXPECT_TRUE(Near(list.Thumb(5).pixelColor(40, 40), m_colours[5], 12));
+    EXPECT_TRUE(Near(list.Thumb(5).pixelColor(40, 40), m_colors[5], 12));
     // Each visit is one session of the store.
     EXPECT_EQ(store->sessionsBegun, 2);
     EXPECT_EQ(store->sessionsEnded, 2);
@@ -431,7 +431,7 @@ TEST_F(ThumbListFolder, TheLoaderHandsBackEveryThumbnailInOrderFromAnotherThread
         EXPECT_EQ(order[size_t(i)], i);
         // Results arrive on the thread that owns the loader, by queued signal.
         EXPECT_EQ(threads[size_t(i)], QThread::currentThreadId());
-        EXPECT_TRUE(Near(list.Thumb(i).pixelColor(40, 40), m_colours[size_t(i)], 12)) << i;
+        EXPECT_TRUE(Near(list.Thumb(i).pixelColor(40, 40), m_colors[size_t(i)], 12)) << i;
     }
     EXPECT_EQ(loader.RenderedCount(), 13);
     // The whole request was one cache session, ended once the folder was done.

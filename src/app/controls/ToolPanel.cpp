@@ -19,23 +19,23 @@ struct ToolButtonSpec
 };
 
 const ToolButtonSpec panelButtons[] = {
-    { ToolPanel::Select, ToolGlyph::Select, "IDS_TOOLSELECT", "cmdAuswahl" },
-    { ToolPanel::ZoomRectangle, ToolGlyph::ZoomRectangle, "IDS_TOOLZOOM", "cmdZoom" },
+    { ToolSelect, ToolGlyph::Select, "IDS_TOOLSELECT", "cmdAuswahl" },
+    { ToolZoom, ToolGlyph::ZoomRectangle, "IDS_TOOLZOOM", "cmdZoom" },
     { -1, ToolGlyph::Select, nullptr, nullptr },
-    { ToolPanel::Line, ToolGlyph::Line, "IDS_TOOLLINE", "cmdLinie" },
-    { ToolPanel::Rectangle, ToolGlyph::Rectangle, "IDS_TOOLRECTANGLE", "cmdRechteck" },
-    { ToolPanel::Ellipse, ToolGlyph::Ellipse, "IDS_TOOLELLIPSE", "cmdEllipse" },
-    { ToolPanel::AutoShape, ToolGlyph::AutoShape, "IDS_TOOLAUTOSHAPE", "cmdAutoForm" },
+    { ToolLine, ToolGlyph::Line, "IDS_TOOLLINE", "cmdLinie" },
+    { ToolRectangle, ToolGlyph::Rectangle, "IDS_TOOLRECTANGLE", "cmdRechteck" },
+    { ToolEllipse, ToolGlyph::Ellipse, "IDS_TOOLELLIPSE", "cmdEllipse" },
+    { ToolAutoShape, ToolGlyph::AutoShape, "IDS_TOOLAUTOSHAPE", "cmdAutoForm" },
     { -1, ToolGlyph::Select, nullptr, nullptr },
-    { ToolPanel::RichText, ToolGlyph::RichText, "IDS_TOOLRICHTEXT", "cmdRTFText" },
-    { ToolPanel::WordArt, ToolGlyph::WordArt, "IDS_TOOLWORDART", "cmdWordart" },
-    { ToolPanel::CircularText, ToolGlyph::CircularText, "IDS_TOOLCIRCULARTEXT", "cmdRundText" },
-    { ToolPanel::Symbol, ToolGlyph::Symbol, "IDS_TOOLSYMBOL", "cmdSymbol" },
+    { ToolRichText, ToolGlyph::RichText, "IDS_TOOLRICHTEXT", "cmdRTFText" },
+    { ToolWordArt, ToolGlyph::WordArt, "IDS_TOOLWORDART", "cmdWordart" },
+    { ToolCircularText, ToolGlyph::CircularText, "IDS_TOOLCIRCULARTEXT", "cmdRundText" },
+    { ToolSymbol, ToolGlyph::Symbol, "IDS_TOOLSYMBOL", "cmdSymbol" },
     { -1, ToolGlyph::Select, nullptr, nullptr },
-    { ToolPanel::Picture, ToolGlyph::Picture, "IDS_TOOLPICTURE", "cmdGrafik" },
-    { ToolPanel::Barcode, ToolGlyph::Barcode, "IDS_TOOLBARCODE", "cmdBarcode" },
-    { ToolPanel::DirectoryListing, ToolGlyph::DirectoryListing, "IDS_TOOLDIRLISTING", "cmdDirOutline" },
-    { ToolPanel::TitleTable, ToolGlyph::TitleTable, "IDS_TOOLTITLETABLE", "cmdTrackTabelle" },
+    { ToolPicture, ToolGlyph::Picture, "IDS_TOOLPICTURE", "cmdGrafik" },
+    { ToolBarcode, ToolGlyph::Barcode, "IDS_TOOLBARCODE", "cmdBarcode" },
+    { ToolDirectory, ToolGlyph::DirectoryListing, "IDS_TOOLDIRLISTING", "cmdDirOutline" },
+    { ToolTitleTable, ToolGlyph::TitleTable, "IDS_TOOLTITLETABLE", "cmdTrackTabelle" },
 };
 
 constexpr int ButtonSize = 26;
@@ -43,7 +43,7 @@ constexpr int ButtonSize = 26;
 // Selecting and zooming need no figure kind.
 bool availableFromStart(int tool)
 {
-    return tool == ToolPanel::Select || tool == ToolPanel::ZoomRectangle;
+    return tool == ToolSelect || tool == ToolZoom;
 }
 
 } // namespace
@@ -77,7 +77,7 @@ ToolPanel::ToolPanel(QWidget *parent)
     }
     layout->addStretch(1);
     m_group->setExclusive(true);
-    button(Select)->setChecked(true);
+    button(ToolSelect)->setChecked(true);
     connect(m_group, &QButtonGroup::idClicked, this, &ToolPanel::toolChosen);
 }
 

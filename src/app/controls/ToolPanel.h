@@ -1,5 +1,7 @@
 #pragma once
 
+#include "figures/FigureTools.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -10,29 +12,12 @@ class QButtonGroup;
 // drawing tool, exactly one down, stacked from the top with separators
 // between the groups; hidden buttons take no room. A tool whose figure kind
 // the program cannot create yet stays disabled until SetToolAvailable.
+// Tools are numbered by ToolId (figures/FigureTools.h).
 class ToolPanel : public QWidget
 {
     Q_OBJECT
 
 public:
-    // The design window's tool numbers.
-    enum Tool {
-        Select = 0,
-        Line = 1,
-        Rectangle = 2,
-        Ellipse = 3,
-        Picture = 7,
-        DirectoryListing = 9,
-        ZoomRectangle = 10,
-        RichText = 12,
-        CircularText = 13,
-        AutoShape = 14,
-        WordArt = 15,
-        Barcode = 16,
-        Symbol = 17,
-        TitleTable = 18,
-    };
-
     explicit ToolPanel(QWidget *parent = nullptr);
 
     int CurrentTool() const;

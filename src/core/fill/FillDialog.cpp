@@ -1,6 +1,6 @@
 #include "core/fill/FillDialog.h"
 
-#include "core/fill/ColourChooser.h"
+#include "core/fill/ColorChooser.h"
 #include "core/fill/FillData.h"
 #include "core/fill/GradientPage.h"
 #include "core/localisation/Localizer.h"
@@ -33,23 +33,23 @@ FillDialog::Files FillDialog::Files::inDataFolder()
 FillDialog::FillDialog(unsigned pages, const TFillData &fill, const Files &files, QWidget *parent)
     : TLocalizerForm(parent, Section)
     , m_store(files.gradients)
-    , m_customColours(files.customColours)
+    , m_customColors(files.customColors)
 {
-    if ((pages & (ShowColour | ShowGradient)) == 0)
+    if ((pages & (ShowColor | ShowGradient)) == 0)
         throw LocalizedError(noPageText());
     setObjectName(QStringLiteral("FillDialog"));
     setWindowTitle(QStringLiteral("Farbe und Füllung"));
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("pcPages"));
-    if (pages & ShowColour) {
-        m_colourChooser = new ColourChooser(m_customColours, m_tabs);
-        m_colourChooser->setObjectName(QStringLiteral("tsColour"));
-        m_colourChooser->setColour(fill.Color());
-        m_tabs->addTab(m_colourChooser, QStringLiteral("Farbe"));
+    if (pages & ShowColor) {
+        m_colorChooser = new ColorChooser(m_customColors, m_tabs);
+        m_colorChooser->setObjectName(QStringLiteral("tsColour"));
+        m_colorChooser->setColor(fill.Color());
+        m_tabs->addTab(m_colorChooser, QStringLiteral("Farbe"));
     }
     if (pages & ShowGradient) {
-        m_gradientPage = new GradientPage(m_store, m_customColours, m_tabs);
+        m_gradientPage = new GradientPage(m_store, m_customColors, m_tabs);
         m_gradientPage->setObjectName(QStringLiteral("tsGradient"));
         m_gradientPage->setFill(fill);
         m_tabs->addTab(m_gradientPage, QStringLiteral("Farbverlauf"));
@@ -79,8 +79,8 @@ void FillDialog::AfterTranslate()
 {
     // The page titles and the pen variant's button are messages, not form
     // texts: they are shared with the colour pop-ups.
-    if (m_colourChooser)
-        m_tabs->setTabText(m_tabs->indexOf(m_colourChooser), GetText(QStringLiteral("IDS_PROPPAGEDLG2")));
+    if (m_colorChooser)
+        m_tabs->setTabText(m_tabs->indexOf(m_colorChooser), GetText(QStringLiteral("IDS_PROPPAGEDLG2")));
     if (m_gradientPage)
         m_tabs->setTabText(m_tabs->indexOf(m_gradientPage), GetText(QStringLiteral("IDS_PROPPAGEDLG3")));
     if (m_penVariant)
@@ -99,16 +99,16 @@ void FillDialog::accept()
         m_outcome = Outcome::Gradient;
         m_store.Save(GradientStore::LastGradient, m_gradientPage->fill());
     } else {
-        m_outcome = Outcome::Colour;
+        m_outcome = Outcome::Color;
     }
     QDialog::accept();
 }
 
-TColor FillDialog::ChosenColour() const
+TColor FillDialog::ChosenColor() const
 {
-    if (m_outcome == Outcome::NoFill || !m_colourChooser)
-        return FillColor::NoColour;
-    return m_colourChooser->colour();
+    if (m_outcome == Outcome::NoFill || !m_colorChooser)
+        return FillColor::NoColor;
+    return m_colorChooser->color();
 }
 
 void FillDialog::ApplyTo(TFillData &fill) const
@@ -119,9 +119,9 @@ void FillDialog::ApplyTo(TFillData &fill) const
     case Outcome::NoFill:
         fill.SetKind(fkNone);
         return;
-    case Outcome::Colour:
+    case Outcome::Color:
         fill.SetKind(fkSolid);
-        fill.SetColor(m_colourChooser->colour());
+        fill.SetColor(m_colorChooser->color());
         return;
     case Outcome::Gradient: {
         const TFillData &page = m_gradientPage->fill();
@@ -146,13 +146,13 @@ bool FillDialog::EditFill(TFillData &fill, unsigned pages, QWidget *parent)
     return true;
 }
 
-std::optional<TColor> FillDialog::EditPenColour(TColor colour, QWidget *parent)
+std::optional<TColor> FillDialog::EditPenColor(TColor colour, QWidget *parent)
 {
     TFillData pen;
     pen.SetColor(colour);
-    FillDialog dialog(ShowNoFill | ShowColour, pen, Files::inDataFolder(), parent);
+    FillDialog dialog(ShowNoFill | ShowColor, pen, Files::inDataFolder(), parent);
     dialog.SetPenVariant(true);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.ChosenColour();
+    return dialog.ChosenColor();
 }

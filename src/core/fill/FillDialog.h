@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/fill/CustomColours.h"
+#include "core/fill/CustomColors.h"
 #include "core/fill/FillTypes.h"
 #include "core/fill/GradientStore.h"
 #include "core/localisation/LocalizerForm.h"
 
-class ColourChooser;
+class ColorChooser;
 class GradientPage;
 class QPushButton;
 class QTabWidget;
@@ -22,14 +22,14 @@ class FillDialog : public TLocalizerForm
     Q_OBJECT
 
 public:
-    enum Page : unsigned { ShowNoFill = 1, ShowColour = 2, ShowGradient = 4 };
-    enum class Outcome { Cancelled, NoFill, Colour, Gradient };
+    enum Page : unsigned { ShowNoFill = 1, ShowColor = 2, ShowGradient = 4 };
+    enum class Outcome { Cancelled, NoFill, Color, Gradient };
 
     // Where the dialog keeps the user's gradients and colours.
     struct Files
     {
         QString gradients;
-        QString customColours;
+        QString customColors;
         // "Gradient.ini" and "custcolo.dat" in the data folder.
         static Files inDataFolder();
     };
@@ -48,16 +48,16 @@ public:
     void ApplyTo(TFillData &fill) const;
     // The colour picked; the no-colour value 1 when the no-fill button closed
     // the dialog.
-    TColor ChosenColour() const;
+    TColor ChosenColor() const;
 
     // Shows the dialog for |fill| and applies the result; false when cancelled.
     static bool EditFill(TFillData &fill, unsigned pages, QWidget *parent = nullptr);
     // The pen colour dialog: the colour page and "Ohne Stift". Answers the
     // colour, the no-colour value 1, or nothing when cancelled.
-    static std::optional<TColor> EditPenColour(TColor colour, QWidget *parent = nullptr);
+    static std::optional<TColor> EditPenColor(TColor colour, QWidget *parent = nullptr);
 
     QTabWidget *tabs() const { return m_tabs; }
-    ColourChooser *colourChooser() const { return m_colourChooser; }
+    ColorChooser *colorChooser() const { return m_colorChooser; }
     GradientPage *gradientPage() const { return m_gradientPage; }
     QPushButton *noFillButton() const { return m_noFill; }
 
@@ -68,9 +68,9 @@ private:
     void chooseNoFill();
 
     GradientStore m_store;
-    CustomColours m_customColours;
+    CustomColors m_customColors;
     QTabWidget *m_tabs = nullptr;
-    ColourChooser *m_colourChooser = nullptr;
+    ColorChooser *m_colorChooser = nullptr;
     GradientPage *m_gradientPage = nullptr;
     QPushButton *m_noFill = nullptr;
     bool m_penVariant = false;

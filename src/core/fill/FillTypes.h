@@ -19,7 +19,7 @@ constexpr TColor Silver = 0xC0C0C0;
 constexpr TColor Gray = 0x808080;
 
 // What the colour pickers hand over for "no colour".
-constexpr TColor NoColour = 1;
+constexpr TColor NoColor = 1;
 
 constexpr int red(TColor c)
 {

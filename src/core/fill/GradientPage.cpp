@@ -1,6 +1,6 @@
 #include "core/fill/GradientPage.h"
 
-#include "core/fill/ColourPickDialog.h"
+#include "core/fill/ColorPickDialog.h"
 #include "core/fill/GradientPreview.h"
 #include "core/fill/GradientStopBar.h"
 #include "core/fill/GradientStore.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-enum StopColour { StartStop, MiddleStop, EndStop };
+enum StopColor { StartStop, MiddleStop, EndStop };
 
 template<typename W> W *named(W *widget, const char *name)
 {
@@ -99,10 +99,10 @@ void tell(QWidget *parent, const QString &message)
 
 } // namespace
 
-GradientPage::GradientPage(GradientStore &store, CustomColours &customColours, QWidget *parent)
+GradientPage::GradientPage(GradientStore &store, CustomColors &customColors, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
-    , m_customColours(customColours)
+    , m_customColors(customColors)
 {
     askName = [this] {
         return promptForName(this);
@@ -133,9 +133,9 @@ void GradientPage::buildControls()
     m_winkel->setWrapping(true);
     m_streifen = spinBox("edStreifen", 2, 255, this);
     m_stopBar = named(new GradientStopBar(this), "pbFarbverlauf");
-    m_startColour = button("BtnStartColor", QStringLiteral("Startfarbe"), this);
-    m_middleColour = button("BtnMiddleColor", QStringLiteral("Mittelfarbe"), this);
-    m_endColour = button("BtnEndColor", QStringLiteral("Endfarbe"), this);
+    m_startColor = button("BtnStartColor", QStringLiteral("Startfarbe"), this);
+    m_middleColor = button("BtnMiddleColor", QStringLiteral("Mittelfarbe"), this);
+    m_endColor = button("BtnEndColor", QStringLiteral("Endfarbe"), this);
     auto *addStop = button("BtnAddColor", QStringLiteral("Farbe hinzufügen"), this);
     m_deleteStop = button("BtnDeleteColor", QStringLiteral("Farbe löschen"), this);
     m_saved = named(new QListWidget(this), "lbSaved");
@@ -165,9 +165,9 @@ void GradientPage::buildControls()
     top->addWidget(m_preview, 0, Qt::AlignTop);
     top->addLayout(settings);
 
-    auto *colourButtons = new QHBoxLayout;
-    for (QPushButton *b : { m_startColour, m_middleColour, m_endColour })
-        colourButtons->addWidget(b);
+    auto *colorButtons = new QHBoxLayout;
+    for (QPushButton *b : { m_startColor, m_middleColor, m_endColor })
+        colorButtons->addWidget(b);
     auto *stopButtons = new QHBoxLayout;
     stopButtons->addWidget(addStop);
     stopButtons->addWidget(m_deleteStop);
@@ -176,7 +176,7 @@ void GradientPage::buildControls()
     auto *stops = named(new QGroupBox(QStringLiteral("Farben"), this), "gbFarben");
     auto *stopLayout = new QVBoxLayout(stops);
     stopLayout->addWidget(m_stopBar);
-    stopLayout->addLayout(colourButtons);
+    stopLayout->addLayout(colorButtons);
     stopLayout->addLayout(stopButtons);
 
     auto *savedButtons = new QVBoxLayout;
@@ -232,11 +232,11 @@ void GradientPage::connectControls()
         }
     });
     connect(m_stopBar, &GradientStopBar::stopsChanged, this, &GradientPage::fillChanged);
-    connect(m_stopBar, &GradientStopBar::selectionChanged, this, &GradientPage::showStopColours);
+    connect(m_stopBar, &GradientStopBar::selectionChanged, this, &GradientPage::showStopColors);
     connect(m_preview, &GradientPreview::fillEdited, this, &GradientPage::showFill);
-    connect(m_startColour, &QPushButton::clicked, this, [this] { pickStopColour(StartStop); });
-    connect(m_middleColour, &QPushButton::clicked, this, [this] { pickStopColour(MiddleStop); });
-    connect(m_endColour, &QPushButton::clicked, this, [this] { pickStopColour(EndStop); });
+    connect(m_startColor, &QPushButton::clicked, this, [this] { pickStopColor(StartStop); });
+    connect(m_middleColor, &QPushButton::clicked, this, [this] { pickStopColor(MiddleStop); });
+    connect(m_endColor, &QPushButton::clicked, this, [this] { pickStopColor(EndStop); });
     connect(m_deleteStop, &QPushButton::clicked, this, &GradientPage::deleteStop);
     connect(m_deleteSaved, &QPushButton::clicked, this, &GradientPage::deleteSavedGradient);
     connect(m_saved, &QListWidget::itemClicked, this,
@@ -263,7 +263,7 @@ void GradientPage::showFill()
     m_streifen->setValue(m_work.Palette().Count());
     m_updating = false;
     enableControls();
-    showStopColours();
+    showStopColors();
     m_stopBar->update();
     m_preview->refresh();
 }
@@ -276,26 +276,26 @@ void GradientPage::enableControls()
     m_abstandY->setEnabled(typ != gtLinear);
 }
 
-void GradientPage::showStopColours()
+void GradientPage::showStopColors()
 {
     const TGradientpalette &palette = m_work.Palette();
-    m_startColour->setIcon(swatch(palette.Entry(0)->Color()));
-    m_endColour->setIcon(swatch(palette.Entry(palette.EntryCount() - 1)->Color()));
+    m_startColor->setIcon(swatch(palette.Entry(0)->Color()));
+    m_endColor->setIcon(swatch(palette.Entry(palette.EntryCount() - 1)->Color()));
     const TGradientEntry *selected = m_stopBar->selectedEntry();
-    m_middleColour->setEnabled(selected != nullptr);
+    m_middleColor->setEnabled(selected != nullptr);
     m_deleteStop->setEnabled(selected != nullptr);
-    m_middleColour->setIcon(selected ? swatch(selected->Color()) : QIcon());
+    m_middleColor->setIcon(selected ? swatch(selected->Color()) : QIcon());
 }
 
 void GradientPage::fillChanged()
 {
     enableControls();
-    showStopColours();
+    showStopColors();
     m_stopBar->update();
     m_preview->refresh();
 }
 
-void GradientPage::pickStopColour(int which)
+void GradientPage::pickStopColor(int which)
 {
     TGradientpalette &palette = m_work.Palette();
     TGradientEntry *entry = which == StartStop ? palette.Entry(0)
@@ -303,10 +303,10 @@ void GradientPage::pickStopColour(int which)
                                                : m_stopBar->selectedEntry();
     if (!entry)
         return;
-    ColourPickDialog dialog(entry->Color(), m_customColours, this);
+    ColorPickDialog dialog(entry->Color(), m_customColors, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    entry->SetColor(dialog.colour());
+    entry->SetColor(dialog.color());
     fillChanged();
 }
 

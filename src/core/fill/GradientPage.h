@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-class CustomColours;
+class CustomColors;
 class GradientPreview;
 class GradientStopBar;
 class GradientStore;
@@ -24,7 +24,7 @@ class GradientPage : public QWidget
 
 public:
     // Neither is owned; both outlive the page.
-    GradientPage(GradientStore &store, CustomColours &customColours, QWidget *parent = nullptr);
+    GradientPage(GradientStore &store, CustomColors &customColors, QWidget *parent = nullptr);
 
     // Starts from the gradient fields of |fill|.
     void setFill(const TFillData &fill);
@@ -56,11 +56,11 @@ private:
     void enableControls();
     void fillChanged();
     void refreshSavedList(const QString &select = QString());
-    void pickStopColour(int which);
-    void showStopColours();
+    void pickStopColor(int which);
+    void showStopColors();
 
     GradientStore &m_store;
-    CustomColours &m_customColours;
+    CustomColors &m_customColors;
     TFillData m_work;
     bool m_updating = false;
 
@@ -70,9 +70,9 @@ private:
     QSpinBox *m_winkel = nullptr;
     QSpinBox *m_streifen = nullptr;
     GradientStopBar *m_stopBar = nullptr;
-    QPushButton *m_startColour = nullptr;
-    QPushButton *m_middleColour = nullptr;
-    QPushButton *m_endColour = nullptr;
+    QPushButton *m_startColor = nullptr;
+    QPushButton *m_middleColor = nullptr;
+    QPushButton *m_endColor = nullptr;
     QPushButton *m_deleteStop = nullptr;
     QListWidget *m_saved = nullptr;
     QPushButton *m_deleteSaved = nullptr;

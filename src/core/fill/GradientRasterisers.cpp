@@ -20,11 +20,11 @@ QPoint lerp(QPoint a, QPoint b, int num, int den)
         roundInt(a.y() + double(b.y() - a.y()) * num / den) };
 }
 
-// Shared by the linear kinds: bands across the turned box. colourOf maps the
+// Shared by the linear kinds: bands across the turned box. colorOf maps the
 // band number to a table index.
-template<typename ColourIndex>
+template<typename ColorIndex>
 void drawLinearBands(GradientSurface &surface, const QRect &r, TGradientpalette &palette, double winkel,
-    double margin, int step, bool mirrored, ColourIndex colourOf)
+    double margin, int step, bool mirrored, ColorIndex colorOf)
 {
     winkel = finiteAngle(winkel);
     const QPoint c(r.width() / 2, r.height() / 2);
@@ -44,7 +44,7 @@ void drawLinearBands(GradientSurface &surface, const QRect &r, TGradientpalette 
         const QPoint a = lerp(p0, p1, i + 1, n);
         const QPoint b = lerp(p3, p2, i + 1, n);
         const std::array<QPoint, 4> band { prevA, a, b, prevB };
-        surface.fillPolygon(band, palette.GetColor(colourOf(i, n)));
+        surface.fillPolygon(band, palette.GetColor(colorOf(i, n)));
         prevA = a;
         prevB = b;
     }

@@ -85,18 +85,52 @@ quint8 StreamReadByte(QIODevice &stream)
     return quint8(byte);
 }
 
+namespace {
+
+template<typename T> void WriteLittleEndian(QIODevice &stream, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    RawStream::writeBytes(stream, QByteArrayView(bytes, sizeof(T)));
+}
+
+template<typename T> T ReadLittleEndian(QIODevice &stream)
+{
+    char bytes[sizeof(T)];
+    RawStream::readInto(stream, bytes, sizeof(T));
+    return qFromLittleEndian<T>(bytes);
+}
+
+} // namespace
+
 void StreamWriteInt(QIODevice &stream, qint32 value)
 {
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    RawStream::writeBytes(stream, QByteArrayView(bytes, 4));
+    WriteLittleEndian(stream, value);
 }
 
 qint32 StreamReadInt(QIODevice &stream)
 {
-    char bytes[4];
-    RawStream::readInto(stream, bytes, 4);
-    return qFromLittleEndian<qint32>(bytes);
+    return ReadLittleEndian<qint32>(stream);
+}
+
+void StreamWriteDouble(QIODevice &stream, double value)
+{
+    WriteLittleEndian(stream, value);
+}
+
+double StreamReadDouble(QIODevice &stream)
+{
+    return ReadLittleEndian<double>(stream);
+}
+
+void StreamWriteBool(QIODevice &stream, bool value)
+{
+    StreamWriteByte(stream, value ? 1 : 0);
+}
+
+bool StreamReadBool(QIODevice &stream)
+{
+    return StreamReadByte(stream) != 0;
 }
 
 void StreamWriteSingle(QIODevice &stream, float value)

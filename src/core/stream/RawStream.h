@@ -7,7 +7,7 @@
 class QIODevice;
 
 // Untagged little-endian values as fills, contours, track tables and directory
-// listings store them inside their own records. Every read throws StreamError
+// listings store them inside their own records, and as figure snapshots use them. Every read throws StreamError
 // when the device ends early; a stored length is checked against what remains
 // of the device before anything of that size is allocated.
 //
@@ -23,6 +23,12 @@ qint32 StreamReadInt(QIODevice &stream);
 
 void StreamWriteSingle(QIODevice &stream, float value);
 float StreamReadSingle(QIODevice &stream);
+
+// 8 bytes IEEE; one byte, 0 false, anything else true.
+void StreamWriteDouble(QIODevice &stream, double value);
+double StreamReadDouble(QIODevice &stream);
+void StreamWriteBool(QIODevice &stream, bool value);
+bool StreamReadBool(QIODevice &stream);
 
 void StreamWriteString(QIODevice &stream, const QString &text);
 QString StreamReadString(QIODevice &stream);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/canvas/ScaleCanvas.h"
+#include "core/view/GridSteps.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
@@ -35,6 +36,11 @@ public:
 
     explicit TPYWindow(QWidget *parent = nullptr);
     ~TPYWindow() override;
+
+    // The steps the view's trackers and keys snap to: its owner's, or the
+    // defaults. |steps| must outlive the view.
+    const GridSteps &Steps() const { return m_steps ? *m_steps : GridSteps::Defaults(); }
+    void SetSteps(const GridSteps *steps) { m_steps = steps; }
 
     float TemplateWidth() const { return m_templateWidth; }
     float TemplateHeight() const { return m_templateHeight; }
@@ -122,6 +128,7 @@ private:
     float FitZoomY() const;
 
     std::unique_ptr<TScaleCanvas> m_scaler;
+    const GridSteps *m_steps = nullptr;
     QImage m_buffer;
     std::unique_ptr<TCanvas> m_bufferCanvas;
     float m_templateWidth = 100.0f;

@@ -72,8 +72,8 @@ TEST(Gallery, Controls)
     keep(rulers, QStringLiteral("rulers-zoom-1-and-2"));
 
     ToolPanel panel;
-    panel.SetToolAvailable(ToolPanel::Line, true);
-    panel.SetToolAvailable(ToolPanel::Rectangle, true);
+    panel.SetToolAvailable(ToolLine, true);
+    panel.SetToolAvailable(ToolRectangle, true);
     panel.resize(panel.sizeHint());
     panel.show();
     keep(panel, QStringLiteral("tool-panel"));

@@ -20,24 +20,24 @@ TEST(ToolPanel, OneToolIsDownAndUnavailableToolsStayDisabled)
     panel.resize(panel.sizeHint());
     std::vector<int> chosen;
     QObject::connect(&panel, &ToolPanel::toolChosen, [&](int tool) { chosen.push_back(tool); });
-    EXPECT_EQ(panel.CurrentTool(), ToolPanel::Select);
+    EXPECT_EQ(panel.CurrentTool(), ToolSelect);
 
     // No figure kind exists yet: only selecting and zooming work.
     for (int tool : ToolPanel::tools())
-        EXPECT_EQ(panel.IsToolAvailable(tool), tool == ToolPanel::Select || tool == ToolPanel::ZoomRectangle)
+        EXPECT_EQ(panel.IsToolAvailable(tool), tool == ToolSelect || tool == ToolZoom)
             << tool;
-    QTest::mouseClick(panel.button(ToolPanel::Rectangle), Qt::LeftButton);
+    QTest::mouseClick(panel.button(ToolRectangle), Qt::LeftButton);
     EXPECT_TRUE(chosen.empty());
 
-    panel.SetToolAvailable(ToolPanel::Rectangle, true);
-    QTest::mouseClick(panel.button(ToolPanel::Rectangle), Qt::LeftButton);
-    QTest::mouseClick(panel.button(ToolPanel::ZoomRectangle), Qt::LeftButton);
-    EXPECT_EQ(chosen, (std::vector<int> { ToolPanel::Rectangle, ToolPanel::ZoomRectangle }));
-    EXPECT_EQ(panel.CurrentTool(), ToolPanel::ZoomRectangle);
-    EXPECT_FALSE(panel.button(ToolPanel::Rectangle)->isChecked());
+    panel.SetToolAvailable(ToolRectangle, true);
+    QTest::mouseClick(panel.button(ToolRectangle), Qt::LeftButton);
+    QTest::mouseClick(panel.button(ToolZoom), Qt::LeftButton);
+    EXPECT_EQ(chosen, (std::vector<int> { ToolRectangle, ToolZoom }));
+    EXPECT_EQ(panel.CurrentTool(), ToolZoom);
+    EXPECT_FALSE(panel.button(ToolRectangle)->isChecked());
 
-    panel.SetTool(ToolPanel::Select);
-    EXPECT_EQ(panel.CurrentTool(), ToolPanel::Select);
+    panel.SetTool(ToolSelect);
+    EXPECT_EQ(panel.CurrentTool(), ToolSelect);
     EXPECT_EQ(chosen.size(), 2u);
 }
 
@@ -52,13 +52,13 @@ TEST(ToolPanel, ButtonsStackInTheDesignedOrderAndHiddenOnesTakeNoRoom)
     for (qsizetype i = 1; i < tools.size(); ++i)
         EXPECT_GT(panel.button(tools.at(i))->y(), panel.button(tools.at(i - 1))->y()) << tools.at(i);
 
-    const int barcodeTop = panel.button(ToolPanel::Barcode)->y();
-    const int pictureTop = panel.button(ToolPanel::Picture)->y();
-    panel.SetToolVisible(ToolPanel::Picture, false);
+    const int barcodeTop = panel.button(ToolBarcode)->y();
+    const int pictureTop = panel.button(ToolPicture)->y();
+    panel.SetToolVisible(ToolPicture, false);
     QCoreApplication::sendPostedEvents();
     panel.layout()->activate();
-    EXPECT_EQ(panel.button(ToolPanel::Barcode)->y(), pictureTop);
-    EXPECT_LT(panel.button(ToolPanel::Barcode)->y(), barcodeTop);
+    EXPECT_EQ(panel.button(ToolBarcode)->y(), pictureTop);
+    EXPECT_LT(panel.button(ToolBarcode)->y(), barcodeTop);
 }
 
 TEST(ToolPanel, ShiftClickOnTheFreeAreaAsksForTheDesignedSize)
@@ -80,15 +80,15 @@ TEST(ToolPanel, HintsFollowTheLanguage)
     const LocalizerInstallation installed(localizer);
     ToolPanel panel;
     ColorColumn column;
-    EXPECT_EQ(panel.button(ToolPanel::CircularText)->toolTip(), QStringLiteral("Kreistext"));
+    EXPECT_EQ(panel.button(ToolCircularText)->toolTip(), QStringLiteral("Kreistext"));
     localizer.SwitchLanguage(1); // English
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    EXPECT_EQ(panel.button(ToolPanel::CircularText)->toolTip(), QStringLiteral("Circular text"));
-    EXPECT_EQ(panel.button(ToolPanel::Select)->statusTip(), QStringLiteral("Select"));
+    EXPECT_EQ(panel.button(ToolCircularText)->toolTip(), QStringLiteral("Circular text"));
+    EXPECT_EQ(panel.button(ToolSelect)->statusTip(), QStringLiteral("Select"));
     EXPECT_TRUE(column.toolTip().startsWith(QStringLiteral("Click: fill colour")));
     localizer.SwitchLanguage(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    EXPECT_EQ(panel.button(ToolPanel::CircularText)->toolTip(), QStringLiteral("Kreistext"));
+    EXPECT_EQ(panel.button(ToolCircularText)->toolTip(), QStringLiteral("Kreistext"));
 }
 
 // Every text key of the controls has a text in every language table.

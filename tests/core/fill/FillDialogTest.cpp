@@ -1,6 +1,6 @@
 #include "core/fill/FillDialog.h"
 
-#include "core/fill/ColourChooser.h"
+#include "core/fill/ColorChooser.h"
 #include "core/fill/GradientPage.h"
 #include "core/fill/GradientPreview.h"
 #include "core/fill/GradientStopBar.h"
@@ -69,7 +69,7 @@ TEST_F(FillDialogTest, RadialGradientWithAStopIsSavedAndFoundAgain)
 {
     TFillData fill;
     {
-        FillDialog dialog(FillDialog::ShowColour | FillDialog::ShowGradient, fill, files());
+        FillDialog dialog(FillDialog::ShowColor | FillDialog::ShowGradient, fill, files());
         GradientPage *page = dialog.gradientPage();
         ASSERT_NE(page, nullptr);
         dialog.tabs()->setCurrentWidget(page);
@@ -165,9 +165,9 @@ TEST_F(FillDialogTest, ColourPageNoFillButtonAndPenVariant)
     TFillData fill;
     {
         FillDialog dialog(
-            FillDialog::ShowNoFill | FillDialog::ShowColour | FillDialog::ShowGradient, fill, files());
+            FillDialog::ShowNoFill | FillDialog::ShowColor | FillDialog::ShowGradient, fill, files());
         dialog.tabs()->setCurrentIndex(0);
-        dialog.colourChooser()->setColour(0x336699);
+        dialog.colorChooser()->setColor(0x336699);
         keep(dialog, QStringLiteral("fill-dialog-colour"));
         dialog.accept();
         dialog.ApplyTo(fill);
@@ -175,7 +175,7 @@ TEST_F(FillDialogTest, ColourPageNoFillButtonAndPenVariant)
     EXPECT_EQ(fill.Kind(), fkSolid);
     EXPECT_EQ(fill.Color(), 0x336699u);
     {
-        FillDialog dialog(FillDialog::ShowNoFill | FillDialog::ShowColour, fill, files());
+        FillDialog dialog(FillDialog::ShowNoFill | FillDialog::ShowColor, fill, files());
         EXPECT_FALSE(dialog.noFillButton()->isHidden());
         dialog.noFillButton()->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -183,13 +183,13 @@ TEST_F(FillDialogTest, ColourPageNoFillButtonAndPenVariant)
     }
     EXPECT_EQ(fill.Kind(), fkNone);
 
-    FillDialog pen(FillDialog::ShowNoFill | FillDialog::ShowColour, fill, files());
+    FillDialog pen(FillDialog::ShowNoFill | FillDialog::ShowColor, fill, files());
     pen.SetPenVariant(true);
     EXPECT_EQ(pen.noFillButton()->text(), GetText(QStringLiteral("IDS_PROPPAGEDLG1")));
     pen.noFillButton()->click();
-    EXPECT_EQ(pen.ChosenColour(), FillColor::NoColour);
+    EXPECT_EQ(pen.ChosenColor(), FillColor::NoColor);
 
-    FillDialog withoutButton(FillDialog::ShowColour, fill, files());
+    FillDialog withoutButton(FillDialog::ShowColor, fill, files());
     EXPECT_TRUE(withoutButton.noFillButton()->isHidden());
 }
 
@@ -274,7 +274,7 @@ TEST_F(FillDialogTest, EveryLanguageTranslatesTheDialog)
         const LocalizerInstallation installed(localizer);
         localizer.SwitchLanguage(c.language);
         FillDialog dialog(
-            FillDialog::ShowNoFill | FillDialog::ShowColour | FillDialog::ShowGradient, fill, files());
+            FillDialog::ShowNoFill | FillDialog::ShowColor | FillDialog::ShowGradient, fill, files());
         dialog.SetPenVariant(true);
         dialog.translateForm();
         EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.caption));

@@ -1,6 +1,6 @@
 #include "core/fill/GradientStore.h"
 
-#include "core/fill/CustomColours.h"
+#include "core/fill/CustomColors.h"
 #include "core/fill/FillData.h"
 #include "core/fill/GradientLimits.h"
 #include "core/localisation/MyMemIniFile.h"
@@ -119,17 +119,17 @@ TEST_F(GradientStoreTest, SavingReplacesAndErasingRemoves)
 TEST_F(GradientStoreTest, CustomColoursKeepTheNewest32)
 {
     writeFile(path("custcolo.dat"), QByteArray("\x01\x02\x03\x00\xFF\x00\x00\x00\x07", 9));
-    CustomColours colours(path("custcolo.dat"));
-    EXPECT_EQ(colours.Colours(), (QList<TColor> { 0x030201, 0x0000FF }));
+    CustomColors colours(path("custcolo.dat"));
+    EXPECT_EQ(colours.Colors(), (QList<TColor> { 0x030201, 0x0000FF }));
 
     for (TColor c = 100; c < 140; ++c)
         colours.Add(c);
     colours.Add(0x0000FF);
     ASSERT_TRUE(colours.Save());
-    CustomColours reread(path("custcolo.dat"));
-    ASSERT_EQ(reread.Colours().size(), 32);
-    EXPECT_EQ(reread.Colours().front(), 0x0000FFu);
-    EXPECT_EQ(reread.Colours().at(1), 139u);
+    CustomColors reread(path("custcolo.dat"));
+    ASSERT_EQ(reread.Colors().size(), 32);
+    EXPECT_EQ(reread.Colors().front(), 0x0000FFu);
+    EXPECT_EQ(reread.Colors().at(1), 139u);
     EXPECT_EQ(QFile(path("custcolo.dat")).size(), 32 * 4);
 }
 
@@ -145,7 +145,7 @@ TEST(GradientStoreOnAFullDisk, KeepsTheOldFiles)
     fill.Palette().AddEntry(40, Red);
     GradientStore store(gradients);
     ASSERT_TRUE(store.Save(QStringLiteral("Alt"), fill));
-    CustomColours custom(colours);
+    CustomColors custom(colours);
     custom.Add(Red);
     ASSERT_TRUE(custom.Save());
     const QByteArray oldGradients = ReadAll(gradients);

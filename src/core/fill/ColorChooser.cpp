@@ -1,6 +1,6 @@
-#include "core/fill/ColourChooser.h"
+#include "core/fill/ColorChooser.h"
 
-#include "core/fill/CustomColours.h"
+#include "core/fill/CustomColors.h"
 #include "core/fill/RGBHSL.h"
 
 #include <QColorDialog>
@@ -20,7 +20,7 @@ namespace {
 constexpr int Cell = 18;
 constexpr int Gap = 3;
 
-QList<TColor> standardColours()
+QList<TColor> standardColors()
 {
     QList<TColor> colours;
     for (int i = 0; i < 48; ++i)
@@ -45,7 +45,7 @@ QLabel *label(const char *name, const QString &text, QWidget *parent)
 
 } // namespace
 
-ColourGrid::ColourGrid(int columns, int rows, QWidget *parent)
+ColorGrid::ColorGrid(int columns, int rows, QWidget *parent)
     : QWidget(parent)
     , m_columns(columns)
     , m_rows(rows)
@@ -53,37 +53,37 @@ ColourGrid::ColourGrid(int columns, int rows, QWidget *parent)
     setFixedSize(sizeHint());
 }
 
-QSize ColourGrid::sizeHint() const
+QSize ColorGrid::sizeHint() const
 {
     return { m_columns * (Cell + Gap) + Gap, m_rows * (Cell + Gap) + Gap };
 }
 
-void ColourGrid::setColours(const QList<TColor> &colours)
+void ColorGrid::setColors(const QList<TColor> &colours)
 {
-    m_colours = colours.mid(0, m_columns * m_rows);
+    m_colors = colours.mid(0, m_columns * m_rows);
     update();
 }
 
-void ColourGrid::setCurrent(TColor colour)
+void ColorGrid::setCurrent(TColor colour)
 {
     m_current = colour;
     update();
 }
 
-QRect ColourGrid::cellRect(int index) const
+QRect ColorGrid::cellRect(int index) const
 {
     return { Gap + (index % m_columns) * (Cell + Gap), Gap + (index / m_columns) * (Cell + Gap), Cell, Cell };
 }
 
-void ColourGrid::paintEvent(QPaintEvent *)
+void ColorGrid::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     for (int i = 0; i < m_columns * m_rows; ++i) {
         const QRect r = cellRect(i);
         painter.setPen(palette().color(QPalette::Mid));
-        painter.setBrush(i < m_colours.size() ? toQColor(m_colours[i]) : palette().color(QPalette::Base));
+        painter.setBrush(i < m_colors.size() ? toQColor(m_colors[i]) : palette().color(QPalette::Base));
         painter.drawRect(r.adjusted(0, 0, -1, -1));
-        if (i < m_colours.size() && m_colours[i] == m_current) {
+        if (i < m_colors.size() && m_colors[i] == m_current) {
             painter.setPen(palette().color(QPalette::Highlight));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(r.adjusted(-2, -2, 1, 1));
@@ -91,21 +91,21 @@ void ColourGrid::paintEvent(QPaintEvent *)
     }
 }
 
-void ColourGrid::mousePressEvent(QMouseEvent *event)
+void ColorGrid::mousePressEvent(QMouseEvent *event)
 {
-    for (int i = 0; i < m_colours.size(); ++i)
+    for (int i = 0; i < m_colors.size(); ++i)
         if (cellRect(i).contains(event->position().toPoint())) {
-            setCurrent(m_colours[i]);
-            emit colourPicked(m_colours[i]);
+            setCurrent(m_colors[i]);
+            emit colorPicked(m_colors[i]);
             return;
         }
 }
 
-ColourChooser::ColourChooser(CustomColours &custom, QWidget *parent)
+ColorChooser::ColorChooser(CustomColors &custom, QWidget *parent)
     : QWidget(parent)
     , m_custom(custom)
-    , m_basic(new ColourGrid(8, 6, this))
-    , m_customGrid(new ColourGrid(8, 4, this))
+    , m_basic(new ColorGrid(8, 6, this))
+    , m_customGrid(new ColorGrid(8, 4, this))
     , m_swatch(new QWidget(this))
     , m_red(spinBox("edRed", 255, this))
     , m_green(spinBox("edGreen", 255, this))
@@ -116,8 +116,8 @@ ColourChooser::ColourChooser(CustomColours &custom, QWidget *parent)
 {
     m_basic->setObjectName(QStringLiteral("pbBasicColours"));
     m_customGrid->setObjectName(QStringLiteral("pbCustomColours"));
-    m_basic->setColours(standardColours());
-    m_customGrid->setColours(m_custom.Colours());
+    m_basic->setColors(standardColors());
+    m_customGrid->setColors(m_custom.Colors());
     m_swatch->setObjectName(QStringLiteral("panColour"));
     m_swatch->setFixedSize(64, 40);
     m_swatch->setAutoFillBackground(true);
@@ -150,51 +150,51 @@ ColourChooser::ColourChooser(CustomColours &custom, QWidget *parent)
     layout->addLayout(grids, 0, 0);
     layout->addLayout(editor, 0, 1);
 
-    connect(m_basic, &ColourGrid::colourPicked, this, &ColourChooser::setColour);
-    connect(m_customGrid, &ColourGrid::colourPicked, this, &ColourChooser::setColour);
+    connect(m_basic, &ColorGrid::colorPicked, this, &ColorChooser::setColor);
+    connect(m_customGrid, &ColorGrid::colorPicked, this, &ColorChooser::setColor);
     for (QSpinBox *box : { m_red, m_green, m_blue })
-        connect(box, &QSpinBox::valueChanged, this, &ColourChooser::takeRgb);
+        connect(box, &QSpinBox::valueChanged, this, &ColorChooser::takeRgb);
     for (QSpinBox *box : { m_hue, m_saturation, m_lightness })
-        connect(box, &QSpinBox::valueChanged, this, &ColourChooser::takeHsl);
-    connect(add, &QPushButton::clicked, this, &ColourChooser::addCustom);
-    showColour();
+        connect(box, &QSpinBox::valueChanged, this, &ColorChooser::takeHsl);
+    connect(add, &QPushButton::clicked, this, &ColorChooser::addCustom);
+    showColor();
 }
 
-void ColourChooser::setColour(TColor colour)
+void ColorChooser::setColor(TColor colour)
 {
     colour &= 0xFFFFFF;
-    const bool changed = colour != m_colour;
-    m_colour = colour;
-    showColour();
+    const bool changed = colour != m_color;
+    m_color = colour;
+    showColor();
     if (changed)
-        emit colourChanged(m_colour);
+        emit colorChanged(m_color);
 }
 
-void ColourChooser::showColour()
+void ColorChooser::showColor()
 {
     m_updating = true;
-    const TRGBHSL hsl(m_colour);
-    m_red->setValue(colorRed(m_colour));
-    m_green->setValue(colorGreen(m_colour));
-    m_blue->setValue(colorBlue(m_colour));
+    const TRGBHSL hsl(m_color);
+    m_red->setValue(colorRed(m_color));
+    m_green->setValue(colorGreen(m_color));
+    m_blue->setValue(colorBlue(m_color));
     m_hue->setValue(int(std::lround(hsl.Hue() * 360)) % 360);
     m_saturation->setValue(int(std::lround(hsl.Saturation() * 100)));
     m_lightness->setValue(int(std::lround(hsl.Lightness() * 100)));
     QPalette swatch = m_swatch->palette();
-    swatch.setColor(QPalette::Window, toQColor(m_colour));
+    swatch.setColor(QPalette::Window, toQColor(m_color));
     m_swatch->setPalette(swatch);
-    m_basic->setCurrent(m_colour);
-    m_customGrid->setCurrent(m_colour);
+    m_basic->setCurrent(m_color);
+    m_customGrid->setCurrent(m_color);
     m_updating = false;
 }
 
-void ColourChooser::takeRgb()
+void ColorChooser::takeRgb()
 {
     if (!m_updating)
-        setColour(makeColor(m_red->value(), m_green->value(), m_blue->value()));
+        setColor(makeColor(m_red->value(), m_green->value(), m_blue->value()));
 }
 
-void ColourChooser::takeHsl()
+void ColorChooser::takeHsl()
 {
     if (m_updating)
         return;
@@ -202,13 +202,13 @@ void ColourChooser::takeHsl()
     hsl.SetLightness(m_lightness->value() / 100.0);
     hsl.SetSaturation(m_saturation->value() / 100.0);
     hsl.SetHue(m_hue->value() / 360.0);
-    setColour(hsl.Color());
+    setColor(hsl.Color());
 }
 
-void ColourChooser::addCustom()
+void ColorChooser::addCustom()
 {
-    m_custom.Add(m_colour);
+    m_custom.Add(m_color);
     m_custom.Save();
-    m_customGrid->setColours(m_custom.Colours());
-    m_customGrid->setCurrent(m_colour);
+    m_customGrid->setColors(m_custom.Colors());
+    m_customGrid->setCurrent(m_color);
 }

@@ -5,26 +5,26 @@
 #include <QList>
 #include <QWidget>
 
-class CustomColours;
+class CustomColors;
 class QLabel;
 class QPushButton;
 class QSpinBox;
 
 // A grid of colour cells; a click picks the colour of a filled cell.
-class ColourGrid : public QWidget
+class ColorGrid : public QWidget
 {
     Q_OBJECT
 
 public:
-    ColourGrid(int columns, int rows, QWidget *parent = nullptr);
+    ColorGrid(int columns, int rows, QWidget *parent = nullptr);
 
-    void setColours(const QList<TColor> &colours);
-    const QList<TColor> &colours() const { return m_colours; }
+    void setColors(const QList<TColor> &colours);
+    const QList<TColor> &colours() const { return m_colors; }
     void setCurrent(TColor colour);
     QSize sizeHint() const override;
 
 signals:
-    void colourPicked(TColor colour);
+    void colorPicked(TColor colour);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -35,37 +35,37 @@ private:
 
     int m_columns;
     int m_rows;
-    QList<TColor> m_colours;
+    QList<TColor> m_colors;
     TColor m_current = 0;
 };
 
 // The colour page of the fill editor: the standard colours, the user's own
-// colours (kept in "custcolo.dat" by CustomColours) and an editor for red,
+// colours (kept in "custcolo.dat" by CustomColors) and an editor for red,
 // green, blue and hue, saturation, lightness.
-class ColourChooser : public QWidget
+class ColorChooser : public QWidget
 {
     Q_OBJECT
 
 public:
     // |custom| is not owned; added colours are saved through it.
-    explicit ColourChooser(CustomColours &custom, QWidget *parent = nullptr);
+    explicit ColorChooser(CustomColors &custom, QWidget *parent = nullptr);
 
-    TColor colour() const { return m_colour; }
-    void setColour(TColor colour);
+    TColor color() const { return m_color; }
+    void setColor(TColor colour);
 
 signals:
-    void colourChanged(TColor colour);
+    void colorChanged(TColor colour);
 
 private:
-    void showColour();
+    void showColor();
     void takeRgb();
     void takeHsl();
     void addCustom();
 
-    CustomColours &m_custom;
-    TColor m_colour = 0;
-    ColourGrid *m_basic;
-    ColourGrid *m_customGrid;
+    CustomColors &m_custom;
+    TColor m_color = 0;
+    ColorGrid *m_basic;
+    ColorGrid *m_customGrid;
     QWidget *m_swatch;
     QSpinBox *m_red;
     QSpinBox *m_green;

@@ -8,14 +8,14 @@
 // The user's own colours offered beside the standard ones by the colour
 // choosers ("custcolo.dat" in the data folder): up to 32 colour values, 4
 // bytes little-endian each, in the order the user made them.
-class CustomColours
+class CustomColors
 {
 public:
     static constexpr int MaxCount = 32;
 
-    explicit CustomColours(QString fileName);
+    explicit CustomColors(QString fileName);
 
-    const QList<TColor> &Colours() const { return m_colours; }
+    const QList<TColor> &Colors() const { return m_colors; }
     // Puts the colour first (moving it there when it is already listed) and
     // drops the oldest beyond MaxCount.
     void Add(TColor colour);
@@ -24,5 +24,5 @@ public:
 
 private:
     QString m_fileName;
-    QList<TColor> m_colours;
+    QList<TColor> m_colors;
 };

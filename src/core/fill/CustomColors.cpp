@@ -1,11 +1,11 @@
-#include "core/fill/CustomColours.h"
+#include "core/fill/CustomColors.h"
 
 #include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QtEndian>
 
-CustomColours::CustomColours(QString fileName)
+CustomColors::CustomColors(QString fileName)
     : m_fileName(std::move(fileName))
 {
     QFile file;
@@ -15,23 +15,23 @@ CustomColours::CustomColours(QString fileName)
     // not ours.
     const QByteArray bytes = file.read(MaxCount * 4);
     for (qsizetype i = 0; i + 4 <= bytes.size(); i += 4)
-        m_colours.append(qFromLittleEndian<quint32>(bytes.constData() + i) & 0xFFFFFF);
+        m_colors.append(qFromLittleEndian<quint32>(bytes.constData() + i) & 0xFFFFFF);
 }
 
-void CustomColours::Add(TColor colour)
+void CustomColors::Add(TColor colour)
 {
     colour &= 0xFFFFFF;
-    m_colours.removeAll(colour);
-    m_colours.prepend(colour);
-    while (m_colours.size() > MaxCount)
-        m_colours.removeLast();
+    m_colors.removeAll(colour);
+    m_colors.prepend(colour);
+    while (m_colors.size() > MaxCount)
+        m_colors.removeLast();
 }
 
-bool CustomColours::Save() const
+bool CustomColors::Save() const
 {
-    QByteArray bytes(m_colours.size() * 4, '\0');
-    for (qsizetype i = 0; i < m_colours.size(); ++i)
-        qToLittleEndian<quint32>(m_colours.at(i), bytes.data() + 4 * i);
+    QByteArray bytes(m_colors.size() * 4, '\0');
+    for (qsizetype i = 0; i < m_colors.size(); ++i)
+        qToLittleEndian<quint32>(m_colors.at(i), bytes.data() + 4 * i);
     return AtomicFile::Write(m_fileName, [&bytes](QIODevice &file) {
         return file.write(bytes) == bytes.size();
     }) == FileFault::None;

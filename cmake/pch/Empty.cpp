@@ -1,0 +1,1 @@
+// The precompiled header owners compile nothing of their own.
