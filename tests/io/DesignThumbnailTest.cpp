@@ -13,10 +13,10 @@
 #include "text/FieldText.h"
 
 #include <QBuffer>
-
-#include <cstdlib>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
