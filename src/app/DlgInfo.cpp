@@ -25,6 +25,10 @@ TDlgInfo::TDlgInfo(QWidget *parent)
     m_version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *company = new QLabel(QStringLiteral("Korvalind"), this);
     company->setObjectName(QStringLiteral("lblFirma"));
+    // No licence has been granted for the program, so the legal default holds.
+    // The text is translated like every other caption.
+    m_licence = new QLabel(QStringLiteral("© 2026 Korvalind. Alle Rechte vorbehalten."), this);
+    m_licence->setObjectName(QStringLiteral("lblLizenz"));
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("BtnOK"));
@@ -38,6 +42,7 @@ TDlgInfo::TDlgInfo(QWidget *parent)
     layout->addWidget(product);
     layout->addWidget(m_version);
     layout->addWidget(company);
+    layout->addWidget(m_licence);
     layout->addSpacing(12);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -51,4 +56,9 @@ TDlgInfo::TDlgInfo(QWidget *parent)
 QString TDlgInfo::VersionText() const
 {
     return m_version->text();
+}
+
+QString TDlgInfo::LicenceText() const
+{
+    return m_licence->text();
 }

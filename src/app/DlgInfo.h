@@ -4,7 +4,8 @@
 
 class QLabel;
 
-// The About dialog: product name and "Version 1.00.0000 Build 0000".
+// The About dialog: product name, "Version 1.00.0000 Build 0000", maker and
+// licence.
 class TDlgInfo : public TLocalizerForm
 {
     Q_OBJECT
@@ -13,7 +14,9 @@ public:
     explicit TDlgInfo(QWidget *parent = nullptr);
 
     QString VersionText() const;
+    QString LicenceText() const;
 
 private:
     QLabel *m_version;
+    QLabel *m_licence;
 };

@@ -46,6 +46,7 @@ TEST(StartUpWindows, AboutShowsTheLongVersionInTheUsersLanguage)
     dialog.translateForm();
     EXPECT_EQ(dialog.VersionText(), QStringLiteral("Version 1.00.0000 Build 0000"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About"));
+    EXPECT_EQ(dialog.LicenceText(), QStringLiteral("© 2026 Korvalind. All rights reserved."));
 }
 
 TEST(StartUpWindows, AboutTextsAsDesignedAreTheGermanTable)

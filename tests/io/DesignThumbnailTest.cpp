@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 using namespace DesignFileFixture;
@@ -220,8 +222,12 @@ TEST_F(DesignThumbnailCache, ThePreviewIsCachedUntilTheFileChanges)
     ASSERT_TRUE(WriteAll(file, Bytes(*DiscWithBox())));
     QImage bitmap(180, 120, QImage::Format_RGB32);
     ASSERT_TRUE(DesignThumbnail(bitmap, file, m_cache));
-    // The square label fitted into 180 x 120 and centred.
-    EXPECT_EQ(ImageProbe::inkedBounds(bitmap).left(), 30);
+    // The square label fitted into 180 x 120 and centred: its round outline
+    // lies within a pixel of the 120 x 120 square at x = 30.
+    const QRect inked = ImageProbe::inkedBounds(bitmap);
+    EXPECT_NEAR(inked.left(), 30, 1);
+    EXPECT_NEAR(inked.right(), 149, 1);
+    EXPECT_LE(std::abs((inked.left() + inked.right()) - 179), 1);
     EXPECT_TRUE(IsRed(bitmap, 90, 31));
     QImage stored;
     ASSERT_TRUE(m_cache.ReadThumb(file, stored, QFileInfo(file).lastModified()));
