@@ -33,8 +33,9 @@ void keepPicture(QWidget &widget, const QString &name)
     ASSERT_FALSE(picture.isNull());
     EXPECT_GT(ImageProbe::inkedCount(picture), 0);
     const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
+    if (!folder.isEmpty() && QDir().mkpath(folder)) {
         EXPECT_TRUE(picture.save(folder + u'/' + name + QLatin1String(".png")));
+    }
 }
 
 TLinie &AddLine(DesignOnView &d, float width, TColor colour)
