@@ -2,7 +2,6 @@
 // (unless a test run asks for a real display) so widget and painter tests work
 // headless, and settings never touch the developer's own configuration.
 #include <QApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,7 +16,10 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
-    QStandardPaths::setTestModeEnabled(true);
+    // Not QStandardPaths' test mode: it puts every test process's settings in
+    // one shared ~/.qttest folder, where tests running in parallel overwrite
+    // each other's keys. The folders above belong to this process alone, and
+    // programs the tests start inherit them.
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
