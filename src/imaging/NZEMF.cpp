@@ -51,6 +51,34 @@ bool Finite(std::initializer_list<float> values)
     return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v) && std::abs(v) < 1e7f; });
 }
 
+// Object indexes above the signed range are kept out of the table by the
+// table's own bound.
+int ObjectIndex(quint32 index)
+{
+    return int(std::min<quint32>(index, 0x7FFFFFFF));
+}
+
+// Records that only set one value or one point of the device context, or
+// only call the device's path, a table line each, so that the switch below
+// keeps the records with more to decode.
+struct ValueRecord
+{
+    quint32 type;
+    void (TNZEMF::*set)(quint32);
+};
+
+struct PointRecord
+{
+    quint32 type;
+    void (TNZEMF::*set)(double, double);
+};
+
+struct PathRecord
+{
+    quint32 type;
+    void (TCanvas::*call)();
+};
+
 } // namespace
 
 // ------------------------------------------------------------------ loading
@@ -170,12 +198,7 @@ void TNZEMF::Draw(TCanvas &canvas, int cx, int cy, int w, int h, float angle)
 {
     if (m_data.isEmpty())
         return;
-    Reset();
-    DestLeft = cx - w / 2;
-    DestTop = cy - h / 2;
-    DestRight = cx + w / 2;
-    DestBottom = cy + h / 2;
-    Angle = angle;
+    PlaceAt(cx, cy, w, h, angle);
     SetSourceRect();
     // Enhanced metafiles are played with their world transform in force,
     // as the system's own playback does.
@@ -186,74 +209,89 @@ void TNZEMF::Draw(TCanvas &canvas, int cx, int cy, int w, int h, float angle)
     m_dataSize = m_data.size();
     m_objectCapacity = data.u16(56);
     UpdateTransform();
-    BeginPlayback(canvas);
-    try {
-        qint64 pos = 0;
-        while (data.fits(pos, 8)) {
-            const quint32 type = data.u32(pos);
-            const qint64 size = data.u32(pos + 4);
-            if (size < 8 || size > data.size() - pos)
-                break;
-            if (type == 14)
-                break;
-            PlayRecord(type, data.sub(pos, size));
-            pos += size;
-        }
-    } catch (...) {
-        EndPlayback();
-        throw;
+    Playback(canvas, [&] { Play(data); });
+}
+
+void TNZEMF::Play(const MetaBytes &data)
+{
+    qint64 pos = 0;
+    while (data.fits(pos, 8)) {
+        const quint32 type = data.u32(pos);
+        const qint64 size = data.u32(pos + 4);
+        if (size < 8 || size > data.size() - pos)
+            break;
+        if (type == 14)
+            break;
+        PlayRecord(type, data.sub(pos, size));
+        pos += size;
     }
-    EndPlayback();
 }
 
 void TNZEMF::PlayRecord(quint32 type, const MetaBytes &r)
 {
+    static constexpr ValueRecord kValueRecords[] = {
+        { 17, &TNZEMF::SetMapMode }, // SETMAPMODE
+        { 18, &TNZEMF::SetBackgroundMode }, // SETBKMODE
+        { 19, &TNZEMF::SetFillMode }, // SETPOLYFILLMODE
+        { 20, &TNZEMF::SetMixMode }, // SETROP2
+        { 21, &TNZEMF::SetStretchMode }, // SETSTRETCHBLTMODE
+        { 22, &TNZEMF::SetTextAlignment }, // SETTEXTALIGN
+        { 24, &TNZEMF::SetTextColor }, // SETTEXTCOLOR
+        { 25, &TNZEMF::SetBackgroundColor }, // SETBKCOLOR
+    };
+    static constexpr PointRecord kPointRecords[] = {
+        { 9, &TNZEMF::SetWindowExtent }, // SETWINDOWEXTEX
+        { 10, &TNZEMF::SetWindowOrigin }, // SETWINDOWORGEX
+        { 11, &TNZEMF::SetViewportExtent }, // SETVIEWPORTEXTEX
+        { 12, &TNZEMF::SetViewportOrigin }, // SETVIEWPORTORGEX
+        { 26, &TNZEMF::OffsetClip }, // OFFSETCLIPRGN
+        { 27, &TNZEMF::MoveTo }, // MOVETOEX
+        { 54, &TNZEMF::LineTo }, // LINETO
+    };
+    static constexpr PathRecord kPathRecords[] = {
+        { 59, &TCanvas::BeginPath }, // BEGINPATH
+        { 60, &TCanvas::EndPath }, // ENDPATH
+        { 61, &TCanvas::CloseFigure }, // CLOSEFIGURE
+        { 62, &TCanvas::FillPath }, // FILLPATH
+        { 63, &TCanvas::StrokeAndFillPath }, // STROKEANDFILLPATH
+        { 64, &TCanvas::StrokePath }, // STROKEPATH
+        { 68, &TCanvas::AbortPath }, // ABORTPATH
+    };
     TCanvas &canvas = Canvas();
     const qint64 n = r.size();
+    for (const ValueRecord &record : kValueRecords) {
+        if (record.type == type) {
+            if (n >= 12)
+                (this->*record.set)(r.u32(8));
+            return;
+        }
+    }
+    for (const PointRecord &record : kPointRecords) {
+        if (record.type == type) {
+            if (n >= 16)
+                (this->*record.set)(r.i32(8), r.i32(12));
+            return;
+        }
+    }
+    for (const PathRecord &record : kPathRecords) {
+        if (record.type == type) {
+            (canvas.*record.call)();
+            return;
+        }
+    }
     const auto rect = [&](auto draw) {
         if (n >= 24)
             draw(double(r.i32(8)), double(r.i32(12)), double(r.i32(16)), double(r.i32(20)));
     };
     switch (type) {
-    case 9: // SETWINDOWEXTEX
-    case 11: // SETVIEWPORTEXTEX
-        if (n >= 16 && r.i32(8) != 0 && r.i32(12) != 0) {
-            (type == 9 ? WindowExtX : ViewportExtX) = r.i32(8);
-            (type == 9 ? WindowExtY : ViewportExtY) = r.i32(12);
-            UpdateTransform();
-        }
-        break;
-    case 10: // SETWINDOWORGEX
-    case 12: // SETVIEWPORTORGEX
-        if (n >= 16) {
-            (type == 10 ? WindowOrgX : ViewportOrgX) = r.i32(8);
-            (type == 10 ? WindowOrgY : ViewportOrgY) = r.i32(12);
-            UpdateTransform();
-        }
-        break;
-    case 17: // SETMAPMODE
-        if (n >= 12) {
-            MapMode = int(r.u32(8));
-            UpdateTransform();
-        }
-        break;
     case 31: // SCALEVIEWPORTEXTEX
-    case 32: { // SCALEWINDOWEXTEX
-        if (n < 24)
-            break;
-        const double xNum = r.i32(8), xDenom = r.i32(12), yNum = r.i32(16), yDenom = r.i32(20);
-        if (xNum == 0 || xDenom == 0 || yNum == 0 || yDenom == 0)
-            break;
-        if (type == 32) {
-            WindowExtX = WindowExtX * xNum / xDenom;
-            WindowExtY = WindowExtY * yNum / yDenom;
-        } else {
-            ViewportExtX = ViewportExtX * xNum / xDenom;
-            ViewportExtY = ViewportExtY * yNum / yDenom;
-        }
-        UpdateTransform();
+        if (n >= 24)
+            ScaleViewportExtent(r.i32(8), r.i32(12), r.i32(16), r.i32(20));
         break;
-    }
+    case 32: // SCALEWINDOWEXTEX
+        if (n >= 24)
+            ScaleWindowExtent(r.i32(8), r.i32(12), r.i32(16), r.i32(20));
+        break;
     case 35: // SETWORLDTRANSFORM
     case 36: { // MODIFYWORLDTRANSFORM
         if (n < 32)
@@ -284,17 +322,6 @@ void TNZEMF::PlayRecord(quint32 type, const MetaBytes &r)
         UpdateTransform();
         break;
     }
-    case 27: // MOVETOEX
-    case 54: { // LINETO
-        if (n < 16)
-            break;
-        const QPoint to = MapPoint(r.i32(8), r.i32(12));
-        if (type == 54)
-            canvas.LineTo(to.x(), to.y());
-        else
-            canvas.MoveTo(to.x(), to.y());
-        break;
-    }
     case 15: { // SETPIXELV
         if (n < 20)
             break;
@@ -306,46 +333,6 @@ void TNZEMF::PlayRecord(quint32 type, const MetaBytes &r)
             canvas.SetPixel(at.x(), at.y(), color);
         else if (side <= MaxDeviceLength())
             canvas.FillRect(QRect(at.x() - side / 2, at.y() - side / 2, side, side), TBrush(color));
-        break;
-    }
-    case 18: // SETBKMODE
-        if (n >= 12)
-            canvas.SetBkMode(r.u32(8) == 2 ? TBackgroundMode::Opaque : TBackgroundMode::Transparent);
-        break;
-    case 19: // SETPOLYFILLMODE
-        if (n >= 12)
-            canvas.SetPolyFillMode(r.u32(8) == 2 ? TFillMode::Winding : TFillMode::Alternate);
-        break;
-    case 20: { // SETROP2
-        if (n < 12)
-            break;
-        const quint32 rop = r.u32(8);
-        canvas.Pen().setMode(rop == 7 ? TPenMode::Xor : rop == 10 ? TPenMode::NotXor : rop == 6 ? TPenMode::Not
-                                                                                              : TPenMode::Copy);
-        break;
-    }
-    case 21: // SETSTRETCHBLTMODE
-        if (n >= 12)
-            m_stretchMode = int(r.u32(8));
-        break;
-    case 22: // SETTEXTALIGN
-        if (n >= 12)
-            canvas.SetTextAlign(r.u32(8) & 0x1E);
-        break;
-    case 24: // SETTEXTCOLOR
-        if (n >= 12)
-            m_textColor = r.u32(8) & 0xFFFFFF;
-        break;
-    case 25: // SETBKCOLOR
-        if (n >= 12)
-            canvas.SetBkColor(r.u32(8) & 0xFFFFFF);
-        break;
-    case 26: { // OFFSETCLIPRGN: the offset is a distance
-        if (n < 16 || !m_clip)
-            break;
-        const QPoint by = MapLength(r.i32(8), r.i32(12));
-        m_clip = m_clip->translated(by.x(), by.y());
-        ApplyClip();
         break;
     }
     case 29: // EXCLUDECLIPRECT
@@ -366,42 +353,31 @@ void TNZEMF::PlayRecord(quint32 type, const MetaBytes &r)
         if (index & 0x80000000u)
             SelectStockObject(int(index & 0x7FFFFFFF));
         else
-            SelectObject(int(std::min<quint32>(index, 0x7FFFFFFF)));
+            SelectObject(ObjectIndex(index));
         break;
     }
     case 40: // DELETEOBJECT
         if (n >= 12)
-            DeleteObject(int(std::min<quint32>(r.u32(8), 0x7FFFFFFF)));
+            DeleteObject(ObjectIndex(r.u32(8)));
         break;
-    case 38: { // CREATEPEN
-        if (n < 28)
-            break;
-        MetaObject object;
-        object.kind = MetaObject::Kind::Pen;
-        object.pen = MakePen(int(r.u32(12)), r.i32(16), r.u32(24));
-        PutObject(int(std::min<quint32>(r.u32(8), 0x7FFFFFFF)), object);
+    case 38: // CREATEPEN
+        if (n >= 28)
+            PutObject(ObjectIndex(r.u32(8)), MetaObject::FromPen(MakePen(int(r.u32(12)), r.i32(16), r.u32(24))));
         break;
-    }
-    case 39: { // CREATEBRUSHINDIRECT
-        if (n < 24)
-            break;
-        MetaObject object;
-        object.kind = MetaObject::Kind::Brush;
-        object.brush = MakeBrush(int(r.u32(12)), r.u32(16), int(r.u32(20)));
-        PutObject(int(std::min<quint32>(r.u32(8), 0x7FFFFFFF)), object);
+    case 39: // CREATEBRUSHINDIRECT
+        if (n >= 24)
+            PutObject(ObjectIndex(r.u32(8)),
+                MetaObject::FromBrush(MakeBrush(int(r.u32(12)), r.u32(16), int(r.u32(20)))));
         break;
-    }
     case 95: { // EXTCREATEPEN
         if (n < 52)
             break;
-        MetaObject object;
-        object.kind = MetaObject::Kind::Pen;
         const quint32 style = r.u32(28);
         const bool geometric = (style & 0x000F0000) != 0;
-        object.pen = MakePen(int(style & 0x0F), geometric ? double(r.u32(32)) : 0.0, r.u32(40));
+        TPen pen = MakePen(int(style & 0x0F), geometric ? double(r.u32(32)) : 0.0, r.u32(40));
         if (r.u32(36) == 1)
-            object.pen.setStyle(TPenStyle::Clear);
-        PutObject(int(std::min<quint32>(r.u32(8), 0x7FFFFFFF)), object);
+            pen.setStyle(TPenStyle::Clear);
+        PutObject(ObjectIndex(r.u32(8)), MetaObject::FromPen(pen));
         break;
     }
     case 82: { // EXTCREATEFONTINDIRECTW
@@ -414,30 +390,20 @@ void TNZEMF::PlayRecord(quint32 type, const MetaBytes &r)
                 break;
             face.append(QChar(c));
         }
-        MetaObject object;
-        object.kind = MetaObject::Kind::Font;
-        object.font = MakeFont(face, r.i32(12), r.i32(16), r.i32(20), r.i32(24), r.i32(28), r.u8(32) != 0,
-            r.u8(33) != 0, r.u8(34) != 0, true);
-        PutObject(int(std::min<quint32>(r.u32(8), 0x7FFFFFFF)), object);
+        PutObject(ObjectIndex(r.u32(8)),
+            MetaObject::FromFont(MakeFont(face, r.i32(12), r.i32(16), r.i32(20), r.i32(24), r.i32(28),
+                r.u8(32) != 0, r.u8(33) != 0, r.u8(34) != 0, true)));
         break;
     }
     case 49: // CREATEPALETTE
         if (n >= 12)
-            PutObject(int(std::min<quint32>(r.u32(8), 0x7FFFFFFF)), MetaObject());
+            PutObject(ObjectIndex(r.u32(8)), MetaObject());
         break;
     case 93: // CREATEMONOBRUSH
-    case 94: { // CREATEDIBPATTERNBRUSHPT
-        if (n < 32)
-            break;
-        MetaObject object;
-        object.kind = MetaObject::Kind::Brush;
-        object.brush = TBrush(clBlack);
-        const QImage pattern = RecordImage(r, 16, 24);
-        if (!pattern.isNull() && pattern.width() <= 256 && pattern.height() <= 256)
-            object.brush.setBitmap(pattern);
-        PutObject(int(std::min<quint32>(r.u32(8), 0x7FFFFFFF)), object);
+    case 94: // CREATEDIBPATTERNBRUSHPT
+        if (n >= 32)
+            PutObject(ObjectIndex(r.u32(8)), MetaObject::FromBrush(MakePatternBrush(RecordImage(r, 16, 24))));
         break;
-    }
     case 42: // ELLIPSE
         rect([&](double l, double t, double rr, double b) { DrawEllipse(l, t, rr, b); });
         break;
@@ -458,33 +424,9 @@ void TNZEMF::PlayRecord(quint32 type, const MetaBytes &r)
         DrawArc(kind, r.i32(8), r.i32(12), r.i32(16), r.i32(20), r.i32(24), r.i32(28), r.i32(32), r.i32(36));
         break;
     }
-    case 53: { // EXTFLOODFILL
-        if (n < 24)
-            break;
-        const QPoint at = MapPoint(r.i32(8), r.i32(12));
-        canvas.ExtFloodFill(at.x(), at.y(), r.u32(16) & 0xFFFFFF, r.u32(20) == 1 ? TFloodFill::Surface : TFloodFill::Border);
-        break;
-    }
-    case 59: // BEGINPATH
-        canvas.BeginPath();
-        break;
-    case 60: // ENDPATH
-        canvas.EndPath();
-        break;
-    case 61: // CLOSEFIGURE
-        canvas.CloseFigure();
-        break;
-    case 62: // FILLPATH
-        canvas.FillPath();
-        break;
-    case 63: // STROKEANDFILLPATH
-        canvas.StrokeAndFillPath();
-        break;
-    case 64: // STROKEPATH
-        canvas.StrokePath();
-        break;
-    case 68: // ABORTPATH
-        canvas.AbortPath();
+    case 53: // EXTFLOODFILL
+        if (n >= 24)
+            FloodFill(r.i32(8), r.i32(12), r.u32(16), r.u32(20) == 1);
         break;
     case 67: // SELECTCLIPPATH
         if (n >= 12 && !canvas.isInPath())
@@ -571,31 +513,19 @@ void TNZEMF::PlayPoints(quint32 type, const MetaBytes &r)
     case 4:
         DrawPolyline(points);
         break;
-    case 5:
-    case 6: {
-        const QPoint from = canvas.penPosition();
+    case 5: {
         std::vector<QPoint> line;
-        if (kind == 5) {
-            QPoint start = from;
-            for (std::size_t i = 0; i + 2 < points.size(); i += 3) {
-                FlattenBezier(start, points[i], points[i + 1], points[i + 2], line);
-                start = points[i + 2];
-            }
-        } else {
-            line = points;
+        QPoint start = canvas.penPosition();
+        for (std::size_t i = 0; i + 2 < points.size(); i += 3) {
+            FlattenBezier(start, points[i], points[i + 1], points[i + 2], line);
+            start = points[i + 2];
         }
-        if (line.empty())
-            break;
-        if (canvas.isInPath()) {
-            for (const QPoint &p : line)
-                canvas.LineTo(p.x(), p.y());
-        } else {
-            line.insert(line.begin(), from);
-            canvas.Polyline(line);
-            canvas.MoveTo(line.back().x(), line.back().y());
-        }
+        DrawPolylineTo(std::move(line));
         break;
     }
+    case 6:
+        DrawPolylineTo(std::move(points));
+        break;
     default:
         break;
     }
@@ -641,7 +571,7 @@ void TNZEMF::PlayRegion(quint32 type, const MetaBytes &r)
     if (region.isEmpty())
         return;
     const auto brush = [&]() -> std::optional<TBrush> {
-        const auto it = m_objects.find(int(std::min<quint32>(r.u32(28), 0x7FFFFFFF)));
+        const auto it = m_objects.find(ObjectIndex(r.u32(28)));
         if (it == m_objects.end() || it->second.kind != MetaObject::Kind::Brush)
             return std::nullopt;
         return it->second.brush;
@@ -698,11 +628,6 @@ void TNZEMF::PlayBitmap(quint32 type, const MetaBytes &r)
     if (turn != 0 && !(halfTurnAllowed && turn == 180))
         return;
     TCanvas &canvas = Canvas();
-    const auto target = [&](double x, double y, double w, double h) {
-        const QPoint a = MapPoint(x, y);
-        const QPoint b = MapPoint(x + w, y + h);
-        return QRect(a.x(), a.y(), b.x() - a.x(), b.y() - a.y());
-    };
     const auto source = [](const QImage &image, int x, int y, int w, int h) {
         // Source rows of a DIB count from its bottom.
         if (w <= 0 || h <= 0)
@@ -719,7 +644,7 @@ void TNZEMF::PlayBitmap(quint32 type, const MetaBytes &r)
         const QImage image = RecordImage(r, 48, 56);
         if (image.isNull())
             return;
-        DrawImage(target(r.i32(24), r.i32(28), r.i32(72), r.i32(76)), image,
+        DrawImage(MapRect(r.i32(24), r.i32(28), r.i32(72), r.i32(76)), image,
             source(image, r.i32(32), r.i32(36), r.i32(40), r.i32(44)));
         break;
     }
@@ -727,7 +652,7 @@ void TNZEMF::PlayBitmap(quint32 type, const MetaBytes &r)
     case 77: { // STRETCHBLT
         if (r.size() < (type == 77 ? 108 : 100))
             return;
-        const QRect dest = target(r.i32(24), r.i32(28), r.i32(32), r.i32(36));
+        const QRect dest = MapRect(r.i32(24), r.i32(28), r.i32(32), r.i32(36));
         const quint32 rop = r.u32(40);
         const QImage image = RecordImage(r, 84, 92);
         if (image.isNull()) {
@@ -759,7 +684,7 @@ void TNZEMF::PlayBitmap(quint32 type, const MetaBytes &r)
             return;
         const int w = r.i32(40);
         const int h = r.i32(44);
-        DrawImage(target(r.i32(24), r.i32(28), w, h), image, source(image, r.i32(32), r.i32(36), w, h));
+        DrawImage(MapRect(r.i32(24), r.i32(28), w, h), image, source(image, r.i32(32), r.i32(36), w, h));
         break;
     }
     default:
@@ -787,17 +712,11 @@ void TNZEMF::PlayText(const MetaBytes &r, bool wide)
     // Advances: one per character, or x and y pairs (ETO_PDY).
     const qint64 stride = (options & 0x2000) ? 8 : 4;
     std::vector<int> advances;
-    if (advancesAt > 0 && r.fits(advancesAt, count * stride)) {
-        advances.reserve(std::size_t(count));
-        for (qint64 i = 0; i < count; ++i)
-            advances.push_back(MapLength(r.i32(advancesAt + stride * i), 0).x());
-    }
+    if (advancesAt > 0 && r.fits(advancesAt, count * stride))
+        advances = MapAdvances(count, [&](qint64 i) { return r.i32(advancesAt + stride * i); });
     QRect box;
-    if (options & (etoOpaque | etoClipped)) {
-        const QPoint a = MapPoint(r.i32(56), r.i32(60));
-        const QPoint b = MapPoint(r.i32(64), r.i32(68));
-        box = QRect(a, b - QPoint(1, 1)).normalized();
-    }
+    if (options & (etoOpaque | etoClipped))
+        box = MapTextBox(r.i32(56), r.i32(60), r.i32(64), r.i32(68));
     // The world transform's turn applies to the glyphs for the record only.
     TCanvas &canvas = Canvas();
     const TFont font = canvas.Font();

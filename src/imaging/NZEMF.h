@@ -26,6 +26,7 @@ public:
 private:
     void TakeBytes(const QByteArray &bytes);
     void SetSourceRect();
+    void Play(const MetaBytes &data);
     void PlayRecord(quint32 type, const MetaBytes &r);
     void PlayText(const MetaBytes &r, bool wide);
     void PlayBitmap(quint32 type, const MetaBytes &r);

@@ -65,6 +65,22 @@ double ColumnLength(const TMatrix3 &m, int column)
     return std::hypot(double(m.m[0][column]), double(m.m[1][column]));
 }
 
+void SetExtentOf(double &extX, double &extY, double x, double y)
+{
+    if (x == 0 || y == 0)
+        return;
+    extX = x;
+    extY = y;
+}
+
+void ScaleExtentOf(double &extX, double &extY, double xNum, double xDenom, double yNum, double yDenom)
+{
+    if (xNum == 0 || xDenom == 0 || yNum == 0 || yDenom == 0)
+        return;
+    extX = extX * xNum / xDenom;
+    extY = extY * yNum / yDenom;
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ mapping
@@ -86,6 +102,16 @@ void TCustomNZMetaFile::Reset()
     ViewportScaleX = ViewportScaleY = WindowScaleX = WindowScaleY = 1;
     World = IdentityMatrix3;
     GraphicsMode = 1;
+}
+
+void TCustomNZMetaFile::PlaceAt(int cx, int cy, int w, int h, float angle)
+{
+    Reset();
+    DestLeft = cx - w / 2;
+    DestTop = cy - h / 2;
+    DestRight = cx + w / 2;
+    DestBottom = cy + h / 2;
+    Angle = angle;
 }
 
 void TCustomNZMetaFile::UpdateTransform()
@@ -204,6 +230,125 @@ int TCustomNZMetaFile::MaxDeviceLength() const
     return int(std::min<qint64>(side * 4 + 256, 1 << 20));
 }
 
+// ------------------------------------------------------- mapping records
+
+void TCustomNZMetaFile::SetMapMode(quint32 mode)
+{
+    MapMode = int(mode);
+    UpdateTransform();
+}
+
+void TCustomNZMetaFile::SetWindowOrigin(double x, double y)
+{
+    WindowOrgX = x;
+    WindowOrgY = y;
+    UpdateTransform();
+}
+
+void TCustomNZMetaFile::SetViewportOrigin(double x, double y)
+{
+    ViewportOrgX = x;
+    ViewportOrgY = y;
+    UpdateTransform();
+}
+
+void TCustomNZMetaFile::OffsetWindowOrigin(double dx, double dy)
+{
+    SetWindowOrigin(WindowOrgX + dx, WindowOrgY + dy);
+}
+
+void TCustomNZMetaFile::OffsetViewportOrigin(double dx, double dy)
+{
+    SetViewportOrigin(ViewportOrgX + dx, ViewportOrgY + dy);
+}
+
+void TCustomNZMetaFile::SetWindowExtent(double x, double y)
+{
+    SetExtentOf(WindowExtX, WindowExtY, x, y);
+    UpdateTransform();
+}
+
+void TCustomNZMetaFile::SetViewportExtent(double x, double y)
+{
+    SetExtentOf(ViewportExtX, ViewportExtY, x, y);
+    UpdateTransform();
+}
+
+void TCustomNZMetaFile::ScaleWindowExtent(double xNum, double xDenom, double yNum, double yDenom)
+{
+    ScaleExtentOf(WindowExtX, WindowExtY, xNum, xDenom, yNum, yDenom);
+    UpdateTransform();
+}
+
+void TCustomNZMetaFile::ScaleViewportExtent(double xNum, double xDenom, double yNum, double yDenom)
+{
+    ScaleExtentOf(ViewportExtX, ViewportExtY, xNum, xDenom, yNum, yDenom);
+    UpdateTransform();
+}
+
+// ------------------------------------------------- device-context records
+
+void TCustomNZMetaFile::SetBackgroundMode(quint32 mode)
+{
+    Canvas().SetBkMode(mode == 2 ? TBackgroundMode::Opaque : TBackgroundMode::Transparent);
+}
+
+void TCustomNZMetaFile::SetFillMode(quint32 mode)
+{
+    Canvas().SetPolyFillMode(mode == 2 ? TFillMode::Winding : TFillMode::Alternate);
+}
+
+void TCustomNZMetaFile::SetMixMode(quint32 rop2)
+{
+    // Copy, invert, XOR and not-XOR are what the device draws; the other
+    // mixes draw as copy.
+    const TPenMode mode = rop2 == 7 ? TPenMode::Xor
+        : rop2 == 10                ? TPenMode::NotXor
+        : rop2 == 6                 ? TPenMode::Not
+                                    : TPenMode::Copy;
+    Canvas().Pen().setMode(mode);
+}
+
+void TCustomNZMetaFile::SetStretchMode(quint32 mode)
+{
+    m_stretchMode = int(mode);
+}
+
+void TCustomNZMetaFile::SetTextAlignment(quint32 align)
+{
+    // The reference-point bits only: text never moves the current position
+    // here, and the reading order is the text's own.
+    Canvas().SetTextAlign(align & 0x1E);
+}
+
+void TCustomNZMetaFile::SetTextColor(quint32 color)
+{
+    m_textColor = color & 0xFFFFFF;
+}
+
+void TCustomNZMetaFile::SetBackgroundColor(quint32 color)
+{
+    Canvas().SetBkColor(color & 0xFFFFFF);
+}
+
+void TCustomNZMetaFile::MoveTo(double x, double y)
+{
+    const QPoint to = MapPoint(x, y);
+    Canvas().MoveTo(to.x(), to.y());
+}
+
+void TCustomNZMetaFile::LineTo(double x, double y)
+{
+    const QPoint to = MapPoint(x, y);
+    Canvas().LineTo(to.x(), to.y());
+}
+
+void TCustomNZMetaFile::FloodFill(double x, double y, quint32 color, bool surface)
+{
+    const QPoint at = MapPoint(x, y);
+    Canvas().ExtFloodFill(at.x(), at.y(), color & 0xFFFFFF, surface ? TFloodFill::Surface : TFloodFill::Border);
+}
+
 // ------------------------------------------------------------ the interface
 
 void TCustomNZMetaFile::LoadFromStream(QIODevice &, qint64)
@@ -300,6 +445,30 @@ void TCustomNZMetaFile::EndPlayback()
 }
 
 // ------------------------------------------------------------------ objects
+
+TCustomNZMetaFile::MetaObject TCustomNZMetaFile::MetaObject::FromPen(TPen pen)
+{
+    MetaObject object;
+    object.kind = Kind::Pen;
+    object.pen = std::move(pen);
+    return object;
+}
+
+TCustomNZMetaFile::MetaObject TCustomNZMetaFile::MetaObject::FromBrush(TBrush brush)
+{
+    MetaObject object;
+    object.kind = Kind::Brush;
+    object.brush = std::move(brush);
+    return object;
+}
+
+TCustomNZMetaFile::MetaObject TCustomNZMetaFile::MetaObject::FromFont(TFont font)
+{
+    MetaObject object;
+    object.kind = Kind::Font;
+    object.font = std::move(font);
+    return object;
+}
 
 void TCustomNZMetaFile::PutObject(int index, MetaObject object)
 {
@@ -474,6 +643,15 @@ void TCustomNZMetaFile::ClipToRegion(const Region &region, TRegionCombine how)
     ApplyClip();
 }
 
+void TCustomNZMetaFile::OffsetClip(double dx, double dy)
+{
+    if (!m_clip)
+        return;
+    const QPoint by = MapLength(dx, dy);
+    m_clip = m_clip->translated(by.x(), by.y());
+    ApplyClip();
+}
+
 QRect TCustomNZMetaFile::DeviceBounds() const
 {
     if (!m_canvas)
@@ -552,6 +730,15 @@ TBrush TCustomNZMetaFile::MakeBrush(int style, TColor color, int hatch) const
     default:
         return TBrush(color & 0xFFFFFF);
     }
+}
+
+TBrush TCustomNZMetaFile::MakePatternBrush(const QImage &pattern)
+{
+    // Brush patterns are small tiles: a larger one is taken for damage.
+    TBrush brush(clBlack);
+    if (!pattern.isNull() && pattern.width() <= 256 && pattern.height() <= 256)
+        brush.setBitmap(pattern);
+    return brush;
 }
 
 TFont TCustomNZMetaFile::MakeFont(const QString &name, double height, double width, int escapement,
@@ -729,19 +916,10 @@ void TCustomNZMetaFile::DrawArc(ArcKind kind, double left, double top, double ri
     case ArcKind::Arc:
         canvas.Polyline(points);
         break;
-    case ArcKind::ArcTo: {
+    case ArcKind::ArcTo:
         std::reverse(points.begin(), points.end());
-        const QPoint from = canvas.penPosition();
-        if (canvas.isInPath()) {
-            for (const QPoint &p : points)
-                canvas.LineTo(p.x(), p.y());
-        } else {
-            points.insert(points.begin(), from);
-            canvas.Polyline(points);
-            canvas.MoveTo(points.back().x(), points.back().y());
-        }
+        DrawPolylineTo(std::move(points));
         break;
-    }
     case ArcKind::Chord:
         DrawPolygon(points);
         break;
@@ -762,6 +940,21 @@ void TCustomNZMetaFile::DrawPolygon(const std::vector<QPoint> &points)
 void TCustomNZMetaFile::DrawPolyline(const std::vector<QPoint> &points)
 {
     Canvas().Polyline(points);
+}
+
+void TCustomNZMetaFile::DrawPolylineTo(std::vector<QPoint> points)
+{
+    if (points.empty())
+        return;
+    TCanvas &canvas = Canvas();
+    if (canvas.isInPath()) {
+        for (const QPoint &p : points)
+            canvas.LineTo(p.x(), p.y());
+        return;
+    }
+    points.insert(points.begin(), canvas.penPosition());
+    canvas.Polyline(points);
+    canvas.MoveTo(points.back().x(), points.back().y());
 }
 
 void TCustomNZMetaFile::DrawText(double x, double y, const QString &text, unsigned options, const QRect &rect,
@@ -785,4 +978,19 @@ void TCustomNZMetaFile::DrawImage(const QRect &target, const QImage &image, cons
     if (std::abs(target.width()) > limit || std::abs(target.height()) > limit)
         return;
     Canvas().StretchDIBits(target, image, source);
+}
+
+QRect TCustomNZMetaFile::MapRect(double x, double y, double w, double h) const
+{
+    const QPoint a = MapPoint(x, y);
+    const QPoint b = MapPoint(x + w, y + h);
+    return QRect(a.x(), a.y(), b.x() - a.x(), b.y() - a.y());
+}
+
+QRect TCustomNZMetaFile::MapTextBox(double left, double top, double right, double bottom) const
+{
+    // The box's right and bottom edges lie outside it.
+    const QPoint a = MapPoint(left, top);
+    const QPoint b = MapPoint(right, bottom);
+    return QRect(a, b - QPoint(1, 1)).normalized();
 }

@@ -152,6 +152,10 @@ protected:
         TBrush brush;
         TFont font;
         Region region;
+
+        static MetaObject FromPen(TPen pen);
+        static MetaObject FromBrush(TBrush brush);
+        static MetaObject FromFont(TFont font);
     };
 
     // What save-DC keeps of the device context.
@@ -172,10 +176,55 @@ protected:
         TMatrix3 world = IdentityMatrix3;
     };
 
+    // Resets the mapping and places the picture centred on (cx, cy), w x h
+    // device pixels large, turned by |angle| degrees: what Draw starts with.
+    void PlaceAt(int cx, int cy, int w, int h, float angle);
+
     // --- playback, valid between BeginPlayback and EndPlayback ---------------
     void BeginPlayback(TCanvas &canvas);
     void EndPlayback();
+    // Runs |records| between BeginPlayback and EndPlayback; the canvas is
+    // put back when a record throws as well.
+    template <typename Records>
+    void Playback(TCanvas &canvas, Records records)
+    {
+        BeginPlayback(canvas);
+        try {
+            records();
+        } catch (...) {
+            EndPlayback();
+            throw;
+        }
+        EndPlayback();
+    }
     TCanvas &Canvas() { return *m_canvas; }
+
+    // What the records of both formats do, given their decoded values. The
+    // players only read their own field widths and orders.
+    void SetMapMode(quint32 mode);
+    void SetWindowOrigin(double x, double y);
+    void SetViewportOrigin(double x, double y);
+    void OffsetWindowOrigin(double dx, double dy);
+    void OffsetViewportOrigin(double dx, double dy);
+    // An extent with a zero side, or a scale with a zero numerator or
+    // denominator, is ignored: the mapping would divide by zero or collapse.
+    void SetWindowExtent(double x, double y);
+    void SetViewportExtent(double x, double y);
+    void ScaleWindowExtent(double xNum, double xDenom, double yNum, double yDenom);
+    void ScaleViewportExtent(double xNum, double xDenom, double yNum, double yDenom);
+
+    // Device-context values as both formats code them.
+    void SetBackgroundMode(quint32 mode); // 2 opaque, anything else transparent
+    void SetFillMode(quint32 mode); // 2 winding, anything else alternate
+    void SetMixMode(quint32 rop2);
+    void SetStretchMode(quint32 mode);
+    void SetTextAlignment(quint32 align);
+    void SetTextColor(quint32 color);
+    void SetBackgroundColor(quint32 color);
+
+    void MoveTo(double x, double y);
+    void LineTo(double x, double y);
+    void FloodFill(double x, double y, quint32 color, bool surface);
 
     std::map<int, MetaObject> m_objects;
     // Slots below m_objectCapacity are the table; the players decide how it grows.
@@ -196,6 +245,8 @@ protected:
     // Combines the picture's clip with the polygon of a logical rectangle.
     void ClipToRect(double left, double top, double right, double bottom, bool exclude);
     void ClipToRegion(const Region &region, TRegionCombine how);
+    // Moves the picture's clip by a logical distance.
+    void OffsetClip(double dx, double dy);
     // A region of logical rectangles mapped to the device.
     Region RectsRegion(const std::vector<QRectF> &rects) const;
     // The canvas's device rectangle in device pixels; null without a canvas.
@@ -204,6 +255,8 @@ protected:
     // Pens and fonts mapped to the device.
     TPen MakePen(int style, double width, TColor color) const;
     TBrush MakeBrush(int style, TColor color, int hatch) const;
+    // A brush of a DIB pattern; black when the pattern is missing or too large.
+    static TBrush MakePatternBrush(const QImage &pattern);
     // |height| and |width| logical; escapement and orientation in tenths.
     TFont MakeFont(const QString &name, double height, double width, int escapement, int orientation,
         int weight, bool italic, bool underline, bool strikeOut, bool wide);
@@ -217,11 +270,29 @@ protected:
         double x2, double y2);
     void DrawPolygon(const std::vector<QPoint> &points);
     void DrawPolyline(const std::vector<QPoint> &points);
+    // Lines from the pen position through the device points, which leave
+    // the pen at the last one; inside a path they continue its figure.
+    void DrawPolylineTo(std::vector<QPoint> points);
     void DrawText(double x, double y, const QString &text, unsigned options, const QRect &rect,
         const std::vector<int> &advances);
     // Draws |image| into the device rectangle; false when the turn does not
     // allow it.
     void DrawImage(const QRect &target, const QImage &image, const QRect &source);
+    // The device rectangle of a logical corner and size: negative sizes
+    // stay negative, so that a picture drawn into it is mirrored.
+    QRect MapRect(double x, double y, double w, double h) const;
+    // The device box of a text record's opaque or clipping rectangle.
+    QRect MapTextBox(double left, double top, double right, double bottom) const;
+    // Device advances of |count| characters; |logical(i)| reads the i-th.
+    template <typename Read>
+    std::vector<int> MapAdvances(qint64 count, Read logical) const
+    {
+        std::vector<int> advances;
+        advances.reserve(std::size_t(count));
+        for (qint64 i = 0; i < count; ++i)
+            advances.push_back(MapLength(logical(i), 0).x());
+        return advances;
+    }
     // A device point of the logical arc: flattened points of the ellipse.
     std::vector<QPoint> ArcPoints(double cx, double cy, double rx, double ry, double from, double sweep) const;
     // The turn of the destination is a multiple of 360 degrees.

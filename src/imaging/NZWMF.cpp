@@ -178,6 +178,43 @@ QImage MetaDibImage(const MetaBytes &info, const MetaBytes &bits)
     return topDown ? image.mirrored(false, true) : image;
 }
 
+namespace {
+
+// The image of a packed DIB: its header, colour table or bit-field masks,
+// then its bits.
+QImage PackedDibImage(const MetaBytes &dib)
+{
+    const qint64 headerSize = dib.u32(0);
+    if (headerSize < BitmapInfoHeader::Size || !dib.fits(0, headerSize))
+        return {};
+    const auto header = BitmapInfoHeader::read(QByteArrayView(dib.at(0), BitmapInfoHeader::Size));
+    if (!header)
+        return {};
+    qint64 table = header->colorTableBytes();
+    if (header->biCompression == 3)
+        table = 12;
+    const qint64 bitsAt = headerSize + table;
+    return MetaDibImage(dib, dib.sub(bitsAt, dib.size() - bitsAt));
+}
+
+// Records that only set one value or one point of the device context, a
+// table line each, so that the switch below keeps the records with more to
+// decode.
+struct ValueRecord
+{
+    int function;
+    qint64 bytes; // 2 or 4
+    void (TNZWMF::*set)(quint32);
+};
+
+struct PointRecord
+{
+    int function;
+    void (TNZWMF::*set)(double, double);
+};
+
+} // namespace
+
 // ------------------------------------------------------------------ loading
 
 int TNZWMF::Height() const
@@ -260,12 +297,7 @@ void TNZWMF::Draw(TCanvas &canvas, int cx, int cy, int w, int h, float angle)
 {
     if (m_data.isEmpty())
         return;
-    Reset();
-    DestLeft = cx - w / 2;
-    DestTop = cy - h / 2;
-    DestRight = cx + w / 2;
-    DestBottom = cy + h / 2;
-    Angle = angle;
+    PlaceAt(cx, cy, w, h, angle);
     // The picture's window starts as its bounds and maps onto a device of
     // the bounds' size; its own window records replace it.
     const int bw = m_bounds.right() - m_bounds.left();
@@ -291,14 +323,7 @@ void TNZWMF::Draw(TCanvas &canvas, int cx, int cy, int w, int h, float angle)
     m_nextSlot = 0;
     m_freeSlots.clear();
     UpdateTransform();
-    BeginPlayback(canvas);
-    try {
-        Play(data);
-    } catch (...) {
-        EndPlayback();
-        throw;
-    }
-    EndPlayback();
+    Playback(canvas, [&] { Play(data); });
     m_freeSlots.clear();
 }
 
@@ -349,40 +374,68 @@ void TNZWMF::RemoveObject(int index)
     m_freeSlots.insert(index);
 }
 
-void TNZWMF::DrawDib(const MetaBytes &dib, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc,
-    int wSrc, int hSrc)
+// The DIB records keep their fields just before the DIB, last first:
+// destination x, y, width and height, source x and y, then for stretched
+// copies the source width and height.
+void TNZWMF::PlayDib(const MetaBytes &p, qint64 dibAt, bool stretched)
 {
     // Pictures cannot be turned: upright only.
-    if (!Upright())
+    if (p.size() <= dibAt + 6 || !Upright())
         return;
-    const MetaBytes info = dib;
-    const qint64 headerSize = info.u32(0);
-    if (headerSize < BitmapInfoHeader::Size || !dib.fits(0, headerSize))
-        return;
-    auto header = BitmapInfoHeader::read(QByteArrayView(dib.at(0), BitmapInfoHeader::Size));
-    if (!header)
-        return;
-    qint64 table = header->colorTableBytes();
-    if (header->biCompression == 3)
-        table = 12;
-    const qint64 bitsAt = headerSize + table;
-    const QImage image = MetaDibImage(info, dib.sub(bitsAt, dib.size() - bitsAt));
+    const QImage image = PackedDibImage(p.sub(dibAt, p.size() - dibAt));
     if (image.isNull())
         return;
-    const QPoint a = MapPoint(xDest, yDest);
-    const QPoint b = MapPoint(double(xDest) + wDest, double(yDest) + hDest);
+    const auto field = [&](int i) { return int(p.i16(dibAt - 2 * (i + 1))); };
+    const int wDest = field(2);
+    const int hDest = field(3);
+    const int wSrc = stretched ? field(6) : wDest;
+    const int hSrc = stretched ? field(7) : hDest;
     // DIB source rows count from the bottom.
-    QRect source(xSrc, image.height() - ySrc - hSrc, wSrc, hSrc);
+    QRect source(field(4), image.height() - field(5) - hSrc, wSrc, hSrc);
     if (wSrc == 0 || hSrc == 0)
         source = QRect();
-    DrawImage(QRect(a.x(), a.y(), b.x() - a.x(), b.y() - a.y()), image, source);
+    DrawImage(MapRect(field(0), field(1), wDest, hDest), image, source);
 }
 
 void TNZWMF::PlayRecord(int function, const MetaBytes &p)
 {
+    static constexpr ValueRecord kValueRecords[] = {
+        { 0x0102, 2, &TNZWMF::SetBackgroundMode }, // SETBKMODE
+        { 0x0103, 2, &TNZWMF::SetMapMode }, // SETMAPMODE
+        { 0x0104, 2, &TNZWMF::SetMixMode }, // SETROP2
+        { 0x0106, 2, &TNZWMF::SetFillMode }, // SETPOLYFILLMODE
+        { 0x0107, 2, &TNZWMF::SetStretchMode }, // SETSTRETCHBLTMODE
+        { 0x012E, 2, &TNZWMF::SetTextAlignment }, // SETTEXTALIGN
+        { 0x0201, 4, &TNZWMF::SetBackgroundColor }, // SETBKCOLOR
+        { 0x0209, 4, &TNZWMF::SetTextColor }, // SETTEXTCOLOR
+    };
+    // Their points are stored y first.
+    static constexpr PointRecord kPointRecords[] = {
+        { 0x020B, &TNZWMF::SetWindowOrigin }, // SETWINDOWORG
+        { 0x020C, &TNZWMF::SetWindowExtent }, // SETWINDOWEXT
+        { 0x020D, &TNZWMF::SetViewportOrigin }, // SETVIEWPORTORG
+        { 0x020E, &TNZWMF::SetViewportExtent }, // SETVIEWPORTEXT
+        { 0x020F, &TNZWMF::OffsetWindowOrigin }, // OFFSETWINDOWORG
+        { 0x0211, &TNZWMF::OffsetViewportOrigin }, // OFFSETVIEWPORTORG
+        { 0x0213, &TNZWMF::LineTo }, // LINETO
+        { 0x0214, &TNZWMF::MoveTo }, // MOVETO
+    };
     TCanvas &canvas = Canvas();
     const qint64 n = p.size();
-    const auto point = [&p](qint64 at) { return QPointF(p.i16(at), p.i16(at + 2)); };
+    for (const ValueRecord &record : kValueRecords) {
+        if (record.function == function) {
+            if (n >= record.bytes)
+                (this->*record.set)(record.bytes == 2 ? p.u16(0) : p.u32(0));
+            return;
+        }
+    }
+    for (const PointRecord &record : kPointRecords) {
+        if (record.function == function) {
+            if (n >= 4)
+                (this->*record.set)(p.i16(2), p.i16(0));
+            return;
+        }
+    }
     const auto points = [&](qint64 at, qint64 count) {
         std::vector<QPoint> out;
         if (count <= 0 || !p.fits(at, count * 4))
@@ -400,119 +453,18 @@ void TNZWMF::PlayRecord(int function, const MetaBytes &p)
         if (n >= 2)
             RestoreDC(p.i16(0));
         break;
-    case 0x0102: // SETBKMODE
-        if (n >= 2)
-            canvas.SetBkMode(p.u16(0) == 2 ? TBackgroundMode::Opaque : TBackgroundMode::Transparent);
-        break;
-    case 0x0103: // SETMAPMODE
-        if (n >= 2) {
-            MapMode = p.u16(0);
-            UpdateTransform();
-        }
-        break;
-    case 0x0104: { // SETROP2
-        if (n < 2)
-            break;
-        const int rop = p.u16(0);
-        canvas.Pen().setMode(rop == 7 ? TPenMode::Xor : rop == 10 ? TPenMode::NotXor : rop == 6 ? TPenMode::Not
-                                                                                              : TPenMode::Copy);
-        break;
-    }
-    case 0x0106: // SETPOLYFILLMODE
-        if (n >= 2)
-            canvas.SetPolyFillMode(p.u16(0) == 2 ? TFillMode::Winding : TFillMode::Alternate);
-        break;
-    case 0x0107: // SETSTRETCHBLTMODE
-        if (n >= 2)
-            m_stretchMode = p.u16(0);
-        break;
-    case 0x012E: // SETTEXTALIGN
-        if (n >= 2)
-            canvas.SetTextAlign(p.u16(0) & 0x1E);
-        break;
-    case 0x0201: // SETBKCOLOR
-        if (n >= 4)
-            canvas.SetBkColor(p.u32(0) & 0xFFFFFF);
-        break;
-    case 0x0209: // SETTEXTCOLOR
-        if (n >= 4)
-            m_textColor = p.u32(0) & 0xFFFFFF;
-        break;
     case 0x020A: // SETTEXTJUSTIFICATION
         if (n >= 4)
             canvas.SetTextJustification(p.i16(2), p.i16(0));
         break;
-    case 0x020B: // SETWINDOWORG
-    case 0x020C: // SETWINDOWEXT
-    case 0x020D: // SETVIEWPORTORG
-    case 0x020E: // SETVIEWPORTEXT
-    case 0x020F: // OFFSETWINDOWORG
-    case 0x0211: { // OFFSETVIEWPORTORG
-        if (n < 4)
-            break;
-        const double y = p.i16(0);
-        const double x = p.i16(2);
-        switch (function) {
-        case 0x020B:
-            WindowOrgX = x;
-            WindowOrgY = y;
-            break;
-        case 0x020C:
-            if (x != 0 && y != 0) {
-                WindowExtX = x;
-                WindowExtY = y;
-            }
-            break;
-        case 0x020D:
-            ViewportOrgX = x;
-            ViewportOrgY = y;
-            break;
-        case 0x020E:
-            if (x != 0 && y != 0) {
-                ViewportExtX = x;
-                ViewportExtY = y;
-            }
-            break;
-        case 0x020F:
-            WindowOrgX += x;
-            WindowOrgY += y;
-            break;
-        default:
-            ViewportOrgX += x;
-            ViewportOrgY += y;
-            break;
-        }
-        UpdateTransform();
-        break;
-    }
     case 0x0410: // SCALEWINDOWEXT
-    case 0x0412: { // SCALEVIEWPORTEXT
-        if (n < 8)
-            break;
-        const double yDenom = p.i16(0), yNum = p.i16(2), xDenom = p.i16(4), xNum = p.i16(6);
-        if (xDenom == 0 || yDenom == 0 || xNum == 0 || yNum == 0)
-            break;
-        if (function == 0x0410) {
-            WindowExtX = WindowExtX * xNum / xDenom;
-            WindowExtY = WindowExtY * yNum / yDenom;
-        } else {
-            ViewportExtX = ViewportExtX * xNum / xDenom;
-            ViewportExtY = ViewportExtY * yNum / yDenom;
-        }
-        UpdateTransform();
+        if (n >= 8)
+            ScaleWindowExtent(p.i16(6), p.i16(4), p.i16(2), p.i16(0));
         break;
-    }
-    case 0x0213: // LINETO
-    case 0x0214: { // MOVETO
-        if (n < 4)
-            break;
-        const QPoint to = MapPoint(p.i16(2), p.i16(0));
-        if (function == 0x0213)
-            canvas.LineTo(to.x(), to.y());
-        else
-            canvas.MoveTo(to.x(), to.y());
+    case 0x0412: // SCALEVIEWPORTEXT
+        if (n >= 8)
+            ScaleViewportExtent(p.i16(6), p.i16(4), p.i16(2), p.i16(0));
         break;
-    }
     case 0x012D: // SELECTOBJECT
         if (n >= 2)
             SelectObject(p.u16(0));
@@ -528,30 +480,16 @@ void TNZWMF::PlayRecord(int function, const MetaBytes &p)
     case 0x01F9: // CREATEPATTERNBRUSH
         AddObject(MetaObject());
         break;
-    case 0x00F8: { // CREATEBRUSH
-        MetaObject object;
-        object.kind = MetaObject::Kind::Brush;
-        object.brush = TBrush(p.u32(0) & 0xFFFFFF);
-        AddObject(object);
+    case 0x00F8: // CREATEBRUSH
+        AddObject(MetaObject::FromBrush(TBrush(p.u32(0) & 0xFFFFFF)));
         break;
-    }
-    case 0x02FA: { // CREATEPENINDIRECT
-        MetaObject object;
-        object.kind = MetaObject::Kind::Pen;
-        object.pen = MakePen(p.u16(0), p.i16(2), p.u32(6));
-        AddObject(object);
+    case 0x02FA: // CREATEPENINDIRECT
+        AddObject(MetaObject::FromPen(MakePen(p.u16(0), p.i16(2), p.u32(6))));
         break;
-    }
-    case 0x02FC: { // CREATEBRUSHINDIRECT
-        MetaObject object;
-        object.kind = MetaObject::Kind::Brush;
-        object.brush = MakeBrush(p.u16(0), p.u32(2), p.u16(6));
-        AddObject(object);
+    case 0x02FC: // CREATEBRUSHINDIRECT
+        AddObject(MetaObject::FromBrush(MakeBrush(p.u16(0), p.u32(2), p.u16(6))));
         break;
-    }
     case 0x0142: { // DIBCREATEPATTERNBRUSH
-        MetaObject object;
-        object.kind = MetaObject::Kind::Brush;
         const MetaBytes dib = p.sub(4, n - 4);
         const auto header = BitmapInfoHeader::read(QByteArrayView(dib.at(0), dib.fits(0, 40) ? 40 : 0));
         QImage pattern;
@@ -559,32 +497,23 @@ void TNZWMF::PlayRecord(int function, const MetaBytes &p)
             const qint64 bitsAt = qint64(dib.u32(0)) + header->colorTableBytes();
             pattern = MetaDibImage(dib, dib.sub(bitsAt, dib.size() - bitsAt));
         }
-        object.brush = TBrush(clBlack);
-        if (!pattern.isNull() && pattern.width() <= 256 && pattern.height() <= 256)
-            object.brush.setBitmap(pattern);
-        AddObject(object);
+        AddObject(MetaObject::FromBrush(MakePatternBrush(pattern)));
         break;
     }
     case 0x02FB: { // CREATEFONTINDIRECT
-        MetaObject object;
-        object.kind = MetaObject::Kind::Font;
         QByteArray face;
         for (qint64 i = 18; i < std::min<qint64>(n, 18 + 32) && p.u8(i) != 0; ++i)
             face.append(char(p.u8(i)));
-        object.font = MakeFont(Cp1252::toUnicode(face), p.i16(0), p.i16(2), p.i16(4), p.i16(6), p.i16(8),
-            p.u8(10) != 0, p.u8(11) != 0, p.u8(12) != 0, false);
-        AddObject(object);
+        AddObject(MetaObject::FromFont(MakeFont(Cp1252::toUnicode(face), p.i16(0), p.i16(2), p.i16(4), p.i16(6),
+            p.i16(8), p.u8(10) != 0, p.u8(11) != 0, p.u8(12) != 0, false)));
         break;
     }
     case 0x0324: // POLYGON
-    case 0x0325: { // POLYLINE
-        const std::vector<QPoint> pts = points(2, p.i16(0));
-        if (function == 0x0324)
-            DrawPolygon(pts);
-        else
-            DrawPolyline(pts);
+        DrawPolygon(points(2, p.i16(0)));
         break;
-    }
+    case 0x0325: // POLYLINE
+        DrawPolyline(points(2, p.i16(0)));
+        break;
     case 0x0538: { // POLYPOLYGON
         const qint64 polygons = p.u16(0);
         if (!p.fits(2, polygons * 2))
@@ -636,15 +565,13 @@ void TNZWMF::PlayRecord(int function, const MetaBytes &p)
         break;
     }
     case 0x0419: // FLOODFILL
-    case 0x0548: { // EXTFLOODFILL
-        const qint64 shift = function == 0x0548 ? 2 : 0;
-        if (n < 8 + shift)
-            break;
-        const QPoint at = MapPoint(p.i16(shift + 6), p.i16(shift + 4));
-        const bool surface = function == 0x0548 && p.u16(0) == 1;
-        canvas.ExtFloodFill(at.x(), at.y(), p.u32(shift) & 0xFFFFFF, surface ? TFloodFill::Surface : TFloodFill::Border);
+        if (n >= 8)
+            FloodFill(p.i16(6), p.i16(4), p.u32(0), false);
         break;
-    }
+    case 0x0548: // EXTFLOODFILL
+        if (n >= 10)
+            FloodFill(p.i16(8), p.i16(6), p.u32(2), p.u16(0) == 1);
+        break;
     case 0x0521: { // TEXTOUT
         const qint64 count = p.i16(0);
         if (count <= 0 || !p.fits(2, count))
@@ -668,9 +595,7 @@ void TNZWMF::PlayRecord(int function, const MetaBytes &p)
         if (options & (etoOpaque | etoClipped)) {
             if (!p.fits(8, 8))
                 break;
-            const QPoint a = MapPoint(p.i16(8), p.i16(10));
-            const QPoint b = MapPoint(p.i16(12), p.i16(14));
-            rect = QRect(a, b - QPoint(1, 1)).normalized();
+            rect = MapTextBox(p.i16(8), p.i16(10), p.i16(12), p.i16(14));
             at = 16;
         }
         if (count < 0 || !p.fits(at, count))
@@ -678,28 +603,19 @@ void TNZWMF::PlayRecord(int function, const MetaBytes &p)
         const QString text = Cp1252::toUnicode(QByteArray(p.at(at), count));
         at += (count + 1) & ~qint64(1);
         std::vector<int> advances;
-        if (count > 0 && p.fits(at, count * 2)) {
-            advances.reserve(std::size_t(count));
-            for (qint64 i = 0; i < count; ++i)
-                advances.push_back(MapLength(p.i16(at + 2 * i), 0).x());
-        }
+        if (count > 0 && p.fits(at, count * 2))
+            advances = MapAdvances(count, [&](qint64 i) { return p.i16(at + 2 * i); });
         DrawText(x, y, text, options, rect, advances);
         break;
     }
     case 0x0940: // DIBBITBLT
-        if (n > 22)
-            DrawDib(p.sub(16, n - 16), p.i16(14), p.i16(12), p.i16(10), p.i16(8), p.i16(6), p.i16(4),
-                p.i16(10), p.i16(8));
+        PlayDib(p, 16, false);
         break;
     case 0x0B41: // DIBSTRETCHBLT
-        if (n > 26)
-            DrawDib(p.sub(20, n - 20), p.i16(18), p.i16(16), p.i16(14), p.i16(12), p.i16(10), p.i16(8),
-                p.i16(6), p.i16(4));
+        PlayDib(p, 20, true);
         break;
     case 0x0F43: // STRETCHDIB
-        if (n > 28)
-            DrawDib(p.sub(22, n - 22), p.i16(20), p.i16(18), p.i16(16), p.i16(14), p.i16(12), p.i16(10),
-                p.i16(8), p.i16(6));
+        PlayDib(p, 22, true);
         break;
     default:
         break;

@@ -37,8 +37,9 @@ private:
     int CreateSlot();
     void AddObject(MetaObject object);
     void RemoveObject(int index);
-    void DrawDib(const MetaBytes &dib, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc,
-        int wSrc, int hSrc);
+    // Draws the DIB at |dibAt| of a DIB record; |stretched| records give a
+    // source size of their own.
+    void PlayDib(const MetaBytes &p, qint64 dibAt, bool stretched);
 
     QByteArray m_header; // the 22 placeable bytes
     QByteArray m_data; // the standard metafile
