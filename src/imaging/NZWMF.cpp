@@ -190,6 +190,7 @@ QImage PackedDibImage(const MetaBytes &dib)
     const auto header = BitmapInfoHeader::read(QByteArrayView(dib.at(0), BitmapInfoHeader::Size));
     if (!header)
         return {};
+    // Bit fields: the three masks stand where a colour table would.
     qint64 table = header->colorTableBytes();
     if (header->biCompression == 3)
         table = 12;
@@ -489,17 +490,9 @@ void TNZWMF::PlayRecord(int function, const MetaBytes &p)
     case 0x02FC: // CREATEBRUSHINDIRECT
         AddObject(MetaObject::FromBrush(MakeBrush(p.u16(0), p.u32(2), p.u16(6))));
         break;
-    case 0x0142: { // DIBCREATEPATTERNBRUSH
-        const MetaBytes dib = p.sub(4, n - 4);
-        const auto header = BitmapInfoHeader::read(QByteArrayView(dib.at(0), dib.fits(0, 40) ? 40 : 0));
-        QImage pattern;
-        if (header && dib.u32(0) >= 40) {
-            const qint64 bitsAt = qint64(dib.u32(0)) + header->colorTableBytes();
-            pattern = MetaDibImage(dib, dib.sub(bitsAt, dib.size() - bitsAt));
-        }
-        AddObject(MetaObject::FromBrush(MakePatternBrush(pattern)));
+    case 0x0142: // DIBCREATEPATTERNBRUSH
+        AddObject(MetaObject::FromBrush(MakePatternBrush(PackedDibImage(p.sub(4, n - 4)))));
         break;
-    }
     case 0x02FB: { // CREATEFONTINDIRECT
         QByteArray face;
         for (qint64 i = 18; i < std::min<qint64>(n, 18 + 32) && p.u8(i) != 0; ++i)

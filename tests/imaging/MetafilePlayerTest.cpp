@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QSet>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,44 @@ std::pair<double, double> radii(const QImage &image)
                 hi = std::max(hi, d);
             }
     return { lo, hi };
+}
+
+// A placeable standard metafile of |records| on bounds (0, 0)-(w, h) at
+// 1440 units per inch.
+QByteArray placeableWmf(int w, int h, const QByteArray &records)
+{
+    QByteArray file(22, '\0');
+    qToLittleEndian<quint32>(TNZWMF::PlaceableKey, file.data());
+    qToLittleEndian<qint16>(qint16(w), file.data() + 10);
+    qToLittleEndian<qint16>(qint16(h), file.data() + 12);
+    qToLittleEndian<quint16>(1440, file.data() + 14);
+    qToLittleEndian<quint16>(PlaceableChecksum(file.constData()), file.data() + 20);
+    QByteArray body = records + QByteArray::fromHex("030000000000"); // end record
+    QByteArray header(18, '\0');
+    qToLittleEndian<quint16>(1, header.data());
+    qToLittleEndian<quint16>(9, header.data() + 2);
+    qToLittleEndian<quint16>(0x0300, header.data() + 4);
+    qToLittleEndian<quint32>(quint32((18 + body.size()) / 2), header.data() + 6);
+    qToLittleEndian<quint16>(4, header.data() + 10);
+    return file + header + body;
+}
+
+// One standard-metafile record: |words| then |tail| as its parameters.
+QByteArray wmfRecord(quint16 function, std::initializer_list<quint16> words, const QByteArray &tail = {})
+{
+    QByteArray params;
+    for (const quint16 w : words) {
+        char b[2];
+        qToLittleEndian(w, b);
+        params.append(b, 2);
+    }
+    params += tail;
+    if (params.size() % 2)
+        params += '\0';
+    QByteArray record(6, '\0');
+    qToLittleEndian<quint32>(quint32(3 + params.size() / 2), record.data());
+    qToLittleEndian<quint16>(function, record.data() + 4);
+    return record + params;
 }
 
 } // namespace
@@ -402,4 +442,59 @@ TEST(MetafilePlayer, ContactSheets)
             }
         }
     }
+}
+
+// A 2 x 2 pattern brush fills alike whether its DIB is plain 32-bit, or
+// 32-bit or 16-bit with bit-field masks between header and bits.
+TEST(MetafilePlayer, DibPatternBrushReadsBitFieldMasks)
+{
+    // Bottom row first: yellow, cyan; then magenta, white.
+    const QList<QColor> colors { QColor(255, 255, 0), QColor(0, 255, 255), QColor(255, 0, 255), QColor(255, 255, 255) };
+    const auto dib = [&colors](int bits, bool bitFields) {
+        QByteArray header(40, '\0');
+        qToLittleEndian<quint32>(40, header.data());
+        qToLittleEndian<qint32>(2, header.data() + 4);
+        qToLittleEndian<qint32>(2, header.data() + 8);
+        qToLittleEndian<quint16>(1, header.data() + 12);
+        qToLittleEndian<quint16>(quint16(bits), header.data() + 14);
+        qToLittleEndian<quint32>(bitFields ? 3 : 0, header.data() + 16);
+        QByteArray masks(12, '\0');
+        for (int i = 0; i < 3; ++i)
+            qToLittleEndian<quint32>(bits == 32 ? 0xFF0000u >> (8 * i) : 0x7C00u >> (5 * i), masks.data() + 4 * i);
+        QByteArray pixels;
+        for (int row = 0; row < 2; ++row) {
+            QByteArray line;
+            for (int x = 0; x < 2; ++x) {
+                const QColor c = colors[2 * row + x];
+                char b[4];
+                if (bits == 32) {
+                    qToLittleEndian<quint32>(quint32(c.rgb() & 0xFFFFFF), b);
+                    line.append(b, 4);
+                } else {
+                    qToLittleEndian<quint16>(quint16((c.red() >> 3) << 10 | (c.green() >> 3) << 5 | c.blue() >> 3), b);
+                    line.append(b, 2);
+                }
+            }
+            pixels += line.leftJustified(4 * ((line.size() + 3) / 4), '\0');
+        }
+        return header + (bitFields ? masks : QByteArray()) + pixels;
+    };
+    const auto fill = [](const QByteArray &pattern) {
+        const QByteArray records = wmfRecord(0x0142, { 5, 0 }, pattern) // DIBCREATEPATTERNBRUSH
+            + wmfRecord(0x012D, { 0 }) // select it
+            + wmfRecord(0x02FA, { 5, 0, 0, 0, 0 }) // CREATEPENINDIRECT: no pen
+            + wmfRecord(0x012D, { 1 })
+            + wmfRecord(0x041B, { 40, 40, 0, 0 }); // RECTANGLE
+        TNZMetaFile metafile = loaded(placeableWmf(40, 40, records));
+        return render(metafile, 40, 40, 0, QSize(40, 40));
+    };
+    const QImage plain = fill(dib(32, false));
+    QSet<QRgb> seen;
+    for (int y = 5; y < 35; ++y)
+        for (int x = 5; x < 35; ++x)
+            seen.insert(plain.pixel(x, y) & 0xFFFFFF);
+    const QSet<QRgb> expected { 0xFFFF00, 0x00FFFF, 0xFF00FF, 0xFFFFFF };
+    ASSERT_EQ(seen, expected);
+    for (const int bits : { 32, 16 })
+        EXPECT_EQ(fill(dib(bits, true)), plain) << bits;
 }
