@@ -210,13 +210,6 @@ void TBarcode::ReadFromStream(QIODevice &stream)
     GeometryChanged();
 }
 
-std::unique_ptr<TFigure> TBarcode::Clone() const
-{
-    auto copy = std::make_unique<TBarcode>(Host());
-    copy->Assign(*this);
-    return copy;
-}
-
 void TBarcode::Assign(const TFigure &source)
 {
     TRechteck::Assign(source);

@@ -253,13 +253,6 @@ void TDirOutline::ReadFromStream(QIODevice &stream)
     GeometryChanged();
 }
 
-std::unique_ptr<TFigure> TDirOutline::Clone() const
-{
-    auto copy = std::make_unique<TDirOutline>(Host());
-    copy->Assign(*this);
-    return copy;
-}
-
 void TDirOutline::Assign(const TFigure &source)
 {
     TListingFigure::Assign(source);

@@ -51,7 +51,6 @@ public:
     void WriteToStream(QIODevice &stream) const override;
     void ReadFromStream(QIODevice &stream) override;
     QString ClassName() const override { return QStringLiteral("TDirOutline"); }
-    std::unique_ptr<TFigure> Clone() const override;
     void Assign(const TFigure &source) override;
 
 protected:

@@ -48,13 +48,6 @@ void TDirOutline2::ReadFromStream(QIODevice &stream)
     GeometryChanged();
 }
 
-std::unique_ptr<TFigure> TDirOutline2::Clone() const
-{
-    auto copy = std::make_unique<TDirOutline2>(Host());
-    copy->Assign(*this);
-    return copy;
-}
-
 void TDirOutline2::Assign(const TFigure &source)
 {
     TListingFigure::Assign(source);

@@ -23,7 +23,6 @@ public:
     void WriteToStream(QIODevice &stream) const override;
     void ReadFromStream(QIODevice &stream) override;
     QString ClassName() const override { return QStringLiteral("TDirOutline2"); }
-    std::unique_ptr<TFigure> Clone() const override;
     void Assign(const TFigure &source) override;
 
     // The wizard on the listing's rows; on finishing the listing takes them.

@@ -193,13 +193,6 @@ void TTracktabelle::ReadFromStream(QIODevice &stream)
     GeometryChanged();
 }
 
-std::unique_ptr<TFigure> TTracktabelle::Clone() const
-{
-    auto copy = std::make_unique<TTracktabelle>(Host());
-    copy->Assign(*this);
-    return copy;
-}
-
 void TTracktabelle::Assign(const TFigure &source)
 {
     TRechteck::Assign(source);

@@ -37,7 +37,6 @@ public:
     void WriteToStream(QIODevice &stream) const override;
     void ReadFromStream(QIODevice &stream) override;
     QString ClassName() const override { return QStringLiteral("TTracktabelle"); }
-    std::unique_ptr<TFigure> Clone() const override;
     void Assign(const TFigure &source) override;
 
     // "Titeltabelle" on the figure's data; on OK the figure is repainted.

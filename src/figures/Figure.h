@@ -177,11 +177,16 @@ public:
     virtual void MoveBy(double dx, double dy);
     virtual void RotateBy(double degrees);
     virtual void ResizeBy(double dw, double dh);
-    // A new figure of the same class for the same document, or null.
-    virtual std::unique_ptr<TFigure> Clone() const { return nullptr; }
-    // A copy of the same class that belongs to |host| (another design);
-    // null for a class the registry does not know.
+    // A copy of the same class that belongs to |host| (another design), or
+    // to this figure's own for Clone(): the registry makes the figure and
+    // Assign copies the values, so a kind writes no Clone of its own. Null
+    // for a class the registry does not know.
+    std::unique_ptr<TFigure> Clone() const { return CloneFor(Host()); }
     std::unique_ptr<TFigure> CloneFor(FigureHost *host) const;
+    // Takes |source|'s values: each class copies its own fields after its
+    // parent's. Not through the record, which keeps some values only
+    // approximately (a bitmap fill without its alpha, text beyond the file's
+    // code page) and would encode a picture again for every copy.
     virtual void Assign(const TFigure &source);
     // False for figures that only turn by quarters (pictures holding a
     // bitmap, groups holding such figures).

@@ -247,13 +247,6 @@ void TFigureGroup::MoveByPixels(QPoint newPoint, QPoint oldPoint)
     Invalidate();
 }
 
-std::unique_ptr<TFigure> TFigureGroup::Clone() const
-{
-    auto copy = std::make_unique<TFigureGroup>(Host());
-    copy->Assign(*this);
-    return copy;
-}
-
 void TFigureGroup::Assign(const TFigure &source)
 {
     const auto *group = dynamic_cast<const TFigureGroup *>(&source);

@@ -50,7 +50,6 @@ public:
     void WriteToStream(QIODevice &stream) const override;
     void ReadFromStream(QIODevice &stream) override;
     QString ClassName() const override { return QStringLiteral("TFigureGroup"); }
-    std::unique_ptr<TFigure> Clone() const override;
     void Assign(const TFigure &source) override;
     bool AngleEditable() const override { return FreeRotation; }
     bool TurnsFreely() const override { return FreeRotation; }

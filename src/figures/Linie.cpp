@@ -261,13 +261,6 @@ void TLinie::ReadData(TypedValueReader &filer)
     GeometryChanged();
 }
 
-std::unique_ptr<TFigure> TLinie::Clone() const
-{
-    auto copy = std::make_unique<TLinie>(Host());
-    copy->Assign(*this);
-    return copy;
-}
-
 void TLinie::Assign(const TFigure &source)
 {
     TFigure::Assign(source);

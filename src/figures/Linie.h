@@ -52,7 +52,6 @@ public:
     void WriteData(TypedValueWriter &filer) const override;
     void ReadData(TypedValueReader &filer) override;
     QString ClassName() const override { return QStringLiteral("TLinie"); }
-    std::unique_ptr<TFigure> Clone() const override;
     void Assign(const TFigure &source) override;
 
     // The line tracker's change event: the line now runs between the points.

@@ -274,13 +274,6 @@ void TRechteck::ReadBoxSnapshot(QIODevice &stream)
     TRechteck::ReadData(reader);
 }
 
-std::unique_ptr<TFigure> TRechteck::Clone() const
-{
-    auto copy = std::make_unique<TRechteck>(Host());
-    copy->Assign(*this);
-    return copy;
-}
-
 void TRechteck::Assign(const TFigure &source)
 {
     TLinie::Assign(source);

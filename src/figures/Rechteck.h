@@ -50,7 +50,6 @@ public:
     void WriteData(TypedValueWriter &filer) const override;
     void ReadData(TypedValueReader &filer) override;
     QString ClassName() const override { return QStringLiteral("TRechteck"); }
-    std::unique_ptr<TFigure> Clone() const override;
     void Assign(const TFigure &source) override;
 
     TDevicePolygon GetDevicePolygon(const TCustomScaler &scaler) const;

@@ -286,13 +286,6 @@ void TBild32::ReadFromStream(QIODevice &stream)
     SetPictureBlock(mode, StreamReadBlock(stream));
 }
 
-std::unique_ptr<TFigure> TBild32::Clone() const
-{
-    auto copy = std::make_unique<TBild32>(Host());
-    copy->Assign(*this);
-    return copy;
-}
-
 void TBild32::Assign(const TFigure &source)
 {
     TRechteck::Assign(source);

@@ -53,7 +53,6 @@ public:
     void WriteToStream(QIODevice &stream) const override;
     void ReadFromStream(QIODevice &stream) override;
     QString ClassName() const override { return QStringLiteral("TBild32"); }
-    std::unique_ptr<TFigure> Clone() const override;
     void Assign(const TFigure &source) override;
 
     // The picture block the record stores: the picture holder's block in

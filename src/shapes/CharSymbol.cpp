@@ -140,13 +140,6 @@ void TCharSymbol::ReadFromStream(QIODevice &stream)
     m_contoursChanged = true;
 }
 
-std::unique_ptr<TFigure> TCharSymbol::Clone() const
-{
-    auto copy = std::make_unique<TCharSymbol>(Host());
-    copy->Assign(*this);
-    return copy;
-}
-
 void TCharSymbol::Assign(const TFigure &source)
 {
     TRechteck::Assign(source);

@@ -93,13 +93,6 @@ TEllipse::TEllipse(FigureHost *document)
     CreateTracker();
 }
 
-std::unique_ptr<TFigure> TEllipse::Clone() const
-{
-    auto copy = std::make_unique<TEllipse>(Host());
-    copy->Assign(*this);
-    return copy;
-}
-
 // --- the auto shape -------------------------------------------------------------
 
 namespace {
@@ -219,13 +212,6 @@ void TAutoForm::ReadFromStream(QIODevice &stream)
     TShapeHandleBlock handles;
     handles.ReadRaw(stream);
     TakeShape(name, handles);
-}
-
-std::unique_ptr<TFigure> TAutoForm::Clone() const
-{
-    auto copy = std::make_unique<TAutoForm>(Host(), ShapeClass());
-    copy->Assign(*this);
-    return copy;
 }
 
 void TAutoForm::Assign(const TFigure &source)

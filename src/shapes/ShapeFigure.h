@@ -47,7 +47,6 @@ class TEllipse : public TShapeFigure
 public:
     explicit TEllipse(FigureHost *document);
     QString ClassName() const override { return QStringLiteral("TEllipse"); }
-    std::unique_ptr<TFigure> Clone() const override;
 };
 
 // Kind 13: an auto shape of the catalogue with adjustment handles that the
@@ -72,7 +71,6 @@ public:
     void WriteToStream(QIODevice &stream) const override;
     void ReadFromStream(QIODevice &stream) override;
     QString ClassName() const override { return QStringLiteral("TAutoForm"); }
-    std::unique_ptr<TFigure> Clone() const override;
     void Assign(const TFigure &source) override;
 
 private:

@@ -140,13 +140,6 @@ void TFieldText::ReadFromStream(QIODevice &stream)
     m_fieldId = StreamReadString(stream);
 }
 
-std::unique_ptr<TFigure> TFieldText::Clone() const
-{
-    auto copy = std::make_unique<TFieldText>(Host());
-    copy->Assign(*this);
-    return copy;
-}
-
 void TFieldText::Assign(const TFigure &source)
 {
     TText::Assign(source);

@@ -394,13 +394,6 @@ void TRTFText::WriteTemplateInfo(QSettings &ini, const QString &section) const
     ini.endGroup();
 }
 
-std::unique_ptr<TFigure> TRTFText::Clone() const
-{
-    auto copy = std::make_unique<TRTFText>(Host());
-    copy->Assign(*this);
-    return copy;
-}
-
 void TRTFText::Assign(const TFigure &source)
 {
     TRechteck::Assign(source);
@@ -528,13 +521,6 @@ void TRotateRTFText::ReadFromStream(QIODevice &stream)
     Placement = quint8(std::clamp(StreamReadInt(stream), 0, 1));
     const double kerning = StreamReadDouble(stream);
     Kerning = std::isfinite(kerning) ? std::clamp(kerning, kMinKerning, kMaxKerning) : 1.0;
-}
-
-std::unique_ptr<TFigure> TRotateRTFText::Clone() const
-{
-    auto copy = std::make_unique<TRotateRTFText>(Host());
-    copy->Assign(*this);
-    return copy;
 }
 
 void TRotateRTFText::Assign(const TFigure &source)

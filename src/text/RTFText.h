@@ -76,7 +76,6 @@ public:
     void ReadFromStream(QIODevice &stream) override;
     void WriteTemplateInfo(QSettings &ini, const QString &section) const override;
     QString ClassName() const override { return QStringLiteral("TRTFText"); }
-    std::unique_ptr<TFigure> Clone() const override;
     void Assign(const TFigure &source) override;
 
     // The frame's contour in device pixels on |scaler|, turned with the
@@ -136,7 +135,6 @@ public:
     void WriteToStream(QIODevice &stream) const override;
     void ReadFromStream(QIODevice &stream) override;
     QString ClassName() const override { return QStringLiteral("TRotateRTFText"); }
-    std::unique_ptr<TFigure> Clone() const override;
     void Assign(const TFigure &source) override;
 
     // Kerning factors outside this range are taken as the nearest end.

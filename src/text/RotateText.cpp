@@ -119,13 +119,6 @@ void TRotateText::ReadFromStream(QIODevice &stream)
     LetterSpacing = StreamReadDouble(stream);
 }
 
-std::unique_ptr<TFigure> TRotateText::Clone() const
-{
-    auto copy = std::make_unique<TRotateText>(Host());
-    copy->Assign(*this);
-    return copy;
-}
-
 void TRotateText::Assign(const TFigure &source)
 {
     TText::Assign(source);

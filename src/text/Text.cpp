@@ -275,13 +275,6 @@ void TText::ReadFromStream(QIODevice &stream)
     Text = QString::fromUtf8(StreamReadBlock(stream));
 }
 
-std::unique_ptr<TFigure> TText::Clone() const
-{
-    auto copy = std::make_unique<TText>(Host());
-    copy->Assign(*this);
-    return copy;
-}
-
 void TText::Assign(const TFigure &source)
 {
     TRechteck::Assign(source);

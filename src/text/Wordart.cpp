@@ -372,13 +372,6 @@ void TWordart::ReadFromStream(QIODevice &stream)
     GeometryChanged();
 }
 
-std::unique_ptr<TFigure> TWordart::Clone() const
-{
-    auto copy = std::make_unique<TWordart>(Host());
-    copy->Assign(*this);
-    return copy;
-}
-
 void TWordart::Assign(const TFigure &source)
 {
     TRechteck::Assign(source);

@@ -12,6 +12,7 @@
 #include "figures/FigureTools.h"
 #include "io/EtikettFiler.h"
 #include "platform/Canvas.h"
+#include "support/DesignPicture.h"
 #include "support/ImageProbe.h"
 
 #include <QBuffer>
@@ -58,13 +59,6 @@ public:
         Mark = TColor(filer.ReadLongint());
         MarkPercent = std::clamp(int(filer.ReadInteger()), 0, 100);
         GeometryChanged();
-    }
-
-    std::unique_ptr<TFigure> Clone() const override
-    {
-        auto copy = std::make_unique<TStamp>(Host());
-        copy->Assign(*this);
-        return copy;
     }
 
     void Assign(const TFigure &source) override
@@ -159,14 +153,7 @@ protected:
     // at 50 mm, nothing at 80 mm (on the stamp's middle line).
     static void ExpectDrawn(TEinzelEtikett &design, DrawTarget target)
     {
-        QImage image(90 * 4, 50 * 4, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        TCanvas device(&image);
-        TScaleCanvas canvas(&device);
-        canvas.SetPixelsPerMMX(4);
-        canvas.SetPixelsPerMMY(4);
-        design.DrawFigures(canvas, design.ContextFor(target, canvas));
-        device.end();
+        const QImage image = DrawDesignPicture(design, target, 90, 50, 4);
         const int t = int(target);
         EXPECT_EQ(QColor(image.pixel(15 * 4, 25 * 4)), QColor(Qt::blue)) << t;
         EXPECT_EQ(QColor(image.pixel(50 * 4, 25 * 4)), QColor(Qt::green)) << t;
