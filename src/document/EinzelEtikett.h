@@ -338,6 +338,11 @@ private:
     // answers false.
     template<typename Ask> bool RunDialogStep(const char *captionKey, Ask ask);
     void ApplyOrder(const std::vector<TFigure *> &order);
+    // Records an order step and applies the order |reorder| makes.
+    template<typename Reorder> void ReorderSelection(const char *captionKey, Reorder reorder);
+    // Runs |edit| on the single selected figure when |offered| (else beeps)
+    // as one property step; the figure is redrawn when it changed.
+    template<typename Edit> bool EditSingleFigure(const char *captionKey, bool offered, Edit edit);
 
     LabelDocument *m_document = nullptr;
     bool m_modified = false;

@@ -294,14 +294,14 @@ bool TEinzelEtikett::EditSelectionTextAlign(DesignDialogs &dialogs)
     });
 }
 
-bool TEinzelEtikett::EditSelectionText(DesignDialogs &dialogs)
+template<typename Edit> bool TEinzelEtikett::EditSingleFigure(const char *captionKey, bool offered, Edit edit)
 {
     TFigure *figure = SingleSelected();
-    if (!figure || !HasEditableText()) {
+    if (!figure || !offered) {
         Beep();
         return false;
     }
-    const bool applied = RunDialogStep("IDS_UNDOCHANGETEXT", [&] { return dialogs.EditText(*figure); });
+    const bool applied = RunDialogStep(captionKey, [&] { return edit(*figure); });
     if (applied) {
         SetModified();
         figure->Invalidate();
@@ -309,19 +309,20 @@ bool TEinzelEtikett::EditSelectionText(DesignDialogs &dialogs)
     return applied;
 }
 
+bool TEinzelEtikett::EditSelectionText(DesignDialogs &dialogs)
+{
+    return EditSingleFigure("IDS_UNDOCHANGETEXT", HasEditableText(),
+        [&](TFigure &figure) { return dialogs.EditText(figure); });
+}
+
 bool TEinzelEtikett::EditSelectionField(DesignDialogs &dialogs)
 {
-    TFigure *figure = SingleSelected();
-    if (!figure || !HasSingleFieldText()) {
-        Beep();
-        return false;
-    }
-    const bool applied = RunDialogStep("IDS_UNDOFIELDTEXT", [&] { return dialogs.EditField(*figure); });
-    if (applied) {
-        SetModified();
-        figure->Invalidate();
-    }
-    if (DocumentView *view = m_document ? m_document->View() : nullptr)
+    const bool offered = HasSingleFieldText();
+    const bool applied = EditSingleFigure(
+        "IDS_UNDOFIELDTEXT", offered, [&](TFigure &figure) { return dialogs.EditField(figure); });
+    // The field list is refreshed after the dialog, whatever it answered.
+    DocumentView *view = m_document ? m_document->View() : nullptr;
+    if (offered && view)
         view->FieldListChanged();
     return applied;
 }
@@ -343,17 +344,8 @@ bool TEinzelEtikett::EditSelectionPosition(DesignDialogs &dialogs)
 
 bool TEinzelEtikett::EditSelectionProperties(DesignDialogs &dialogs)
 {
-    TFigure *figure = SingleSelected();
-    if (!figure || !HasPropertiesDialog()) {
-        Beep();
-        return false;
-    }
-    const bool applied = RunDialogStep("IDS_UNDOPROPERTIES", [&] { return dialogs.EditProperties(*figure); });
-    if (applied) {
-        SetModified();
-        figure->Invalidate();
-    }
-    return applied;
+    return EditSingleFigure("IDS_UNDOPROPERTIES", HasPropertiesDialog(),
+        [&](TFigure &figure) { return dialogs.EditProperties(figure); });
 }
 
 AlignOffer TEinzelEtikett::AlignmentOffer() const

@@ -91,56 +91,51 @@ void TEinzelEtikett::ApplyOrder(const std::vector<TFigure *> &order)
     RefreshTools();
 }
 
-void TEinzelEtikett::SelectionOneUp()
+// |reorder| gets the stacking order and the selected figures and returns the
+// new order, adding the figures whose drawing it moved to its third argument.
+template<typename Reorder> void TEinzelEtikett::ReorderSelection(const char *captionKey, Reorder reorder)
 {
     if (m_selection.empty())
         return;
-    m_undo.PushOrder(GetText(QStringLiteral("IDS_UNDOONEUP")));
+    m_undo.PushOrder(GetText(QLatin1String(captionKey)));
     const std::vector<TFigure *> selection = Selection();
+    const std::unordered_set<const TFigure *> selected(selection.begin(), selection.end());
     std::vector<TFigure *> moved;
-    ApplyOrder(OneStep(m_figures.Figures(), { selection.begin(), selection.end() }, +1, moved));
+    ApplyOrder(reorder(m_figures.Figures(), selected, moved));
     for (TFigure *figure : moved)
         figure->Invalidate();
+}
+
+void TEinzelEtikett::SelectionOneUp()
+{
+    ReorderSelection("IDS_UNDOONEUP", [](auto order, const auto &selected, auto &moved) {
+        return OneStep(std::move(order), selected, +1, moved);
+    });
 }
 
 void TEinzelEtikett::SelectionOneDown()
 {
-    if (m_selection.empty())
-        return;
-    m_undo.PushOrder(GetText(QStringLiteral("IDS_UNDOONEDOWN")));
-    const std::vector<TFigure *> selection = Selection();
-    std::vector<TFigure *> moved;
-    ApplyOrder(OneStep(m_figures.Figures(), { selection.begin(), selection.end() }, -1, moved));
-    for (TFigure *figure : moved)
-        figure->Invalidate();
+    ReorderSelection("IDS_UNDOONEDOWN", [](auto order, const auto &selected, auto &moved) {
+        return OneStep(std::move(order), selected, -1, moved);
+    });
 }
 
 void TEinzelEtikett::SelectionToFront()
 {
-    if (m_selection.empty())
-        return;
-    m_undo.PushOrder(GetText(QStringLiteral("IDS_UNDOTOFRONT")));
-    const std::vector<TFigure *> selection = Selection();
-    const std::unordered_set<const TFigure *> selected(selection.begin(), selection.end());
-    std::vector<TFigure *> order = m_figures.Figures();
-    std::stable_partition(order.begin(), order.end(), [&](TFigure *f) { return !selected.count(f); });
-    ApplyOrder(order);
-    for (TFigure *figure : selection)
-        figure->Invalidate();
+    ReorderSelection("IDS_UNDOTOFRONT", [this](auto order, const auto &selected, auto &moved) {
+        std::stable_partition(order.begin(), order.end(), [&](TFigure *f) { return !selected.count(f); });
+        moved = Selection();
+        return order;
+    });
 }
 
 void TEinzelEtikett::SelectionToBack()
 {
-    if (m_selection.empty())
-        return;
-    m_undo.PushOrder(GetText(QStringLiteral("IDS_UNDOTOBACK")));
-    const std::vector<TFigure *> selection = Selection();
-    const std::unordered_set<const TFigure *> selected(selection.begin(), selection.end());
-    std::vector<TFigure *> order = m_figures.Figures();
-    std::stable_partition(order.begin(), order.end(), [&](TFigure *f) { return selected.count(f) > 0; });
-    ApplyOrder(order);
-    for (TFigure *figure : selection)
-        figure->Invalidate();
+    ReorderSelection("IDS_UNDOTOBACK", [this](auto order, const auto &selected, auto &moved) {
+        std::stable_partition(order.begin(), order.end(), [&](TFigure *f) { return selected.count(f) > 0; });
+        moved = Selection();
+        return order;
+    });
 }
 
 // --- delete and duplicate -------------------------------------------------------------
