@@ -23,6 +23,7 @@ class DialogPrintChoices;
 class SystemClipboard;
 class LabelDocument;
 class QAction;
+class QFileDialog;
 class QMenu;
 class QPushButton;
 class TEinzelEtikett;
@@ -287,6 +288,8 @@ private:
     // A picture from the clip-art browser, added centred like a pasted one.
     void InsertClipart();
     QString ExportFileName(const QString &start, const QString &filter);
+    // Runs a prepared save dialog over the frame: the file chosen, or empty.
+    QString RunSaveDialog(QFileDialog &dialog);
     void ZoomToDesignAndFigures();
     // Writes the document through the design file writer; false after the
     // user was told why not.

@@ -32,23 +32,38 @@
 
 #include <algorithm>
 
-QString TChild::DefaultSaveFileName(const QString &start, const QString &filter)
+namespace {
+
+// A save dialog for |start| offering the descriptions of |filter|, whose
+// entries alternate description and pattern, separated by "|".
+void PrepareSaveDialog(QFileDialog &dialog, const QString &start, const QString &filter)
 {
-    // The filter text separates its entries with "|": description, pattern.
     const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
+    QStringList descriptions;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts.at(i);
-    QFileDialog dialog(this, GetText(QStringLiteral("IDS_CHILDSAVE1")), start);
+        descriptions << parts.at(i);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QStringLiteral("rdk"));
+    dialog.setNameFilters(descriptions);
     dialog.selectFile(start);
+}
+
+} // namespace
+
+QString TChild::RunSaveDialog(QFileDialog &dialog)
+{
     m_frame.CentreOverFrame(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+QString TChild::DefaultSaveFileName(const QString &start, const QString &filter)
+{
+    QFileDialog dialog(this, GetText(QStringLiteral("IDS_CHILDSAVE1")), start);
+    PrepareSaveDialog(dialog, start, filter);
+    dialog.setDefaultSuffix(QStringLiteral("rdk"));
+    return RunSaveDialog(dialog);
 }
 
 void TChild::ShowError(const QString &text)
@@ -153,23 +168,13 @@ QString SuffixOfFilter(const QString &filter)
 
 QString TChild::ExportFileName(const QString &start, const QString &filter)
 {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts.at(i);
     QFileDialog dialog(this, GetText(QStringLiteral("IDS_EXPORTSELECTION")), start);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(filters);
+    PrepareSaveDialog(dialog, start, filter);
     // The name gets the extension of the type chosen, which decides the format.
-    dialog.setDefaultSuffix(SuffixOfFilter(filters.value(0)));
+    dialog.setDefaultSuffix(SuffixOfFilter(dialog.nameFilters().value(0)));
     connect(&dialog, &QFileDialog::filterSelected, &dialog,
         [&dialog](const QString &chosen) { dialog.setDefaultSuffix(SuffixOfFilter(chosen)); });
-    dialog.selectFile(start);
-    m_frame.CentreOverFrame(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return RunSaveDialog(dialog);
 }
 
 void TChild::ExportSelection()
