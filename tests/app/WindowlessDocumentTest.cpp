@@ -4,15 +4,14 @@
 #include "app/BatchExport.h"
 #include "app/BatchPrint.h"
 #include "app/CommandLine.h"
-#include "core/canvas/ScaleCanvas.h"
 #include "document/EinzelEtikett.h"
 #include "document/LabelDocument.h"
 #include "figures/FigureGroup.h"
 #include "io/EtikettFiler.h"
 #include "io/SelectionExport.h"
-#include "platform/Canvas.h"
 #include "platform/Settings.h"
 #include "print/PrinterSupport.h"
+#include "support/DesignPicture.h"
 #include "support/ImageProbe.h"
 #include "support/TempDir.h"
 
@@ -109,14 +108,7 @@ TEST_F(WindowlessDocument, LoadsDrawsExportsAndPrintsWithoutAWidget)
 
     // Draw, for every target that has no window.
     for (const DrawTarget target : { DrawTarget::Plain, DrawTarget::Screen, DrawTarget::Printer }) {
-        QImage image(90 * 4, 50 * 4, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        TCanvas device(&image);
-        TScaleCanvas canvas(&device);
-        canvas.SetPixelsPerMMX(4);
-        canvas.SetPixelsPerMMY(4);
-        design.DrawFigures(canvas, design.ContextFor(target, canvas));
-        device.end();
+        const QImage image = DrawDesignPicture(design, target, 90, 50, 4);
         const int t = int(target);
         EXPECT_EQ(QColor(image.pixel(20 * 4, 25 * 4)), QColor(Qt::red)) << t;
         EXPECT_EQ(QColor(image.pixel(65 * 4, 25 * 4)), QColor(Qt::black)) << t;

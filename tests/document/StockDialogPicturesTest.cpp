@@ -7,9 +7,9 @@
 #include "document/DlgSelEtikett.h"
 #include "document/TemplateLibrary.h"
 #include "platform/Settings.h"
-#include "support/ImageProbe.h"
 #include "support/LocaleScope.h"
 #include "support/TempDir.h"
+#include "support/WidgetPicture.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -21,17 +21,14 @@
 
 namespace {
 
-// The dialog on screen: not blank; kept when a picture folder is set.
-void save(QWidget &dialog, const QString &folder, const QString &name)
+// The dialog on screen: not blank and showing its texts; kept when a
+// picture folder is set.
+void save(QWidget &dialog, const QString &name)
 {
     dialog.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QTest::qWait(50);
-    const QImage shot = dialog.grab().toImage();
-    EXPECT_FALSE(shot.isNull()) << name.toStdString();
-    EXPECT_GT(ImageProbe::inkedCount(shot), 500) << name.toStdString();
-    if (!folder.isEmpty())
-        EXPECT_TRUE(shot.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    WidgetPicture::Check(dialog, name);
     dialog.hide();
 }
 
@@ -43,9 +40,6 @@ class StockDialogPictures : public TempDirTest
 
 TEST_F(StockDialogPictures, GermanAndEnglish)
 {
-    const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
-    if (!folder.isEmpty())
-        QDir().mkpath(folder);
     TNZRegIniFile settings(path("Rondisc.ini"));
     const SettingsInstallation installedSettings(settings);
     TEtikett own;
@@ -70,14 +64,14 @@ TEST_F(StockDialogPictures, GermanAndEnglish)
         TDlgSelEtikett chooser(nullptr, settings);
         chooser.SetOpenOffered(true);
         chooser.lbEtikett->setCurrentRow(8);
-        save(chooser, folder, QStringLiteral("stock-chooser-%1").arg(QLatin1String(code)));
+        save(chooser, QStringLiteral("stock-chooser-%1").arg(QLatin1String(code)));
         chooser.lbEtikett->setCurrentRow(chooser.lbEtikett->count() - 1);
         chooser.SetOrientation(1);
-        save(chooser, folder, QStringLiteral("stock-chooser-user-%1").arg(QLatin1String(code)));
+        save(chooser, QStringLiteral("stock-chooser-user-%1").arg(QLatin1String(code)));
 
         TDlgDefEtikett definition;
         definition.SetDefinition(StockList::DefinitionOf(own));
-        save(definition, folder, QStringLiteral("stock-definition-%1").arg(QLatin1String(code)));
+        save(definition, QStringLiteral("stock-definition-%1").arg(QLatin1String(code)));
         titles[QStringLiteral("stock-definition-") + QLatin1String(code)] = definition.windowTitle();
         titles[QStringLiteral("stock-chooser-") + QLatin1String(code)] = chooser.windowTitle();
     }
@@ -96,13 +90,9 @@ TEST_F(StockDialogPictures, GermanAndEnglish)
 // a CD product with its preview.
 TEST_F(StockDialogPictures, LabelProductsGermanAndEnglish)
 {
-    const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "RONDISC_PICTURE_DIR is not set";
     const QString system = QStringLiteral("/usr/share/libglabels-3.0/templates");
     if (!QDir(system).exists())
         GTEST_SKIP() << "the gLabels template database (glabels-data) is not installed";
-    QDir().mkpath(folder);
     TNZRegIniFile settings(path("Rondisc.ini"));
     const SettingsInstallation installedSettings(settings);
     TemplateLibrary library({ system }, path("user"));
@@ -117,18 +107,18 @@ TEST_F(StockDialogPictures, LabelProductsGermanAndEnglish)
         }
         TDlgSelEtikett chooser(nullptr, settings, StockCatalogue::builtIn(), &library);
         chooser.SetOpenOffered(true);
-        save(chooser, folder, QStringLiteral("stock-products-brands-%1").arg(QLatin1String(code)));
+        save(chooser, QStringLiteral("stock-products-brands-%1").arg(QLatin1String(code)));
         chooser.SetSearchText(QStringLiteral("avery cd"));
-        save(chooser, folder, QStringLiteral("stock-products-search-%1").arg(QLatin1String(code)));
+        save(chooser, QStringLiteral("stock-products-search-%1").arg(QLatin1String(code)));
         const QList<int> found = library.Search(QStringLiteral("L7676"));
         ASSERT_FALSE(found.isEmpty());
         ASSERT_TRUE(chooser.SelectProduct(found.first()));
-        save(chooser, folder, QStringLiteral("stock-products-cd-%1").arg(QLatin1String(code)));
+        save(chooser, QStringLiteral("stock-products-cd-%1").arg(QLatin1String(code)));
         const QList<int> cards = library.Search(QStringLiteral("HandiCD-R"));
         ASSERT_FALSE(cards.isEmpty());
         chooser.SetSearchText(QStringLiteral("business card cd"));
         ASSERT_TRUE(chooser.SelectProduct(cards.first()));
-        save(chooser, folder, QStringLiteral("stock-products-cardcd-%1").arg(QLatin1String(code)));
+        save(chooser, QStringLiteral("stock-products-cardcd-%1").arg(QLatin1String(code)));
     }
     localizer.SwitchLanguage(0);
 }

@@ -1,6 +1,6 @@
 // Pictures of every wizard page and of the calibration dialog, in German and
-// English. With RONDISC_PICTURE_DIR set they are kept there for a person to
-// look at.
+// English: each shows its texts, translated. With RONDISC_PICTURE_DIR set
+// they are kept there for a person to look at.
 #include "core/localisation/Localizer.h"
 #include "document/Etikett.h"
 #include "platform/Settings.h"
@@ -10,8 +10,8 @@
 #include "print/PrinterSupport.h"
 #include "print/RNDDruckDlg.h"
 #include "print/SheetPreview.h"
-#include "support/ImageProbe.h"
 #include "support/TempDir.h"
+#include "support/WidgetPicture.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -37,12 +37,7 @@ TEtikett sheetOfTen()
 
 void keep(QWidget &window, const QString &name)
 {
-    const QImage shot = window.grab().toImage();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_GT(ImageProbe::inkedCount(shot), 500) << name.toStdString();
-    const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
-    if (!folder.isEmpty())
-        EXPECT_TRUE(shot.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    WidgetPicture::Check(window, name);
 }
 
 class PrintDialogPictures : public TempDirTest, public ::testing::WithParamInterface<int>

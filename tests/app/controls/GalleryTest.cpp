@@ -1,6 +1,6 @@
-// Pictures of the controls, for looking at them: set RONDISC_PICTURE_DIR to
-// a folder and the test writes one PNG per control there. Each picture must
-// show something in any case.
+// Pictures of the controls: each shows its texts and the colours it was
+// given. Set RONDISC_PICTURE_DIR to a folder to keep one PNG per control there
+// for looking at them.
 #include "app/controls/AlignmentGroup.h"
 #include "app/controls/ColorColumn.h"
 #include "app/controls/ColorPopupButton.h"
@@ -13,7 +13,7 @@
 #include "app/controls/PenWidthButton.h"
 #include "app/controls/ToolPanel.h"
 #include "app/controls/ZoomBar.h"
-#include "support/ImageProbe.h"
+#include "support/WidgetPicture.h"
 
 #include <QAbstractItemView>
 #include <QColorDialog>
@@ -27,16 +27,10 @@
 
 namespace {
 
-void keep(QWidget &widget, const QString &name)
+QImage keep(QWidget &widget, const QString &name)
 {
     QCoreApplication::sendPostedEvents();
-    const QImage picture = widget.grab().toImage();
-    ASSERT_FALSE(picture.isNull()) << name.toStdString();
-    EXPECT_GT(ImageProbe::inkedCount(picture), 0) << name.toStdString();
-    const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder)) {
-        EXPECT_TRUE(picture.save(folder + u'/' + name + QLatin1String(".png")));
-    }
+    return WidgetPicture::Check(widget, name);
 }
 
 // The two rulers around an empty view, with the zero mark 40 pixels in.
@@ -88,7 +82,8 @@ TEST(Gallery, Controls)
     fill.SetColor(ColorRef::fromRgb(0xFF, 0x99, 0x00));
     fill.show();
     fill.popupMenu()->popup(QPoint(0, 0));
-    keep(*fill.popupMenu(), QStringLiteral("fill-palette-open"));
+    const QImage palette = keep(*fill.popupMenu(), QStringLiteral("fill-palette-open"));
+    EXPECT_GT(WidgetPicture::ColorCount(palette, QColor(0x12, 0x80, 0x70)), 20) << "the custom colour";
     fill.popupMenu()->close();
 
     QWidget bar;
@@ -116,7 +111,9 @@ TEST(Gallery, Controls)
     row->addWidget(horizontal);
     row->addWidget(new AlignmentGroup(Qt::Vertical, &bar));
     bar.show();
-    keep(bar, QStringLiteral("tool-bar-controls"));
+    const QImage controls = keep(bar, QStringLiteral("tool-bar-controls"));
+    EXPECT_GT(WidgetPicture::ColorCount(controls, QColor(0, 0, 0xFF)), 10) << "the pen colour";
+    EXPECT_GT(WidgetPicture::ColorCount(controls, QColor(0xFF, 0, 0)), 10) << "the font colour";
 
     width->widthMenu()->popup(QPoint(0, 0));
     keep(*width->widthMenu(), QStringLiteral("pen-widths-open"));
