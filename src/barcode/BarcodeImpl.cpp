@@ -1,4 +1,5 @@
 #include "barcode/BarcodeImpl.h"
+#include "barcode/BarcodeLayout.h"
 
 #include "barcode/BarcodeRenderer.h"
 #include "core/canvas/ScaleCanvas.h"
@@ -6,15 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-constexpr double kMMPerInch = 25.4;
-constexpr int kSmallestPoints = 4;
-// Without a resolution the unit is laid out for a common printer.
-constexpr int kFallbackDotsPerInch = 600;
-
-} // namespace
 
 int PatternUnits(const std::string &pattern)
 {
@@ -27,10 +19,10 @@ int PatternUnits(const std::string &pattern)
 int UnitDots(int totalUnits, double figureWidthMM, const TBarcodeMetrics &metrics, int dotsPerInch)
 {
     if (dotsPerInch <= 0)
-        dotsPerInch = kFallbackDotsPerInch;
-    const int lo = int(std::trunc(dotsPerInch * metrics.MinUnitMM / kMMPerInch)) + 1;
-    const int hi = int(std::trunc(dotsPerInch * metrics.MaxUnitMM / kMMPerInch));
-    const double symbolMM = double(std::max(totalUnits, 1)) / dotsPerInch * kMMPerInch;
+        dotsPerInch = BarcodeUnits::kFallbackDotsPerInch;
+    const int lo = int(std::trunc(dotsPerInch * metrics.MinUnitMM / BarcodeUnits::kMMPerInch)) + 1;
+    const int hi = int(std::trunc(dotsPerInch * metrics.MaxUnitMM / BarcodeUnits::kMMPerInch));
+    const double symbolMM = double(std::max(totalUnits, 1)) / dotsPerInch * BarcodeUnits::kMMPerInch;
     const double fit = std::trunc(std::max(0.0, figureWidthMM) / symbolMM);
     // On a device too coarse for any whole number of dots between the two
     // limits the symbol keeps the smallest readable unit.
@@ -97,7 +89,7 @@ TBarcodeLayout TCustomNZBarcodeImpl::LinearLayout(
     const std::string &pattern, const QString &humanText, int dotsPerInch) const
 {
     if (dotsPerInch <= 0)
-        dotsPerInch = kFallbackDotsPerInch;
+        dotsPerInch = BarcodeUnits::kFallbackDotsPerInch;
     const TBarcodeMetrics metrics = Metrics();
     const int units = PatternUnits(pattern);
     TBarcodeLayout layout;
@@ -105,7 +97,7 @@ TBarcodeLayout TCustomNZBarcodeImpl::LinearLayout(
     layout.DotsPerInch = dotsPerInch;
     layout.TotalUnits = units + 2 * metrics.QuietUnits;
     layout.Dots = UnitDots(layout.TotalUnits, Width(), metrics, dotsPerInch);
-    layout.UnitMM = layout.Dots * kMMPerInch / dotsPerInch;
+    layout.UnitMM = layout.Dots * BarcodeUnits::kMMPerInch / dotsPerInch;
     layout.WidthMM = layout.TotalUnits * layout.UnitMM;
 
     double textHeight = 0;
@@ -113,7 +105,7 @@ TBarcodeLayout TCustomNZBarcodeImpl::LinearLayout(
     if (withText) {
         layout.FontPoints = metrics.FontPoints;
         const double room = units * layout.UnitMM;
-        while (layout.FontPoints > kSmallestPoints
+        while (layout.FontPoints > BarcodeUnits::kSmallestPoints
             && BarcodeRenderer::TextWidthMM(humanText, layout.FontPoints) > room)
             layout.FontPoints -= 1;
         textHeight = BarcodeRenderer::TextHeightMM(layout.FontPoints);

@@ -4,6 +4,15 @@
 
 #include <vector>
 
+// Units the layouts share.
+namespace BarcodeUnits {
+constexpr double kMMPerInch = 25.4;
+// The text under a symbol shrinks to fit, down to this size in points.
+constexpr int kSmallestPoints = 4;
+// Dots per inch assumed when the device does not tell.
+constexpr int kFallbackDotsPerInch = 600;
+} // namespace BarcodeUnits
+
 // A symbol laid out in its own unturned frame, independent of any device:
 // across in units (a unit is Dots printer dots), down in millimetres from the
 // top of the symbol's box. The renderer turns it about the box centre and

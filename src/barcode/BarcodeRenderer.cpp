@@ -1,4 +1,5 @@
 #include "barcode/BarcodeRenderer.h"
+#include "barcode/BarcodeLayout.h"
 
 #include "core/Rounding.h"
 #include "core/canvas/MeasureCanvas.h"
@@ -9,8 +10,7 @@
 
 namespace {
 
-constexpr double kMMPerInch = 25.4;
-constexpr double kMMPerPoint = kMMPerInch / 72.0;
+constexpr double kMMPerPoint = BarcodeUnits::kMMPerInch / 72.0;
 constexpr TColor kPlaceholderRed = 0x0000FF;
 constexpr double kPlaceholderPoints = 10;
 
@@ -72,7 +72,7 @@ struct DeviceFrame
         PixelsPerMM = scaler.ScaleY();
         double width = layout.WidthMM * PixelsPerMM;
         if (layout.Shape == TBarcodeLayout::Kind::Symbol && layout.DotsPerInch > 0) {
-            PixelsPerUnit = layout.Dots * PixelsPerMM * kMMPerInch / layout.DotsPerInch;
+            PixelsPerUnit = layout.Dots * PixelsPerMM * BarcodeUnits::kMMPerInch / layout.DotsPerInch;
             // A device of the layout's resolution: whole pixels per unit.
             const double whole = std::round(PixelsPerUnit);
             if (std::fabs(PixelsPerUnit - whole) < 1e-3)
@@ -162,7 +162,7 @@ bool SelectFont(TCanvas &device, double points, double pixelsPerMM, double angle
     if (em < 1)
         return false;
     TFont font(QStringLiteral("Arial"), -em);
-    font.setPixelsPerInch(std::max(1, RoundHalfEven(pixelsPerMM * kMMPerInch)));
+    font.setPixelsPerInch(std::max(1, RoundHalfEven(pixelsPerMM * BarcodeUnits::kMMPerInch)));
     font.setColor(clBlack);
     const int escapement = RoundHalfEven(-angleDeg * 10.0);
     font.setEscapement(escapement);

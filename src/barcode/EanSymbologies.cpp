@@ -1,4 +1,5 @@
 #include "barcode/BarcodeSymbologies.h"
+#include "barcode/BarcodeLayout.h"
 
 #include "barcode/BarcodeRenderer.h"
 #include "barcode/SymbologyText.h"
@@ -23,7 +24,6 @@ constexpr const char *kAddOn5Parity[10]
     = { "BBAAA", "BABAA", "BAABA", "BAAAB", "ABBAA", "AABBA", "AAABB", "ABABA", "ABAAB", "AABAB" };
 constexpr const char *kAddOn2Parity[4] = { "AA", "AB", "BA", "BB" };
 
-constexpr int kSmallestPoints = 4;
 
 int Digit(const QString &text, qsizetype i)
 {
@@ -122,7 +122,7 @@ TBarcodeLayout TNZBarcodeEANImpl::Layout(int dotsPerInch) const
         if (m_addOnValid)
             room -= AddOn().size() == 2 ? 30 : 56;
         layout.FontPoints = metrics.FontPoints;
-        while (layout.FontPoints > kSmallestPoints
+        while (layout.FontPoints > BarcodeUnits::kSmallestPoints
             && BarcodeRenderer::TextWidthMM(human, layout.FontPoints) > room * x)
             layout.FontPoints -= 1;
         textHeight = BarcodeRenderer::TextHeightMM(layout.FontPoints);

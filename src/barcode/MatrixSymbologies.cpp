@@ -1,4 +1,5 @@
 #include "barcode/MatrixSymbologies.h"
+#include "barcode/BarcodeLayout.h"
 
 #include "core/localisation/Localizer.h"
 
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr int kFallbackDotsPerInch = 600;
-constexpr double kMMPerInch = 25.4;
 // The smallest rectangular Data Matrix is zint's size 25 (8 x 18), the
 // largest 30 (16 x 48).
 constexpr int kFirstRectangle = 25;
@@ -108,7 +107,7 @@ TBarcodeLayout TBarcodeMatrixImpl::Layout(int dotsPerInch) const
     if (!Valid())
         return PlaceholderLayout(m_problem);
     if (dotsPerInch <= 0)
-        dotsPerInch = kFallbackDotsPerInch;
+        dotsPerInch = BarcodeUnits::kFallbackDotsPerInch;
     const TBarcodeMetrics metrics = Metrics();
     const int quiet = metrics.QuietUnits;
     TBarcodeLayout layout;
@@ -119,7 +118,7 @@ TBarcodeLayout TBarcodeMatrixImpl::Layout(int dotsPerInch) const
     // The largest module that lets the symbol fit the figure both ways.
     layout.Dots = std::min(UnitDots(layout.TotalUnits, Width(), metrics, dotsPerInch),
         UnitDots(layout.TotalRows, Height(), metrics, dotsPerInch));
-    layout.UnitMM = layout.Dots * kMMPerInch / dotsPerInch;
+    layout.UnitMM = layout.Dots * BarcodeUnits::kMMPerInch / dotsPerInch;
     layout.WidthMM = layout.TotalUnits * layout.UnitMM;
     layout.HeightMM = layout.TotalRows * layout.UnitMM;
     for (int r = 0; r < m_rows; ++r) {

@@ -23,7 +23,12 @@ namespace {
 
 const QString FreeDBSection = QStringLiteral("freedb");
 const QString SitesSection = QStringLiteral("freedb\\Sites");
-const QString BuiltInHost = CDDBWord(TCDDBConnect::BuiltInSiteLine, 1);
+// A function, not a constant: the site line is a static of another source,
+// which need not be initialised before this one's statics.
+QString BuiltInHost()
+{
+    return CDDBWord(TCDDBConnect::BuiltInSiteLine, 1);
+}
 
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
 {
@@ -135,7 +140,7 @@ void TDlgFreeDBOptionen::SetSites(const QStringList &lines, const QString &selec
     lbServer->clear();
     QStringList all { TCDDBConnect::BuiltInSiteLine };
     for (const QString &line : lines) {
-        if (!line.contains(BuiltInHost) && !line.trimmed().isEmpty())
+        if (!line.contains(BuiltInHost()) && !line.trimmed().isEmpty())
             all.append(line);
     }
     int current = 0;

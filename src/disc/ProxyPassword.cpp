@@ -28,7 +28,7 @@ bool RunJob(QKeychain::Job &job)
     return finished && job.error() == QKeychain::NoError;
 }
 
-ProxyPasswordStore *&Installed()
+ProxyPasswordStore *&InstalledStore()
 {
     static ProxyPasswordStore *store = nullptr;
     return store;
@@ -84,18 +84,18 @@ bool KeyringPasswordStore::Write(const QString &account, const QString &password
 
 ProxyPasswordStore &ProxyPasswords()
 {
-    if (ProxyPasswordStore *store = Installed())
+    if (ProxyPasswordStore *store = InstalledStore())
         return *store;
     static KeyringPasswordStore keyring;
     return keyring;
 }
 
 ProxyPasswordInstallation::ProxyPasswordInstallation(ProxyPasswordStore &store)
-    : m_previous(std::exchange(Installed(), &store))
+    : m_previous(std::exchange(InstalledStore(), &store))
 {
 }
 
 ProxyPasswordInstallation::~ProxyPasswordInstallation()
 {
-    Installed() = m_previous;
+    InstalledStore() = m_previous;
 }

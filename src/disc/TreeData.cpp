@@ -18,7 +18,7 @@ namespace {
 
 // The smallest item record: five empty strings, three 4-byte values and
 // four flags.
-constexpr qint64 kMinItemBytes = 5 * 4 + 3 * 4 + 4;
+constexpr qint64 kMinTreeItemBytes = 5 * 4 + 3 * 4 + 4;
 // Tree lines further in than this many levels never lie inside a name
 // column; the loop over levels stops there whatever a record claims.
 constexpr int kMaxLineMaskBit = 31;
@@ -130,7 +130,7 @@ void TNZTreeData::ReadFromStream(QIODevice &stream)
     Clear();
     const qint32 count = StreamReadInt(stream);
     const qint64 left = RawStream::remaining(stream);
-    if (count < 0 || (left >= 0 && qint64(count) > left / kMinItemBytes))
+    if (count < 0 || (left >= 0 && qint64(count) > left / kMinTreeItemBytes))
         throw StreamError::invalidLength(count);
     for (qint32 i = 0; i < count; ++i) {
         TNZTreeItem &item = AddItem();

@@ -88,25 +88,11 @@ QString sizeText(const TEtikett &stock)
         + locale.toString(double(stock.LabelHeight()), 'f', 1) + QStringLiteral("mm");
 }
 
-QPushButton *makeButton(QWidget *parent, const char *objectName, const QString &text)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(objectName));
-    return button;
-}
-
 QString askTemplateFile(QWidget *parent)
 {
     return QFileDialog::getOpenFileName(parent, GetText(QStringLiteral("IDS_GLABELS_IMPORTCAPTION")), QString(),
         GetText(QStringLiteral("IDS_GLABELS_IMPORTFILTER")) + QStringLiteral(" (*.xml);;")
             + GetText(QStringLiteral("IDS_GLABELS_ALLFILES")) + QStringLiteral(" (*)"));
-}
-
-bool askYesNo(QWidget *parent, const QString &question)
-{
-    return QMessageBox::question(parent, MessageBoxCaption(QMessageBox::Question), question,
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
 }
 
 } // namespace
@@ -117,7 +103,7 @@ TDlgSelEtikett::TDlgSelEtikett(
     , m_settings(settings)
     , m_stocks(catalogue, settings)
     , m_editDefinition(&TDlgDefEtikett::Ask)
-    , m_confirm([this](const QString &question) { return askYesNo(this, question); })
+    , m_confirm([this](const QString &question) { return AskYesNo(this, question, QString(), QMessageBox::No); })
     , m_askFile(&askTemplateFile)
     , m_notice([this](const QString &message) {
         QMessageBox::warning(this, MessageBoxCaption(QMessageBox::Warning), message);
@@ -140,14 +126,14 @@ void TDlgSelEtikett::buildControls()
 {
     createList();
     createOrientation();
-    BtnOeffnen = makeButton(this, "BtnOeffnen", QStringLiteral("&Öffnen..."));
+    BtnOeffnen = CreateButton("BtnOeffnen", QStringLiteral("&Öffnen..."));
     BtnOeffnen->hide();
-    BtnOK = makeButton(this, "BtnOK", QStringLiteral("OK"));
+    BtnOK = CreateButton("BtnOK", QStringLiteral("OK"));
     BtnOK->setDefault(true);
-    BtnAbbrechen = makeButton(this, "BtnAbbrechen", QStringLiteral("Abbrechen"));
-    cmdNeu = makeButton(this, "cmdNeu", QStringLiteral("&Neu..."));
-    cmdAendern = makeButton(this, "cmdAendern", QStringLiteral("&Ändern..."));
-    cmdLoeschen = makeButton(this, "cmdLoeschen", QStringLiteral("&Löschen"));
+    BtnAbbrechen = CreateButton("BtnAbbrechen", QStringLiteral("Abbrechen"));
+    cmdNeu = CreateButton("cmdNeu", QStringLiteral("&Neu..."));
+    cmdAendern = CreateButton("cmdAendern", QStringLiteral("&Ändern..."));
+    cmdLoeschen = CreateButton("cmdLoeschen", QStringLiteral("&Löschen"));
     cmdAendern->setEnabled(false);
     cmdLoeschen->setEnabled(false);
     pbVorschau = new StockPreview(this);
@@ -440,7 +426,7 @@ void TDlgSelEtikett::createProducts()
     tvProdukte->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     // Product names and descriptions are the makers' texts.
     Localizer().ExcludeFromDump(sectionName(), tvProdukte->objectName());
-    cmdImport = makeButton(this, "cmdImport", QStringLiteral("Vorlagendatei &importieren..."));
+    cmdImport = CreateButton("cmdImport", QStringLiteral("Vorlagendatei &importieren..."));
     const bool offered = m_library != nullptr;
     for (QWidget *w : std::initializer_list<QWidget *> { lblProdukte, edSuche, tvProdukte, cmdImport })
         w->setVisible(offered);

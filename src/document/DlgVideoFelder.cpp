@@ -1,6 +1,7 @@
 #include "document/DlgVideoFelder.h"
 
 #include "core/localisation/Localizer.h"
+#include "core/localisation/PlatformTexts.h"
 #include "document/DlgFeldEingabe.h"
 #include "platform/Settings.h"
 
@@ -16,28 +17,12 @@
 
 namespace {
 
-QPushButton *makeButton(QWidget *parent, const char *objectName, const QString &text)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(objectName));
-    return button;
-}
-
 QToolButton *makeArrow(QWidget *parent, const char *objectName, Qt::ArrowType arrow)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QLatin1String(objectName));
     button->setArrowType(arrow);
     return button;
-}
-
-bool askYesNo(QWidget *parent, const QString &question)
-{
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Felder bearbeiten"), question,
-        QMessageBox::Yes | QMessageBox::No, parent);
-    box.button(QMessageBox::Yes)->setText(GetText(QStringLiteral("IDS_mbYes")));
-    box.button(QMessageBox::No)->setText(GetText(QStringLiteral("IDS_mbNo")));
-    return box.exec() == QMessageBox::Yes;
 }
 
 } // namespace
@@ -48,7 +33,7 @@ TDlgVideoFelder::TDlgVideoFelder(const TFeldListe &fields, QWidget *parent)
     , m_askName([this](const QString &title, const QString &prompt, const QString &text) {
         return TDlgFeldEingabe::Ask(this, title, prompt, text);
     })
-    , m_confirm([this](const QString &question) { return askYesNo(this, question); })
+    , m_confirm([this](const QString &question) { return AskYesNo(this, question, windowTitle()); })
 {
     setWindowTitle(QStringLiteral("Felder bearbeiten"));
     buildControls();
@@ -61,10 +46,10 @@ void TDlgVideoFelder::buildControls()
     lstFelder->setObjectName(QStringLiteral("lstFelder"));
     auto *heading = new QLabel(QStringLiteral("verfügbare Felder"), this);
     heading->setBuddy(lstFelder);
-    BtnSchliessen = makeButton(this, "BtnSchliessen", QStringLiteral("&Schließen"));
-    BtnNeu = makeButton(this, "BtnNeu", QStringLiteral("&Neu"));
-    BtnUmbenennen = makeButton(this, "BtnUmbenennen", QStringLiteral("&Umbenennen"));
-    BtnLoeschen = makeButton(this, "BtnLoeschen", QStringLiteral("&Löschen"));
+    BtnSchliessen = CreateButton("BtnSchliessen", QStringLiteral("&Schließen"));
+    BtnNeu = CreateButton("BtnNeu", QStringLiteral("&Neu"));
+    BtnUmbenennen = CreateButton("BtnUmbenennen", QStringLiteral("&Umbenennen"));
+    BtnLoeschen = CreateButton("BtnLoeschen", QStringLiteral("&Löschen"));
     BtnRunter = makeArrow(this, "BtnRunter", Qt::DownArrow);
     BtnHoch = makeArrow(this, "BtnHoch", Qt::UpArrow);
     chkStandard = new QCheckBox(QStringLiteral("diese Felder"), this);

@@ -10,7 +10,7 @@ namespace {
 
 // The stock model's limits: the labels of one sheet and any length.
 constexpr qint64 MaxLabels = 1024;
-constexpr double MaxLength = 10000;
+constexpr double kMaxTemplateLength = 10000;
 
 TemplateMapping refused(const char *key, const QString &detail = QString())
 {
@@ -22,7 +22,7 @@ TemplateMapping refused(const char *key, const QString &detail = QString())
 
 bool validLength(double v)
 {
-    return std::isfinite(v) && v > 0 && v <= MaxLength;
+    return std::isfinite(v) && v > 0 && v <= kMaxTemplateLength;
 }
 
 std::optional<GlabelsPaperSize> findPaper(const QString &id, const QList<GlabelsPaperSize> &sizes)

@@ -6,11 +6,6 @@
 #include "figures/HandleDrawing.h"
 #include "figures/TrackGeometry.h"
 
-namespace {
-constexpr TColor kFeedbackColor = 0xFF8080;
-constexpr TColor kLime = 0x00FF00;
-} // namespace
-
 TLineTracker::TLineTracker(TPYWindow *window)
     : TCustomTracker(window)
 { }
@@ -57,8 +52,8 @@ void TLineTracker::PaintHandles()
         return;
     const TPen savedPen = canvas->Pen();
     const TBrush savedBrush = canvas->Brush();
-    DrawDiamondHandle(*canvas, m_end1, kLime);
-    DrawDiamondHandle(*canvas, m_end2, kLime);
+    DrawDiamondHandle(*canvas, m_end1, clLime);
+    DrawDiamondHandle(*canvas, m_end2, clLime);
     canvas->setPen(savedPen);
     canvas->setBrush(savedBrush);
 }
@@ -108,7 +103,7 @@ void TLineTracker::DrawFeedback(const TLinePoints &points)
         return;
     Feedback()->Draw([&points](TScaleCanvas &sc) {
         TCanvas *canvas = sc.Canvas();
-        canvas->setPen(TPen(kFeedbackColor, 1));
+        canvas->setPen(TPen(kTrackerFeedbackColor, 1));
         canvas->Pen().setMode(TPenMode::NotXor);
         canvas->MoveTo(sc.DeviceX(points.X1), sc.DeviceY(points.Y1));
         canvas->LineTo(sc.DeviceX(points.X2), sc.DeviceY(points.Y2));

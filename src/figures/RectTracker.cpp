@@ -9,13 +9,8 @@
 
 namespace {
 
-constexpr TColor kFeedbackColor = 0xFF8080;
 constexpr TColor kCentreLineColor = 0xC0C0FF;
-constexpr TColor kLime = 0x00FF00;
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kYellow = 0x00FFFF;
-constexpr TColor kSilver = 0xC0C0C0;
-constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kDegreesPerRadian = 57.29577951308232;
 
 double Length(QPointF v)
 {
@@ -25,7 +20,7 @@ double Length(QPointF v)
 // Pen and brush of a handle; the canvas's own are put back by the caller.
 void SetHandleColors(TCanvas &canvas, bool active, TColor activeFill)
 {
-    canvas.setPen(TPen(active ? clBlack : kSilver, 1));
+    canvas.setPen(TPen(active ? clBlack : clSilver, 1));
     canvas.setBrush(TBrush(active ? activeFill : clWhite));
 }
 
@@ -116,7 +111,7 @@ int TRectTracker::CursorAt(QPoint p) const
     if (handle == TrackHandle::Rotation)
         return TrackerCursorId::Rotate;
     const QPoint toRotation = m_handles.Rotated[8] - PixelCentre(m_geometry);
-    return TrackMath::ResizeCursor(handle, std::atan2(toRotation.y(), toRotation.x()) * kRadToDeg);
+    return TrackMath::ResizeCursor(handle, std::atan2(toRotation.y(), toRotation.x()) * kDegreesPerRadian);
 }
 
 void TRectTracker::InvalidateHandles()
@@ -137,16 +132,16 @@ void TRectTracker::PaintHandles()
         return;
     const TPen savedPen = canvas->Pen();
     const TBrush savedBrush = canvas->Brush();
-    SetHandleColors(*canvas, HandleOptions & HandleOption::Corners, kLime);
+    SetHandleColors(*canvas, HandleOptions & HandleOption::Corners, clLime);
     for (int i = 0; i < 4; ++i)
         DrawSquare(*canvas, m_handles.Rotated[size_t(i)]);
-    SetHandleColors(*canvas, HandleOptions & HandleOption::Edges, kLime);
+    SetHandleColors(*canvas, HandleOptions & HandleOption::Edges, clLime);
     for (int i = 4; i < 8; ++i)
         DrawSquare(*canvas, m_handles.Rotated[size_t(i)]);
-    SetHandleColors(*canvas, HandleOptions & HandleOption::Rotation, kRed);
+    SetHandleColors(*canvas, HandleOptions & HandleOption::Rotation, clRed);
     DrawRound(*canvas, m_handles.Rotated[8]);
     for (int i = 0; i < std::min(AdjustCount, kMaxAdjustHandles); ++i)
-        DrawDiamondHandle(*canvas, m_handles.Adjust[size_t(i)], kYellow);
+        DrawDiamondHandle(*canvas, m_handles.Adjust[size_t(i)], clYellow);
     canvas->setPen(savedPen);
     canvas->setBrush(savedBrush);
 }
@@ -267,7 +262,7 @@ void TRectTracker::DrawFeedback(const TTrackGeometry &g)
         return;
     Feedback()->Draw([&g](TScaleCanvas &sc) {
         TCanvas *canvas = sc.Canvas();
-        canvas->setPen(TPen(kFeedbackColor, 1));
+        canvas->setPen(TPen(kTrackerFeedbackColor, 1));
         canvas->Pen().setMode(TPenMode::NotXor);
         canvas->setBrush(TBrush(clWhite, TBrushStyle::Clear));
         const TFloatPoint centre = FloatPoint(g.X, g.Y);

@@ -201,14 +201,14 @@ QImage PackedDibImage(const MetaBytes &dib)
 // Records that only set one value or one point of the device context, a
 // table line each, so that the switch below keeps the records with more to
 // decode.
-struct ValueRecord
+struct WmfValueRecord
 {
     int function;
     qint64 bytes; // 2 or 4
     void (TNZWMF::*set)(quint32);
 };
 
-struct PointRecord
+struct WmfPointRecord
 {
     int function;
     void (TNZWMF::*set)(double, double);
@@ -400,7 +400,7 @@ void TNZWMF::PlayDib(const MetaBytes &p, qint64 dibAt, bool stretched)
 
 void TNZWMF::PlayRecord(int function, const MetaBytes &p)
 {
-    static constexpr ValueRecord kValueRecords[] = {
+    static constexpr WmfValueRecord kValueRecords[] = {
         { 0x0102, 2, &TNZWMF::SetBackgroundMode }, // SETBKMODE
         { 0x0103, 2, &TNZWMF::SetMapMode }, // SETMAPMODE
         { 0x0104, 2, &TNZWMF::SetMixMode }, // SETROP2
@@ -411,7 +411,7 @@ void TNZWMF::PlayRecord(int function, const MetaBytes &p)
         { 0x0209, 4, &TNZWMF::SetTextColor }, // SETTEXTCOLOR
     };
     // Their points are stored y first.
-    static constexpr PointRecord kPointRecords[] = {
+    static constexpr WmfPointRecord kPointRecords[] = {
         { 0x020B, &TNZWMF::SetWindowOrigin }, // SETWINDOWORG
         { 0x020C, &TNZWMF::SetWindowExtent }, // SETWINDOWEXT
         { 0x020D, &TNZWMF::SetViewportOrigin }, // SETVIEWPORTORG
@@ -423,14 +423,14 @@ void TNZWMF::PlayRecord(int function, const MetaBytes &p)
     };
     TCanvas &canvas = Canvas();
     const qint64 n = p.size();
-    for (const ValueRecord &record : kValueRecords) {
+    for (const WmfValueRecord &record : kValueRecords) {
         if (record.function == function) {
             if (n >= record.bytes)
                 (this->*record.set)(record.bytes == 2 ? p.u16(0) : p.u32(0));
             return;
         }
     }
-    for (const PointRecord &record : kPointRecords) {
+    for (const WmfPointRecord &record : kPointRecords) {
         if (record.function == function) {
             if (n >= 4)
                 (this->*record.set)(p.i16(2), p.i16(0));

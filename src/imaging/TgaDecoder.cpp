@@ -43,7 +43,7 @@ bool validPixelBits(const TgaHeader &h)
     }
 }
 
-std::optional<TgaHeader> readHeader(QByteArrayView file)
+std::optional<TgaHeader> readTgaHeader(QByteArrayView file)
 {
     if (file.size() < TgaDecoder::HeaderSize)
         return std::nullopt;
@@ -177,7 +177,7 @@ QImage allocate(const TgaHeader &h)
 
 QImage TgaDecoder::decode(QByteArrayView file, qint64 maxPixels)
 {
-    const auto h = readHeader(file);
+    const auto h = readTgaHeader(file);
     if (!h || qint64(h->width) * h->height > maxPixels)
         return {};
     QImage image = allocate(*h);

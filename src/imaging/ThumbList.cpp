@@ -18,7 +18,7 @@
 
 namespace {
 
-bool IsMetafileSuffix(const QString &suffix)
+bool IsMetafileExtension(const QString &suffix)
 {
     return suffix == QLatin1String("wmf") || suffix == QLatin1String("emf");
 }
@@ -129,7 +129,7 @@ QImage RenderThumbnail(const QString &path, int side)
 {
     try {
         const QString suffix = QFileInfo(path).suffix().toLower();
-        return IsMetafileSuffix(suffix) ? RenderMetafile(path, side) : RenderPicture(path, side);
+        return IsMetafileExtension(suffix) ? RenderMetafile(path, side) : RenderPicture(path, side);
     } catch (...) {
         return {};
     }

@@ -45,7 +45,7 @@ private:
     bool m_made = false;
 };
 
-QString ShownName(const QString &fileName)
+QString ShownFileName(const QString &fileName)
 {
     return QDir::toNativeSeparators(fileName);
 }
@@ -69,7 +69,7 @@ void SafeFileWriter::Save(
     const QString &fileName, const std::function<void(QIODevice &)> &write, Backup backup)
 {
     if (IsReadOnly(fileName))
-        throw LocalizedError(FormatText(QStringLiteral("IDS_CANNOTSAVEFILE2"), { ShownName(fileName) }));
+        throw LocalizedError(FormatText(QStringLiteral("IDS_CANNOTSAVEFILE2"), { ShownFileName(fileName) }));
 
     const BackupCopy backupCopy(fileName, backup);
     AtomicFile file(fileName);
@@ -91,5 +91,5 @@ void SafeFileWriter::Save(
 void SafeFileWriter::RefuseSameFile(const QString &input, const QString &output)
 {
     if (IsSameFile(input, output))
-        throw SameFileError(FormatText(QStringLiteral("IDS_OUTPUTISINPUT"), { ShownName(output) }));
+        throw SameFileError(FormatText(QStringLiteral("IDS_OUTPUTISINPUT"), { ShownFileName(output) }));
 }

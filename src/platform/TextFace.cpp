@@ -18,7 +18,7 @@ constexpr int kMaxHeight = 32767;
 // Realised fonts and opened faces kept per thread before the caches start
 // over.
 constexpr int kMaxCachedFonts = 128;
-constexpr int kMaxOpenFaces = 32;
+constexpr int kMaxOpenTextFaces = 32;
 
 struct ThreadFaces
 {
@@ -31,7 +31,7 @@ struct ThreadFaces
         const QString key = face.filePath + QLatin1Char('#') + QString::number(face.faceIndex);
         if (const auto it = faces.constFind(key); it != faces.constEnd())
             return *it;
-        if (faces.size() >= kMaxOpenFaces)
+        if (faces.size() >= kMaxOpenTextFaces)
             faces.clear();
         auto opened = std::make_shared<const FreeTypeFace>(library, face.filePath, face.faceIndex);
         faces.insert(key, opened);

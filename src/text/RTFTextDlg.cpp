@@ -32,7 +32,7 @@ const int kSizes[] = { 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 28, 32, 3
 // The Windows face names designs use, offered before the installed families.
 const char *const kWindowsFaces[] = { "Arial", "Times New Roman", "Courier New", "Tahoma", "Symbol", "Wingdings",
     "Webdings" };
-const char16_t kSymbols[] = { u'\u00A9', u'\u00AE', u'\u2122', u'\u2022', u'\u2013', u'\u2014', u'\u2026', u'\u20AC',
+const char16_t kInsertableSymbols[] = { u'\u00A9', u'\u00AE', u'\u2122', u'\u2022', u'\u2013', u'\u2014', u'\u2026', u'\u20AC',
     u'\u00A7', u'\u00B0', u'\u00B1', u'\u00D7', u'\u266A', u'\u266B', u'\u2605', u'\u2665', u'\u00BD', u'\u00BC',
     u'\u00AB', u'\u00BB', u'\u201E', u'\u201C', u'\u2190', u'\u2192' };
 
@@ -45,7 +45,7 @@ QToolButton *MakeToolButton(QWidget *parent, const char *name, const QString &te
     return button;
 }
 
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, QWidget *buddy = nullptr)
+QLabel *MakeFieldLabel(QWidget *parent, const char *name, const QString &text, QWidget *buddy = nullptr)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -135,16 +135,16 @@ TRichTextPanel::TRichTextPanel(QWidget *parent)
     edText->setMinimumSize(420, 200);
 
     auto *bar = new QHBoxLayout;
-    bar->addWidget(MakeLabel(this, "lblFont", QStringLiteral("Schrift:"), cbFont));
+    bar->addWidget(MakeFieldLabel(this, "lblFont", QStringLiteral("Schrift:"), cbFont));
     bar->addWidget(cbFont, 1);
-    bar->addWidget(MakeLabel(this, "lblSize", QStringLiteral("Größe:"), cbSize));
+    bar->addWidget(MakeFieldLabel(this, "lblSize", QStringLiteral("Größe:"), cbSize));
     bar->addWidget(cbSize);
     bar->addWidget(btnColor);
     bar->addWidget(btnBold);
     bar->addWidget(btnItalic);
     bar->addWidget(btnUnderline);
     bar->addSpacing(12);
-    bar->addWidget(MakeLabel(this, "lblZoom", QStringLiteral("Zoom:"), cbZoom));
+    bar->addWidget(MakeFieldLabel(this, "lblZoom", QStringLiteral("Zoom:"), cbZoom));
     bar->addWidget(cbZoom);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -266,7 +266,7 @@ void TRichTextPanel::ChooseColor()
 void TRichTextPanel::ChooseSymbol()
 {
     QMenu menu(this);
-    for (const char16_t symbol : kSymbols) {
+    for (const char16_t symbol : kInsertableSymbols) {
         const QString text(QChar { symbol });
         menu.addAction(text, this, [this, text] { InsertText(text); });
     }
@@ -295,13 +295,13 @@ TDlgRTFText::TDlgRTFText(QWidget *parent)
     edTop = MakeMM(margins, "edTop", 0, 500, 0.5);
     edBottom = MakeMM(margins, "edBottom", 0, 500, 0.5);
     auto *marginGrid = new QGridLayout(margins);
-    marginGrid->addWidget(MakeLabel(margins, "lblLeft", QStringLiteral("links"), edLeft), 0, 0);
+    marginGrid->addWidget(MakeFieldLabel(margins, "lblLeft", QStringLiteral("links"), edLeft), 0, 0);
     marginGrid->addWidget(edLeft, 0, 1);
-    marginGrid->addWidget(MakeLabel(margins, "lblRight", QStringLiteral("rechts"), edRight), 0, 2);
+    marginGrid->addWidget(MakeFieldLabel(margins, "lblRight", QStringLiteral("rechts"), edRight), 0, 2);
     marginGrid->addWidget(edRight, 0, 3);
-    marginGrid->addWidget(MakeLabel(margins, "lblTop", QStringLiteral("oben"), edTop), 1, 0);
+    marginGrid->addWidget(MakeFieldLabel(margins, "lblTop", QStringLiteral("oben"), edTop), 1, 0);
     marginGrid->addWidget(edTop, 1, 1);
-    marginGrid->addWidget(MakeLabel(margins, "lblBottom", QStringLiteral("unten"), edBottom), 1, 2);
+    marginGrid->addWidget(MakeFieldLabel(margins, "lblBottom", QStringLiteral("unten"), edBottom), 1, 2);
     marginGrid->addWidget(edBottom, 1, 3);
 
     auto *frame = new QGroupBox(QStringLiteral("Rahmen"), this);
@@ -322,12 +322,12 @@ TDlgRTFText::TDlgRTFText(QWidget *parent)
     auto *frameGrid = new QGridLayout(frame);
     frameGrid->addWidget(cbFrame, 0, 0, 1, 2);
     frameGrid->addWidget(btnFrameColor, 0, 2);
-    frameGrid->addWidget(MakeLabel(frame, "lblFrameWidth", QStringLiteral("Stärke:"), edFrameWidth), 0, 3);
+    frameGrid->addWidget(MakeFieldLabel(frame, "lblFrameWidth", QStringLiteral("Stärke:"), edFrameWidth), 0, 3);
     frameGrid->addWidget(edFrameWidth, 0, 4);
     frameGrid->addWidget(rbSquare, 1, 0);
     frameGrid->addWidget(rbBevelled, 1, 1);
     frameGrid->addWidget(rbRounded, 1, 2);
-    frameGrid->addWidget(MakeLabel(frame, "lblRadius", QStringLiteral("Radius:"), edRadius), 1, 3);
+    frameGrid->addWidget(MakeFieldLabel(frame, "lblRadius", QStringLiteral("Radius:"), edRadius), 1, 3);
     frameGrid->addWidget(edRadius, 1, 4);
 
     btnAudioCD = new QPushButton(QStringLiteral("Audio-CD einlesen"), this);
@@ -429,7 +429,7 @@ TDlgRotateRTFText::TDlgRotateRTFText(QWidget *parent)
     edKerning->setRange(TRotateRTFText::kMinKerning, TRotateRTFText::kMaxKerning);
     edKerning->setSingleStep(0.1);
     edKerning->setDecimals(1);
-    grid->addWidget(MakeLabel(placement, "lblKerning", QStringLiteral("Zeichenabstand:"), edKerning), 0, 3);
+    grid->addWidget(MakeFieldLabel(placement, "lblKerning", QStringLiteral("Zeichenabstand:"), edKerning), 0, 3);
     grid->addWidget(edKerning, 0, 4);
 
     auto *layout = new QVBoxLayout(this);

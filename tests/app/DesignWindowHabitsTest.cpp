@@ -36,7 +36,7 @@
 
 namespace {
 
-class QuietMaster : public TMaster
+class HabitsMaster : public TMaster
 {
 public:
     using TMaster::TMaster;
@@ -134,7 +134,7 @@ protected:
     const LocalizerInstallation localizerInstalled { localizer };
     TNZRegIniFile settings { path(QStringLiteral("Rondisc.ini")) };
     const SettingsInstallation settingsInstalled { settings };
-    std::unique_ptr<QuietMaster> master = std::make_unique<QuietMaster>(settings, CreateChildWindow);
+    std::unique_ptr<HabitsMaster> master = std::make_unique<HabitsMaster>(settings, CreateChildWindow);
 };
 
 TEST_F(DesignWindowHabitsTest, TheContextMenuShowsOnlyWhatFitsTheSelection)

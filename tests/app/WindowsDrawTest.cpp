@@ -42,7 +42,7 @@ protected:
     }
 };
 
-const CatalogueRow &Row(const QString &stockId)
+const CatalogueRow &CatalogueRowOf(const QString &stockId)
 {
     const QList<CatalogueRow> &rows = StockCatalogue::builtIn().rows();
     return *std::find_if(
@@ -63,7 +63,7 @@ protected:
     // A new document on the next of |stocks| (the catalogue's ids).
     TChild &newDocument(const QString &stockId)
     {
-        const TEtikett stock = TEtikett::FromCatalogue(Row(stockId));
+        const TEtikett stock = TEtikett::FromCatalogue(CatalogueRowOf(stockId));
         master->SetStockChooser([stock](bool, QWidget &) {
             return StockChoice { StockChoice::Outcome::Chosen, stock };
         });

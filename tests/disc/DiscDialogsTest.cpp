@@ -39,7 +39,7 @@ const QList<QByteArray> Entry {
     ".",
 };
 
-FakeHttpServer::Handler Answering(QList<QByteArray> query)
+FakeHttpServer::Handler AnsweringWith(QList<QByteArray> query)
 {
     return [query](const FakeHttpServer::Request &request) {
         FakeHttpServer::Reply reply;
@@ -119,7 +119,7 @@ TEST_F(TrackDialog, ShowsTracksTitlesFromTheServerThenFromTheCache)
         EXPECT_EQ(Column(*dialog.grdTracks, 0), (QStringList { "1", "2", "3" }));
         EXPECT_EQ(Column(*dialog.grdTracks, 1), (QStringList { "Track1", "Track2", "Track3" }));
         EXPECT_EQ(Column(*dialog.grdTracks, 2), (QStringList { "4:08", "3:49", "4:29" }));
-        FakeHttpServer server(Answering({ "200 rock 1502ec03 The Band / Summer Songs" }));
+        FakeHttpServer server(AnsweringWith({ "200 rock 1502ec03 The Band / Summer Songs" }));
         useServer(server);
         dialog.ReadFromServer();
         EXPECT_EQ(Column(*dialog.grdTracks, 1), (QStringList { "Intro", "Long Road Home", "Outro" }));
@@ -139,7 +139,7 @@ TEST_F(TrackDialog, ShowsTracksTitlesFromTheServerThenFromTheCache)
     // More titles than tracks: the rows of the disc only.
     toc = QStringLiteral("150 9000");
     TDlgTrackEinlesen oneTrack;
-    FakeHttpServer server(Answering({ "200 rock 0200ec01 x" }));
+    FakeHttpServer server(AnsweringWith({ "200 rock 0200ec01 x" }));
     useServer(server);
     oneTrack.ReadFromServer();
     EXPECT_EQ(Column(*oneTrack.grdTracks, 1), QStringList { "Intro" });
@@ -148,7 +148,7 @@ TEST_F(TrackDialog, ShowsTracksTitlesFromTheServerThenFromTheCache)
 TEST_F(TrackDialog, ChoosingTheSecondOfTwoMatches)
 {
     FakeHttpServer server(
-        Answering({ "211 close matches", "rock 1502ec02 The Band / Summer", "jazz abcdef12 The Band / Songs", "." }));
+        AnsweringWith({ "211 close matches", "rock 1502ec02 The Band / Summer", "jazz abcdef12 The Band / Songs", "." }));
     useServer(server);
     {
         TDlgTrackEinlesen dialog;
@@ -366,7 +366,7 @@ TEST_F(TrackDialog, ProxyPasswordIsAskedForWhenNoneIsKept)
             reply.headers.append(std::pair<QByteArray, QByteArray>("Proxy-Authenticate", "Basic realm=\"cddb\""));
             return reply;
         }
-        return Answering({ "200 rock 1502ec03 x" })(request);
+        return AnsweringWith({ "200 rock 1502ec03 x" })(request);
     });
     const QString section = QStringLiteral("freedb");
     settings.WriteString(section, QStringLiteral("Server"),
@@ -434,7 +434,7 @@ protected:
 
 TEST_P(DiscDialogPictures, TrackDialogFilledFromTheServerAndTheOptions)
 {
-    FakeHttpServer server(Answering({ "200 rock 1502ec03 The Band / Summer Songs" }));
+    FakeHttpServer server(AnsweringWith({ "200 rock 1502ec03 The Band / Summer Songs" }));
     useServer(server);
     TDlgTrackEinlesen dialog;
     dialog.translateForm();

@@ -274,7 +274,7 @@ TEST_F(TrackTableTest, ATurnedTableTurnsLinesAndTextTogether)
 
 // --- the record -------------------------------------------------------------------------
 
-QByteArray Record(const TFigure &figure)
+QByteArray RecordOfTable(const TFigure &figure)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -283,7 +283,7 @@ QByteArray Record(const TFigure &figure)
     return buffer.data();
 }
 
-std::unique_ptr<TFigure> Read(const QByteArray &bytes)
+std::unique_ptr<TFigure> ReadTable(const QByteArray &bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -329,7 +329,7 @@ void ExpectSameTable(const TTracktabelle &a, const TTracktabelle &b)
 TEST_F(TrackTableTest, RecordHoldsTheFontAndTheRowsAfterTheRectangle)
 {
     const auto table = SampleTable(nullptr);
-    const QByteArray bytes = Record(*table);
+    const QByteArray bytes = RecordOfTable(*table);
     ASSERT_EQ(bytes.at(0), char(22));
     // String "Times New Roman", Integer 9, Longint colour, Booleans bold,
     // italic, underline, strike-out; then raw: numbers 1, lengths 0, three
@@ -343,11 +343,11 @@ TEST_F(TrackTableTest, RecordHoldsTheFontAndTheRowsAfterTheRectangle)
         + QByteArray::fromHex("04000000") + "3:12" + QByteArray::fromHex("0000000000000000")
         + QByteArray::fromHex("06000000") + "Encore" + QByteArray::fromHex("00000000");
     ASSERT_TRUE(bytes.endsWith(tail)) << bytes.right(tail.size()).toHex().toStdString();
-    const auto read = Read(bytes);
+    const auto read = ReadTable(bytes);
     ASSERT_TRUE(read);
     ASSERT_EQ(read->Kind(), fkTracktabelle);
     ExpectSameTable(*table, static_cast<const TTracktabelle &>(*read));
-    EXPECT_EQ(Record(*read), bytes);
+    EXPECT_EQ(RecordOfTable(*read), bytes);
 
     saveFuzzSeed(QStringLiteral("track_table"), QStringLiteral("record.bin"), QByteArray(1, '\0') + bytes);
     QBuffer rows;
@@ -367,9 +367,9 @@ TEST_F(TrackTableTest, RecordHoldsTheFontAndTheRowsAfterTheRectangle)
 
 TEST_F(TrackTableTest, DamagedRecordsAreRefused)
 {
-    const QByteArray whole = Record(*SampleTable(nullptr));
+    const QByteArray whole = RecordOfTable(*SampleTable(nullptr));
     for (qsizetype cut = 1; cut < whole.size(); ++cut)
-        EXPECT_THROW(Read(whole.left(cut)), StreamError) << cut;
+        EXPECT_THROW(ReadTable(whole.left(cut)), StreamError) << cut;
 
     const struct
     {

@@ -38,7 +38,7 @@ protected:
     std::unique_ptr<TNZRegIniFile> settings;
 };
 
-int languageIndex(const char *code)
+int languageIndexOf(const char *code)
 {
     for (int i = 0; i < TLocalizer::LanguageCount; ++i) {
         if (qstrcmp(TLocalizer::Languages[size_t(i)].code, code) == 0)
@@ -125,7 +125,7 @@ TEST_F(StockListTest, FindsStocksByLayoutAndCatalogueRowsByIdInAnyLanguage)
 {
     TLocalizer localizer;
     const LocalizerInstallation installed(localizer);
-    localizer.SwitchLanguage(languageIndex("deu"));
+    localizer.SwitchLanguage(languageIndexOf("deu"));
     StockList german = list();
     german.Add(definition("Meine"), *settings);
     const QList<CatalogueRow> &rows = StockCatalogue::builtIn().rows();
@@ -133,7 +133,7 @@ TEST_F(StockListTest, FindsStocksByLayoutAndCatalogueRowsByIdInAnyLanguage)
     ASSERT_TRUE(turnedSheet.Turned());
     const TEtikett mine = german.Stock(german.Count() - 1);
 
-    localizer.SwitchLanguage(languageIndex("eng"));
+    localizer.SwitchLanguage(languageIndexOf("eng"));
     const StockList english = list();
     EXPECT_NE(english.Stock(3).Name(), turnedSheet.Name());
     EXPECT_EQ(english.IndexOf(turnedSheet), 3);
@@ -148,7 +148,7 @@ TEST_F(StockListTest, FindsStocksByLayoutAndCatalogueRowsByIdInAnyLanguage)
     german.Retranslate();
     EXPECT_EQ(german.Stock(3).Name(), GetText(rows[3].captionKey));
     EXPECT_EQ(german.Stock(german.Count() - 1).Name(), "Meine");
-    localizer.SwitchLanguage(languageIndex("deu"));
+    localizer.SwitchLanguage(languageIndexOf("deu"));
 }
 
 // The user's own stock is listed, with its sizes, in every language it is

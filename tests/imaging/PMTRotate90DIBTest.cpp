@@ -20,7 +20,7 @@
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
+QByteArray sampleBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -103,7 +103,7 @@ TEST_F(PictureHolderTest, ImportedJpegSavesItsOwnBytes)
     EXPECT_EQ(holder.SourceExt(), QStringLiteral(".jpg"));
     const auto [extension, bytes] = splitBlock(savedBlock(holder));
     EXPECT_EQ(extension, QStringLiteral(".jpg"));
-    EXPECT_EQ(bytes, fileBytes(file));
+    EXPECT_EQ(bytes, sampleBytes(file));
 
     // The original may go away; the design keeps its own copy.
     QFile::remove(file);
@@ -192,7 +192,7 @@ TEST_F(PictureHolderTest, CutBlockThrows)
 
 TEST_F(PictureHolderTest, StoredExtensionNeverBecomesAPath)
 {
-    const QByteArray png = fileBytes(convert(quadrants(), QStringLiteral("q.png")));
+    const QByteArray png = sampleBytes(convert(quadrants(), QStringLiteral("q.png")));
     const QByteArray block = blockOf(QStringLiteral("/../../x/evil"), png);
     TPMTRotate90DIB holder;
     EXPECT_TRUE(loadBlock(holder, block));

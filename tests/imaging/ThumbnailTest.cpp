@@ -53,7 +53,7 @@ QString SamplePath(const char *relative)
 }
 
 // Runs the event loop until |done| holds or |milliseconds| have passed.
-template<typename Condition> bool WaitUntil(Condition done, int milliseconds = 10000)
+template<typename Condition> bool WaitFor(Condition done, int milliseconds = 10000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -424,7 +424,7 @@ TEST_F(ThumbListFolder, TheLoaderHandsBackEveryThumbnailInOrderFromAnotherThread
     std::vector<int> finished;
     QObject::connect(&loader, &ThumbLoader::Finished, &loader, [&](int r) { finished.push_back(r); });
     const int request = loader.Start(jobs);
-    ASSERT_TRUE(WaitUntil([&] { return !finished.empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !finished.empty(); }));
     EXPECT_EQ(finished.front(), request);
     ASSERT_EQ(order.size(), 13u);
     for (int i = 0; i < 13; ++i) {
@@ -435,7 +435,7 @@ TEST_F(ThumbListFolder, TheLoaderHandsBackEveryThumbnailInOrderFromAnotherThread
     }
     EXPECT_EQ(loader.RenderedCount(), 13);
     // The whole request was one cache session, ended once the folder was done.
-    ASSERT_TRUE(WaitUntil([&] { return store->sessionsEnded == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return store->sessionsEnded == 1; }));
     EXPECT_EQ(store->sessionsBegun, 1);
 
     // A second request is served from the cache; a replaced one is told apart.
@@ -445,14 +445,14 @@ TEST_F(ThumbListFolder, TheLoaderHandsBackEveryThumbnailInOrderFromAnotherThread
     const int stale = loader.Start(jobs);
     const int fresh = loader.Start(jobs);
     EXPECT_NE(stale, fresh);
-    ASSERT_TRUE(WaitUntil([&] { return finished.back() == fresh; }));
+    ASSERT_TRUE(WaitFor([&] { return finished.back() == fresh; }));
     EXPECT_EQ(loader.RenderedCount(), 13);
     EXPECT_EQ(std::count(requests.begin(), requests.end(), fresh), 13);
-    ASSERT_TRUE(WaitUntil([&] { return store->sessionsEnded == store->sessionsBegun; }));
+    ASSERT_TRUE(WaitFor([&] { return store->sessionsEnded == store->sessionsBegun; }));
     EXPECT_LE(store->sessionsBegun, 3);
 
     // Stopping ends the session too.
     loader.Start(jobs);
     loader.Stop();
-    ASSERT_TRUE(WaitUntil([&] { return store->sessionsEnded == store->sessionsBegun; }));
+    ASSERT_TRUE(WaitFor([&] { return store->sessionsEnded == store->sessionsBegun; }));
 }

@@ -20,7 +20,7 @@ using namespace DesignFileFixture;
 
 namespace {
 
-QByteArray Bytes(const LabelDocument &document)
+QByteArray BytesOf(const LabelDocument &document)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -97,16 +97,16 @@ TEST_F(DesignFile, NewEmptyDocumentHasTheStoredLayout)
     const QByteArray expected = QByteArray("VOXA_0101") + QByteArray::fromHex("050000000000000040") + '\x03'
         + StockBlock(document->Stock()) + QByteArray::fromHex("0301000000") + '\x01' + '\x06'
         + LittleEndian32(qint32(name.size())) + name + '\0';
-    EXPECT_EQ(Bytes(*document), expected);
+    EXPECT_EQ(BytesOf(*document), expected);
     saveFuzzSeed(QStringLiteral("design_file"), QStringLiteral("empty.rdk"), expected);
 }
 
 TEST_F(DesignFile, RedRectangleRecordSitsInItsDesign)
 {
     const auto document = EmptyDocument();
-    const QByteArray empty = Bytes(*document);
+    const QByteArray empty = BytesOf(*document);
     document->Design(0).AddFigure(RedBox(&document->Design(0)), false);
-    const QByteArray bytes = Bytes(*document);
+    const QByteArray bytes = BytesOf(*document);
     saveFuzzSeed(QStringLiteral("design_file"), QStringLiteral("redbox.rdk"), bytes);
 
     ASSERT_EQ(bytes.size(), empty.size() + 138);
@@ -125,7 +125,7 @@ TEST_F(DesignFile, RedRectangleRecordSitsInItsDesign)
     const auto &box = dynamic_cast<const TRechteck &>(*read->Design(0).FigureAt(0));
     EXPECT_EQ(box.Fill().Color(), TColor(0x0000FF));
     EXPECT_DOUBLE_EQ(box.CenterX(), 20);
-    EXPECT_EQ(Bytes(*read), bytes);
+    EXPECT_EQ(BytesOf(*read), bytes);
 }
 
 TEST_F(DesignFile, CompactFilesStoreShortIntegersAndAnyCaseMagic)
@@ -165,7 +165,7 @@ TEST_F(DesignFile, CompactFilesStoreShortIntegersAndAnyCaseMagic)
     // The current magic in lower case is accepted as well.
     auto document = EmptyDocument();
     document->Design(0).AddFigure(RedBox(&document->Design(0)), false);
-    QByteArray lower = Bytes(*document);
+    QByteArray lower = BytesOf(*document);
     lower.replace(0, 9, "voxa_0101");
     EXPECT_EQ(Load(lower)->Design(0).FigureCount(), 1);
     EXPECT_FALSE(filer.Compact());
@@ -182,7 +182,7 @@ TEST_F(DesignFile, DesignsGroupsAndStatusRoundTrip)
     first.AddFigure(RedBox(&first), false);
     TEinzelEtikett &second = *document.AddDesign(QStringLiteral("Rückseite"));
     second.AddFigure(std::make_unique<TLinie>(&second), false);
-    const QByteArray bytes = Bytes(document);
+    const QByteArray bytes = BytesOf(document);
     saveFuzzSeed(QStringLiteral("design_file"), QStringLiteral("groups.rdk"), bytes);
 
     QStringList status;
@@ -199,7 +199,7 @@ TEST_F(DesignFile, DesignsGroupsAndStatusRoundTrip)
     EXPECT_EQ(inner.Children.Count(), 2);
     EXPECT_EQ(design.SelectionCount(), 0);
     EXPECT_FALSE(design.CanUndo());
-    EXPECT_EQ(Bytes(*read), bytes);
+    EXPECT_EQ(BytesOf(*read), bytes);
     // Three records and two design ends: the top-level records are counted.
     ASSERT_EQ(status.size(), 5);
     EXPECT_EQ(status.back(), FormatText(QStringLiteral("IDS_LOADFILE"), { 5 }));
@@ -209,7 +209,7 @@ TEST_F(DesignFile, DamagedFilesFailCleanly)
 {
     auto document = EmptyDocument();
     document->Design(0).AddFigure(NestedGroup(&document->Design(0)), false);
-    const QByteArray bytes = Bytes(*document);
+    const QByteArray bytes = BytesOf(*document);
     const QString cannotRead
         = FormatText(QStringLiteral("IDS_CANNOTREADFILE"), { QDir::toNativeSeparators(path("in.rdk")) });
 
@@ -264,7 +264,7 @@ TEST_F(DesignFile, WrongTagsAreReportedOnceAndReadOver)
     auto document = EmptyDocument();
     for (int i = 0; i < 3; ++i)
         document->Design(0).AddFigure(RedBox(&document->Design(0)), false);
-    const QByteArray bytes = Bytes(*document);
+    const QByteArray bytes = BytesOf(*document);
     // The record's direction Boolean (tag 0) of every box gets the Integer tag.
     QByteArray damaged = bytes;
     for (qsizetype at = damaged.indexOf(QByteArray::fromHex("0000050000")); at >= 0;
@@ -286,7 +286,7 @@ TEST_F(DesignFile, WrongTagsAreReportedOnceAndReadOver)
 TEST_F(DesignFile, FieldListBlockOfOlderFilesIsRead)
 {
     const auto document = EmptyDocument();
-    const QByteArray bytes = Bytes(*document);
+    const QByteArray bytes = BytesOf(*document);
     QByteArray block;
     {
         QBuffer buffer(&block);
@@ -323,7 +323,7 @@ TEST_F(DesignFile, SavingReplacesTheFileAndLeavesNoBackup)
     document->Design(0).AddFigure(RedBox(&document->Design(0)), false);
 
     filer.SaveDocument(*document, file);
-    EXPECT_EQ(ReadAll(file), Bytes(*document));
+    EXPECT_EQ(ReadAll(file), BytesOf(*document));
     EXPECT_EQ(Files(), QStringList({ "disc.rdk" }));
     // The owner, group and other bits the user chose are kept.
     EXPECT_EQ(QFile::permissions(file) & ~QFileDevice::Permissions(0x0700), permissions);
@@ -354,7 +354,7 @@ TEST_F(DesignFile, WriteErrorAtAnyByteKeepsTheOriginal)
     ASSERT_TRUE(WriteAll(file, original));
     auto document = EmptyDocument();
     document->Design(0).AddFigure(NestedGroup(&document->Design(0)), false);
-    const qint64 size = Bytes(*document).size();
+    const qint64 size = BytesOf(*document).size();
 
     for (const qint64 limit : { qint64(0), qint64(1), qint64(9), size / 2, size - 1 }) {
         try {

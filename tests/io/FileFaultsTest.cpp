@@ -22,7 +22,7 @@ using namespace DesignFileFixture;
 
 namespace {
 
-QByteArray Bytes(const LabelDocument &document)
+QByteArray DocumentBytes(const LabelDocument &document)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -72,7 +72,7 @@ TEST_F(DesignFileFaults, AFullDiskKeepsTheDesignAndSaysSo)
         EXPECT_EQ(disk.Entries(), QStringList { QStringLiteral("keep.rdk") }) << free;
     }
     TEtikettFiler().SaveDocument(*large, file);
-    EXPECT_EQ(ReadAll(file), Bytes(*large));
+    EXPECT_EQ(ReadAll(file), DocumentBytes(*large));
 }
 
 TEST_F(DesignFileFaults, SpecialFilesAreNeitherReadNorReplaced)
@@ -134,9 +134,9 @@ TEST_F(DesignFileFaults, FigureKindsOfNewerVersionsAreNamed)
 {
     auto document = EmptyDocument();
     // The figure's record goes in before the design's end byte.
-    const qsizetype tagAt = Bytes(*document).size() - 1;
+    const qsizetype tagAt = DocumentBytes(*document).size() - 1;
     document->Design(0).AddFigure(RedBox(&document->Design(0)), false);
-    const QByteArray bytes = Bytes(*document);
+    const QByteArray bytes = DocumentBytes(*document);
     ASSERT_EQ(bytes.at(tagAt), '\x05');
     struct Case
     {
@@ -186,7 +186,7 @@ TEST_F(DesignFileFaults, AHugeGradientIsRefusedAtOnce)
     fill.Palette().AddEntry(50, 0x123456);
     box->SetFill(fill);
     document->Design(0).AddFigure(std::move(box), false);
-    QByteArray bytes = Bytes(*document);
+    QByteArray bytes = DocumentBytes(*document);
     // The palette block: three stops, black at 0, 0x123456 at 50, white at 100.
     const QByteArray stops = QByteArray::fromHex("03000000"
                                                  "00000000"

@@ -9,8 +9,8 @@
 
 namespace {
 
-const QString Queue = QStringLiteral("RondiscLabels");
-constexpr double MarginPt = 5 / 25.4 * 72; // 5 mm
+const QString LabelQueue = QStringLiteral("RondiscLabels");
+constexpr double LabelMarginPt = 5 / 25.4 * 72; // 5 mm
 
 class EtikettPrinterCups : public PrintFixture
 {
@@ -20,14 +20,14 @@ protected:
         PrintFixture::SetUp();
         if (!cups.isRunning())
             GTEST_SKIP() << "no CUPS test server: " << cups.failure().toStdString();
-        ASSERT_TRUE(cups.addPdfQueue(Queue, QStringLiteral("Labels"), QStringLiteral("Desk"), MarginPt))
+        ASSERT_TRUE(cups.addPdfQueue(LabelQueue, QStringLiteral("Labels"), QStringLiteral("Desk"), LabelMarginPt))
             << cups.errorLog().toStdString();
     }
 
     // Sends |document| to the queue and answers the PDF cups-pdf wrote.
     QString PrintThroughQueue(LabelDocument &document, PrintChoices &choices)
     {
-        EXPECT_TRUE(support.SelectPrinter(Queue));
+        EXPECT_TRUE(support.SelectPrinter(LabelQueue));
         EXPECT_TRUE(support.Device().setPageSize(QPageSize(QPageSize::A4)));
         TEtikettPrinter job(document, false, choices, support);
         EXPECT_EQ(job.Execute(), PrintOutcome::Printed);
@@ -94,7 +94,7 @@ TEST_F(EtikettPrinterCups, QueueMakesTheCopiesOfAOneLabelSheet)
     FixedPrintChoices choices;
     choices.singleLabel = SingleLabelPrintChoice { 3, false, false };
 
-    ASSERT_TRUE(support.SelectPrinter(Queue));
+    ASSERT_TRUE(support.SelectPrinter(LabelQueue));
     ASSERT_GT(support.MaxCopies(), 1);
     ASSERT_FALSE(PrintThroughQueue(document, choices).isEmpty()) << cups.errorLog().toStdString();
     ASSERT_EQ(seen.size(), 1u) << "one page, copied by the queue";

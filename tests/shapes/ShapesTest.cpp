@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180;
+constexpr double kDegree = 3.14159265358979323846 / 180;
 
 std::unique_ptr<TAbstractAutoShape> Shape(const char *name, int w = 200, int h = 100, float angle = 0)
 {
@@ -137,9 +137,9 @@ TEST(ShapeHandles, OffsetBoundsAndPolarWrap)
     EXPECT_FLOAT_EQ(offset.B, -0.5f); // equal bounds: does not move
     // A polar handle dragged across 0/360 keeps its angle within [0, 360].
     TShapeHandle polar { true, 0.3f, 0, 0.45f, 350, 0, 360 };
-    TrackMath::DragAdjust(polar, g, 3 * std::cos(-5 * kDeg), 3 * std::sin(-5 * kDeg));
+    TrackMath::DragAdjust(polar, g, 3 * std::cos(-5 * kDegree), 3 * std::sin(-5 * kDegree));
     EXPECT_NEAR(polar.B, 355, 1e-3);
-    TrackMath::DragAdjust(polar, g, 3 * std::cos(5 * kDeg), 3 * std::sin(5 * kDeg));
+    TrackMath::DragAdjust(polar, g, 3 * std::cos(5 * kDegree), 3 * std::sin(5 * kDegree));
     EXPECT_NEAR(polar.B, 5, 1e-3);
 }
 
@@ -186,9 +186,9 @@ TEST(EllipseFigure, OutlineMatchesTheAnalyticEllipse)
     // about (500, 400), densely sampled.
     std::vector<QPointF> analytic;
     for (int i = 0; i < 7200; ++i) {
-        const double t = i * 0.05 * kDeg, u = 300 * std::cos(t), v = 150 * std::sin(t);
-        analytic.emplace_back(500 + std::cos(30 * kDeg) * u - std::sin(30 * kDeg) * v,
-            400 + std::sin(30 * kDeg) * u + std::cos(30 * kDeg) * v);
+        const double t = i * 0.05 * kDegree, u = 300 * std::cos(t), v = 150 * std::sin(t);
+        analytic.emplace_back(500 + std::cos(30 * kDegree) * u - std::sin(30 * kDegree) * v,
+            400 + std::sin(30 * kDegree) * u + std::cos(30 * kDegree) * v);
     }
     int inked = 0;
     double worst = 0;

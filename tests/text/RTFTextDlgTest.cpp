@@ -20,7 +20,7 @@
 
 namespace {
 
-TRTFFormat Format(const char *name, int size, TFontStyles style = {}, TColor color = 0)
+TRTFFormat FormatOf(const char *name, int size, TFontStyles style = {}, TColor color = 0)
 {
     TRTFFormat f;
     f.FontName = QLatin1String(name);
@@ -33,13 +33,13 @@ TRTFFormat Format(const char *name, int size, TFontStyles style = {}, TColor col
 QString Mixed()
 {
     return RTFWriter::Write({
-        { QStringLiteral("Greatest Hits"), Format("Arial", 18, TFontStyle::Bold, makeColor(200, 0, 0)), false },
-        { QString(), Format("Arial", 18), true },
-        { QStringLiteral("Live "), Format("Times New Roman", 12, TFontStyle::Italic), false },
-        { QStringLiteral("\u2014 Stra\u00DFe "), Format("Times New Roman", 12, {}, makeColor(0, 0, 200)), false },
-        { QStringLiteral("underlined"), Format("Courier New", 11, TFontStyle::Underline), false },
-        { QString(), Format("Arial", 10), true },
-        { QStringLiteral("\u041C\u043E\u0441\u043A\u0432\u0430"), Format("Arial", 14), false },
+        { QStringLiteral("Greatest Hits"), FormatOf("Arial", 18, TFontStyle::Bold, makeColor(200, 0, 0)), false },
+        { QString(), FormatOf("Arial", 18), true },
+        { QStringLiteral("Live "), FormatOf("Times New Roman", 12, TFontStyle::Italic), false },
+        { QStringLiteral("\u2014 Stra\u00DFe "), FormatOf("Times New Roman", 12, {}, makeColor(0, 0, 200)), false },
+        { QStringLiteral("underlined"), FormatOf("Courier New", 11, TFontStyle::Underline), false },
+        { QString(), FormatOf("Arial", 10), true },
+        { QStringLiteral("\u041C\u043E\u0441\u043A\u0432\u0430"), FormatOf("Arial", 14), false },
     });
 }
 

@@ -41,7 +41,7 @@ void RegisterOnce()
     (void)done;
 }
 
-QByteArray Record(const TFigure &figure)
+QByteArray RecordOfRtf(const TFigure &figure)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -51,7 +51,7 @@ QByteArray Record(const TFigure &figure)
     return bytes;
 }
 
-std::unique_ptr<TFigure> Read(const QByteArray &bytes, FigureHost *host = nullptr)
+std::unique_ptr<TFigure> ReadRtf(const QByteArray &bytes, FigureHost *host = nullptr)
 {
     RegisterOnce();
     QBuffer buffer;
@@ -61,7 +61,7 @@ std::unique_ptr<TFigure> Read(const QByteArray &bytes, FigureHost *host = nullpt
     return ReadFigure(reader, host);
 }
 
-TRTFFormat Format(const char *name, int size, TFontStyles style = {}, TColor color = 0)
+TRTFFormat TextFormat(const char *name, int size, TFontStyles style = {}, TColor color = 0)
 {
     TRTFFormat f;
     f.FontName = QLatin1String(name);
@@ -74,11 +74,11 @@ TRTFFormat Format(const char *name, int size, TFontStyles style = {}, TColor col
 QString MixedRTF()
 {
     return RTFWriter::Write({
-        { QStringLiteral("Greatest Hits"), Format("Arial", 16, TFontStyle::Bold, makeColor(200, 0, 0)), false },
-        { QString(), Format("Arial", 16), true },
-        { QStringLiteral("1 Intro \u2014 3:12"), Format("Times New Roman", 10), false },
-        { QString(), Format("Arial", 10), true },
-        { QStringLiteral("2 \u041C\u043E\u0441\u043A\u0432\u0430 4:05"), Format("Times New Roman", 10), false },
+        { QStringLiteral("Greatest Hits"), TextFormat("Arial", 16, TFontStyle::Bold, makeColor(200, 0, 0)), false },
+        { QString(), TextFormat("Arial", 16), true },
+        { QStringLiteral("1 Intro \u2014 3:12"), TextFormat("Times New Roman", 10), false },
+        { QString(), TextFormat("Arial", 10), true },
+        { QStringLiteral("2 \u041C\u043E\u0441\u043A\u0432\u0430 4:05"), TextFormat("Times New Roman", 10), false },
     });
 }
 
@@ -109,7 +109,7 @@ TEST(RTFWriter, RoundTripKeepsTokensTextAndFormats)
         QStringList({ QStringLiteral("Greatest Hits"), QStringLiteral("1 Intro \u2014 3:12"),
             QStringLiteral("2 \u041C\u043E\u0441\u043A\u0432\u0430 4:05") }));
     // Braces, backslashes and tabs survive.
-    const QString tricky = RTFWriter::FromPlainText(QStringLiteral("a{b}\\c\td"), Format("Arial", 9));
+    const QString tricky = RTFWriter::FromPlainText(QStringLiteral("a{b}\\c\td"), TextFormat("Arial", 9));
     EXPECT_EQ(RTFWriter::PlainLines(RTFWriter::ReadRuns(tricky)), QStringList { QStringLiteral("a{b}\\c d") });
 }
 
@@ -130,10 +130,10 @@ TEST(RTFText, RecordRoundTripWithFrame)
     EXPECT_EQ(text.Properties.FontName, QStringLiteral("Times New Roman"));
     EXPECT_EQ(text.Properties.Size, 10);
 
-    const QByteArray bytes = Record(text);
+    const QByteArray bytes = RecordOfRtf(text);
     EXPECT_EQ(quint8(bytes[0]), 14);
     EXPECT_TRUE(bytes.contains("RAHMEN1\x02"));
-    const std::unique_ptr<TFigure> read = Read(bytes);
+    const std::unique_ptr<TFigure> read = ReadRtf(bytes);
     const auto &copy = dynamic_cast<const TRTFText &>(*read);
     EXPECT_EQ(copy.Kind(), fkRTFText);
     EXPECT_EQ(copy.RTF(), text.RTF());
@@ -142,7 +142,7 @@ TEST(RTFText, RecordRoundTripWithFrame)
     EXPECT_EQ(copy.FrameShape, RTFFrameShape::Rounded);
     EXPECT_FLOAT_EQ(copy.CornerSize, 3.5f);
     EXPECT_DOUBLE_EQ(copy.Angle(), 15);
-    EXPECT_EQ(Record(copy), bytes);
+    EXPECT_EQ(RecordOfRtf(copy), bytes);
 
     // Older content: RTF alone, frame defaults kept.
     QByteArray old = bytes;
@@ -151,7 +151,7 @@ TEST(RTFText, RecordRoundTripWithFrame)
     const int lengthAt = int(at) - 4;
     const quint32 length = qFromLittleEndian<quint32>(old.constData() + lengthAt) - 12;
     qToLittleEndian(length, old.data() + lengthAt);
-    const std::unique_ptr<TFigure> older = Read(old);
+    const std::unique_ptr<TFigure> older = ReadRtf(old);
     const auto &plain = dynamic_cast<const TRTFText &>(*older);
     EXPECT_EQ(plain.FrameShape, RTFFrameShape::Square);
     EXPECT_FLOAT_EQ(plain.CornerSize, 2);
@@ -167,7 +167,7 @@ TEST(RTFText, CircularRecordAndSnapshotRoundTrip)
     ring.Kerning = 1.3;
     ring.HAlign = 2;
     ring.SetRTF(MixedRTF());
-    const std::unique_ptr<TFigure> read = Read(Record(ring));
+    const std::unique_ptr<TFigure> read = ReadRtf(RecordOfRtf(ring));
     const auto &copy = dynamic_cast<const TRotateRTFText &>(*read);
     EXPECT_EQ(copy.Kind(), fkRotateRTFText);
     EXPECT_EQ(copy.Placement, 1);
@@ -184,22 +184,22 @@ TEST(RTFText, CircularRecordAndSnapshotRoundTrip)
     EXPECT_EQ(back.Placement, 1);
     EXPECT_EQ(back.HAlign, 2);
     const std::unique_ptr<TFigure> clone = ring.Clone();
-    EXPECT_EQ(Record(*clone), Record(ring));
+    EXPECT_EQ(RecordOfRtf(*clone), RecordOfRtf(ring));
 }
 
 TEST(RTFText, DamagedRecordsFailClearly)
 {
     TRTFText text(nullptr);
     text.SetRTF(MixedRTF());
-    const QByteArray bytes = Record(text);
+    const QByteArray bytes = RecordOfRtf(text);
     // A cut at every byte is an error, never a crash.
     for (qsizetype cut = 1; cut < bytes.size(); cut += 7)
-        EXPECT_THROW(Read(bytes.left(cut)), StreamError) << cut;
+        EXPECT_THROW(ReadRtf(bytes.left(cut)), StreamError) << cut;
     // Unbalanced RTF in a file is a read error.
     TRTFText broken(nullptr);
     QByteArray damaged = bytes;
     damaged.replace("\\pard\\plain", "\\pard{plain");
-    EXPECT_THROW(Read(damaged), StreamError);
+    EXPECT_THROW(ReadRtf(damaged), StreamError);
     EXPECT_THROW(broken.SetRTF(QStringLiteral("{\\rtf1 x")), RTFParseException);
 }
 
@@ -235,7 +235,7 @@ TEST(RTFText, PlainTextRecordsBecomeRichText)
             writer.WriteInteger(1);
             writer.WriteDouble(1.5);
         }
-        const std::unique_ptr<TFigure> read = Read(bytes);
+        const std::unique_ptr<TFigure> read = ReadRtf(bytes);
         ASSERT_TRUE(read);
         EXPECT_EQ(read->Kind(), circular ? fkRotateRTFText : fkRTFText);
         const auto &text = dynamic_cast<const TRTFText &>(*read);
@@ -259,7 +259,7 @@ TEST(RTFText, PlainTextRecordsBecomeRichText)
             EXPECT_NEAR(ring.Kerning, 1.3, 1e-12);
         }
         // Saving again writes the new kind.
-        EXPECT_EQ(quint8(Record(*read)[0]), circular ? 15 : 14);
+        EXPECT_EQ(quint8(RecordOfRtf(*read)[0]), circular ? 15 : 14);
     }
 }
 
@@ -289,8 +289,8 @@ TEST(RTFText, KeyValueExport)
 {
     QTemporaryDir dir;
     TRTFText text(nullptr);
-    text.SetRTF(RTFWriter::Write({ { QStringLiteral("One"), Format("Arial", 14, TFontStyle::Bold), false },
-        { QString(), Format("Arial", 14), true }, { QStringLiteral("Two"), Format("Arial", 14, TFontStyle::Bold), false } }));
+    text.SetRTF(RTFWriter::Write({ { QStringLiteral("One"), TextFormat("Arial", 14, TFontStyle::Bold), false },
+        { QString(), TextFormat("Arial", 14), true }, { QStringLiteral("Two"), TextFormat("Arial", 14, TFontStyle::Bold), false } }));
     text.HAlign = 0;
     {
         QSettings ini(dir.filePath(QStringLiteral("t.ini")), QSettings::IniFormat);
@@ -322,7 +322,7 @@ TEST(RTFText, FrameShapesAndHitTests)
     text.SetWidth(50);
     text.SetHeight(30);
     text.GeometryChanged();
-    text.SetRTF(RTFWriter::FromPlainText(QStringLiteral("Hi"), Format("Arial", 20)));
+    text.SetRTF(RTFWriter::FromPlainText(QStringLiteral("Hi"), TextFormat("Arial", 20)));
     TScaleCanvas &canvas = design.View()->Scaler();
 
     // Frame contours: 4, 8 and 4 * 9 points, all inside the box.
@@ -364,7 +364,7 @@ TEST(RTFText, OutlineModeDrawsTheBoxAloneAndPlainCanvasesTheText)
         text->SetWidth(100);
         text->SetHeight(100);
         text->GeometryChanged();
-        text->SetRTF(RTFWriter::FromPlainText(QStringLiteral("HHHH"), Format("Arial", 60)));
+        text->SetRTF(RTFWriter::FromPlainText(QStringLiteral("HHHH"), TextFormat("Arial", 60)));
         const QRect inside(15, 15, 90, 90);
         for (const bool outline : { false, true }) {
             QImage page = ImageProbe::blank(120, 120);
@@ -393,7 +393,7 @@ TEST(RTFText, CircularFigureStaysSquareAndHitsItsRing)
     ring.SetFromDeviceRect(canvas.DeviceX(10), canvas.DeviceY(10), canvas.DeviceX(50), canvas.DeviceY(40));
     EXPECT_NEAR(ring.Width(), 30, 0.5);
     EXPECT_DOUBLE_EQ(ring.Width(), ring.Height());
-    ring.SetRTF(RTFWriter::FromPlainText(QStringLiteral("Around the top"), Format("Arial", 12)));
+    ring.SetRTF(RTFWriter::FromPlainText(QStringLiteral("Around the top"), TextFormat("Arial", 12)));
 
     ring.Draw(canvas, DrawTarget::Screen);
     ASSERT_GT(ring.Info.OuterRadius, 0);
@@ -437,7 +437,7 @@ TEST(RTFText, PrintedToPdfStaysTextInTheRightFaces)
         ring.SetWidth(116);
         ring.SetHeight(116);
         ring.GeometryChanged();
-        ring.SetRTF(RTFWriter::FromPlainText(QStringLiteral("Summer"), Format("Arial", 20)));
+        ring.SetRTF(RTFWriter::FromPlainText(QStringLiteral("Summer"), TextFormat("Arial", 20)));
         ring.Draw(canvas, DrawTarget::Printer);
     }
     const QString pictures = qEnvironmentVariable("RONDISC_PICTURE_DIR");

@@ -38,13 +38,13 @@
 
 namespace {
 
-struct Registered
+struct WordartKindsRegistered
 {
-    Registered() { RegisterTextFigureKinds(); }
+    WordartKindsRegistered() { RegisterTextFigureKinds(); }
 };
-const Registered registered;
+const WordartKindsRegistered wordartKindsRegistered;
 
-constexpr double kDeg = std::numbers::pi / 180;
+constexpr double kDegree = std::numbers::pi / 180;
 
 std::unique_ptr<TWordartTransform> Effect(const char *name, std::initializer_list<std::pair<float, float>> handles = {})
 {
@@ -77,8 +77,8 @@ struct MapCase
 
 TEST(WordartEffects, BoundaryCurvesPlaceTheSquaresEdgesAsDescribed)
 {
-    const double c200 = std::cos(200 * kDeg), s200 = std::sin(200 * kDeg);
-    const double c340 = std::cos(340 * kDeg), s340 = std::sin(340 * kDeg);
+    const double c200 = std::cos(200 * kDegree), s200 = std::sin(200 * kDegree);
+    const double c340 = std::cos(340 * kDegree), s340 = std::sin(340 * kDegree);
     const MapCase cases[] = {
         // The identity and the shear at 0 leave points where they are.
         { "TWordartTransform", {}, 0.3f, 0.7f, 0.3, 0.7 },
@@ -185,7 +185,7 @@ TEST(WordartEffects, FactoryIgnoresLetterCaseGivesTheIdentityForUnknownNamesAndR
         QStringLiteral("TWAScherung"));
     EXPECT_EQ(TWATransformFactory::RegisteredNames().size(), 33);
 
-    // The grid offers every registered effect once.
+    // The grid offers every wordartKindsRegistered effect once.
     const QStringList &grid = WordartGridNames();
     EXPECT_EQ(grid.size(), 32);
     EXPECT_EQ(QSet<QString>(grid.begin(), grid.end()).size(), 32);
@@ -371,7 +371,7 @@ TEST(PixelWordart, EnvelopeIsTheBentSquare)
 
 // --- the figure ------------------------------------------------------------------------
 
-QByteArray Record(const TFigure &figure)
+QByteArray RecordOfWordart(const TFigure &figure)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -380,7 +380,7 @@ QByteArray Record(const TFigure &figure)
     return buffer.data();
 }
 
-std::unique_ptr<TFigure> Read(const QByteArray &bytes, FigureHost *host)
+std::unique_ptr<TFigure> ReadWordart(const QByteArray &bytes, FigureHost *host)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -391,7 +391,7 @@ std::unique_ptr<TFigure> Read(const QByteArray &bytes, FigureHost *host)
     return figure;
 }
 
-void Place(TFigure &figure, double cx, double cy, double w, double h, double angle = 0)
+void PlaceBox(TFigure &figure, double cx, double cy, double w, double h, double angle = 0)
 {
     figure.SetCenterX(cx);
     figure.SetCenterY(cy);
@@ -404,7 +404,7 @@ void Place(TFigure &figure, double cx, double cy, double w, double h, double ang
 std::unique_ptr<TWordart> SampleWordart(FigureHost *host)
 {
     auto figure = std::make_unique<TWordart>(host);
-    Place(*figure, 40, 30, 60, 20, 15);
+    PlaceBox(*figure, 40, 30, 60, 20, 15);
     TPixelWordart &w = figure->WordArt();
     w.SetLines({ QStringLiteral("Rondisc"), QStringLiteral("Ärger") });
     w.SetAlignment(2);
@@ -441,12 +441,12 @@ TEST(WordartFigure, RecordAndSnapshotRoundTripAndCopiesKeepEverything)
 {
     TestDesign design(false);
     auto figure = SampleWordart(&design);
-    const QByteArray bytes = Record(*figure);
+    const QByteArray bytes = RecordOfWordart(*figure);
     EXPECT_EQ(quint8(bytes.at(0)), 18);
-    auto read = Read(bytes, &design);
+    auto read = ReadWordart(bytes, &design);
     ASSERT_TRUE(read);
     ASSERT_EQ(read->Kind(), fkWordart);
-    EXPECT_EQ(Record(*read), bytes);
+    EXPECT_EQ(RecordOfWordart(*read), bytes);
     saveFuzzSeed(QStringLiteral("wordart_record"), QStringLiteral("sample.bin"), bytes);
 
     const auto &copy = static_cast<TWordart &>(*read).WordArt();
@@ -466,7 +466,7 @@ TEST(WordartFigure, RecordAndSnapshotRoundTripAndCopiesKeepEverything)
         EXPECT_TRUE(w.Vertical());
         EXPECT_EQ(w.EffectName(), QStringLiteral("TWASinusDoppeltUnten"));
         EXPECT_EQ(w.GetHandles(), figure->WordArt().GetHandles());
-        EXPECT_EQ(Record(*clone), bytes);
+        EXPECT_EQ(RecordOfWordart(*clone), bytes);
     }
 
     // The undo snapshot.
@@ -477,7 +477,7 @@ TEST(WordartFigure, RecordAndSnapshotRoundTripAndCopiesKeepEverything)
     TWordart restored(&design);
     restored.ReadFromStream(snapshot);
     EXPECT_TRUE(snapshot.atEnd());
-    EXPECT_EQ(Record(restored), bytes);
+    EXPECT_EQ(RecordOfWordart(restored), bytes);
 }
 
 // Cuts and damaged values fail with a stream error; an unknown effect name
@@ -486,7 +486,7 @@ TEST(WordartFigure, DamagedRecordsFailCleanlyAndUnknownEffectsGiveTheIdentity)
 {
     TestDesign design(false);
     auto figure = SampleWordart(&design);
-    const QByteArray bytes = Record(*figure);
+    const QByteArray bytes = RecordOfWordart(*figure);
     for (qsizetype cut = 1; cut < bytes.size(); cut += 7) {
         QBuffer buffer;
         buffer.setData(bytes.left(cut));
@@ -554,7 +554,7 @@ TEST(WordartFigure, DamagedRecordsFailCleanlyAndUnknownEffectsGiveTheIdentity)
         EXPECT_FLOAT_EQ(w.LineSpacing(), 1);
         EXPECT_EQ(w.Font().size(), 1);
         // It still draws.
-        Place(*read, 20, 20, 30, 10);
+        PlaceBox(*read, 20, 20, 30, 10);
         QImage image = ImageProbe::blank(200, 200);
         TCanvas device(&image);
         TScaleCanvas canvas(&device);
@@ -594,7 +594,7 @@ TEST(WordartFigure, DrawsHitsAndTakesDraggedHandlesOnTheView)
 {
     TestDesign design(true);
     TWordart &figure = static_cast<TWordart &>(design.AddFigure(std::make_unique<TWordart>(&design)));
-    Place(figure, 40, 30, 60, 25);
+    PlaceBox(figure, 40, 30, 60, 25);
     figure.WordArt().SetLines({ QStringLiteral("HHHH") });
     figure.WordArt().SetEffect(QStringLiteral("TWordartTransform"));
     figure.SetFillColor(0x0000FF);
@@ -630,7 +630,7 @@ TEST(WordartFigure, DrawsHitsAndTakesDraggedHandlesOnTheView)
 TEST(WordartFigure, DrawsOnEveryTargetAndInOutlineMode)
 {
     TWordart figure(nullptr);
-    Place(figure, 30, 20, 40, 16, 20);
+    PlaceBox(figure, 30, 20, 40, 16, 20);
     figure.WordArt().SetLines({ QStringLiteral("Rondisc") });
     figure.SetFillColor(0x00FF0000);
     struct Case
@@ -704,7 +704,7 @@ TEST(WordartFigure, DragsShowTheEnvelopeAsRubberBand)
 {
     TestDesign design(true);
     TWordart &figure = static_cast<TWordart &>(design.AddFigure(std::make_unique<TWordart>(&design)));
-    Place(figure, 40, 30, 60, 25);
+    PlaceBox(figure, 40, 30, 60, 25);
     design.View()->viewport()->grab();
     const TScaleCanvas &screen = *design.ScreenMapping();
     FeedbackLayer layer(ImageProbe::blank(600, 400), screen);
@@ -867,7 +867,7 @@ TEST_F(WordartPrinting, LettersPrintAsVectorOutlines)
 {
     TEinzelEtikett &design = *document.AddDesign();
     auto figure = std::make_unique<TWordart>(&design);
-    Place(*figure, 60, 30, 100, 40);
+    PlaceBox(*figure, 60, 30, 100, 40);
     figure->WordArt().SetLines({ QStringLiteral("Rondisc") });
     figure->WordArt().SetEffect(QStringLiteral("TWAKreisRingOben"));
     figure->SetFillColor(0x000000);
@@ -934,7 +934,7 @@ TEST_F(WordartPrinting, ThreeWordArtsSaveAndOpenTheSame)
     };
     for (const Art &a : arts) {
         auto figure = std::make_unique<TWordart>(&design);
-        Place(*figure, a.cx, a.cy, a.w, a.h, a.angle);
+        PlaceBox(*figure, a.cx, a.cy, a.w, a.h, a.angle);
         figure->WordArt().SetLines(a.lines);
         figure->WordArt().SetEffect(QString::fromLatin1(a.effect));
         figure->SetFillColor(a.fill);
@@ -953,7 +953,7 @@ TEST_F(WordartPrinting, ThreeWordArtsSaveAndOpenTheSame)
     const TFigureList &list = opened->Design(0).FigureList();
     ASSERT_EQ(list.Count(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Record(*list.Figure(i)), Record(*design.FigureList().Figure(i))) << i;
+        EXPECT_EQ(RecordOfWordart(*list.Figure(i)), RecordOfWordart(*design.FigureList().Figure(i))) << i;
     EXPECT_EQ(list.Figure(1)->Kind(), fkWordart);
     if (const QString dir = qEnvironmentVariable("RONDISC_PICTURE_DIR"); !dir.isEmpty()) {
         QFile::remove(dir + QStringLiteral("/wordart.rdk"));

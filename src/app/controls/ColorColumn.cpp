@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int Margin = 3;
+constexpr int kColumnMargin = 3;
 constexpr int Pitch = ColorColumn::CellSize + ColorColumn::CellGap;
 constexpr int DesignedColumns = 2;
 
@@ -37,7 +37,7 @@ ColorRef::Value ColorColumn::cellColor(int index) const
 
 int ColorColumn::rowsThatFit() const
 {
-    return std::max(1, (height() - 2 * Margin + CellGap) / Pitch);
+    return std::max(1, (height() - 2 * kColumnMargin + CellGap) / Pitch);
 }
 
 QRect ColorColumn::cellRect(int index) const
@@ -45,7 +45,7 @@ QRect ColorColumn::cellRect(int index) const
     if (index < 0 || index >= cellCount())
         return QRect();
     const int rows = rowsThatFit();
-    return QRect(Margin + (index / rows) * Pitch, Margin + (index % rows) * Pitch, CellSize, CellSize);
+    return QRect(kColumnMargin + (index / rows) * Pitch, kColumnMargin + (index % rows) * Pitch, CellSize, CellSize);
 }
 
 int ColorColumn::cellAt(const QPoint &point) const
@@ -60,12 +60,12 @@ int ColorColumn::cellAt(const QPoint &point) const
 QSize ColorColumn::sizeHint() const
 {
     const int rows = (cellCount() + DesignedColumns - 1) / DesignedColumns;
-    return QSize(2 * Margin + DesignedColumns * Pitch - CellGap, 2 * Margin + rows * Pitch - CellGap);
+    return QSize(2 * kColumnMargin + DesignedColumns * Pitch - CellGap, 2 * kColumnMargin + rows * Pitch - CellGap);
 }
 
 QSize ColorColumn::minimumSizeHint() const
 {
-    return QSize(2 * Margin + CellSize, 2 * Margin + CellSize);
+    return QSize(2 * kColumnMargin + CellSize, 2 * kColumnMargin + CellSize);
 }
 
 void ColorColumn::mousePressEvent(QMouseEvent *event)

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int Margin = 4;
+constexpr int kPaletteMargin = 4;
 constexpr int Cell = 18;
 constexpr int Gap = 3;
 constexpr int TextEntryHeight = 22;
@@ -100,16 +100,16 @@ void ColorPalette::rebuild()
         width = std::max(width, fontMetrics().horizontalAdvance(text) + 16);
 
     m_items.clear();
-    int y = Margin;
+    int y = kPaletteMargin;
     const auto addText = [&](Kind kind, const QString &text) {
-        m_items.append(Item { kind, QRect(Margin, y, width, TextEntryHeight), ColorRef::NoColor, text });
+        m_items.append(Item { kind, QRect(kPaletteMargin, y, width, TextEntryHeight), ColorRef::NoColor, text });
         y += TextEntryHeight + Gap;
     };
     const auto addCells = [&](Kind kind, const auto &colors) {
         const int count = int(colors.size());
         for (int i = 0; i < count; ++i) {
             const QRect cell(
-                Margin + (i % Columns) * (Cell + Gap), y + (i / Columns) * (Cell + Gap), Cell, Cell);
+                kPaletteMargin + (i % Columns) * (Cell + Gap), y + (i / Columns) * (Cell + Gap), Cell, Cell);
             m_items.append(Item { kind, cell, colors[i], QString() });
         }
         y += ((count + Columns - 1) / Columns) * (Cell + Gap);
@@ -125,7 +125,7 @@ void ColorPalette::rebuild()
     addText(Kind::More, more);
     if (m_entries & GradientEntry)
         addText(Kind::Gradient, gradient);
-    m_size = QSize(width + 2 * Margin, y - Gap + Margin);
+    m_size = QSize(width + 2 * kPaletteMargin, y - Gap + kPaletteMargin);
     m_hot = -1;
     updateGeometry();
     resize(m_size);

@@ -1,4 +1,5 @@
 #include "app/controls/CommandGlyphs.h"
+#include "app/controls/GlyphStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,10 +10,6 @@
 
 namespace {
 
-constexpr int Size = 16;
-const QColor Ink(0x20, 0x20, 0x20);
-const QColor Accent(0x1F, 0x5F, 0xBF);
-const QColor Paper(0xFF, 0xFF, 0xFF);
 const QColor Folder(0xF2, 0xC1, 0x4E);
 const QColor Light(0xCF, 0xE8, 0xFF);
 
@@ -21,7 +18,7 @@ void paintSheet(QPainter &p, const QRectF &box)
     const qreal fold = 3.5;
     const QPointF sheet[] = { box.topLeft(), { box.right() - fold, box.top() },
         { box.right(), box.top() + fold }, box.bottomRight(), box.bottomLeft() };
-    p.setBrush(Paper);
+    p.setBrush(GlyphStyle::Paper);
     p.drawPolygon(sheet, 5);
     p.drawPolyline(QPolygonF { { box.right() - fold, box.top() }, { box.right() - fold, box.top() + fold },
         { box.right(), box.top() + fold } });
@@ -40,9 +37,9 @@ void paintOpen(QPainter &p)
 
 void paintSave(QPainter &p)
 {
-    p.setBrush(Accent);
+    p.setBrush(GlyphStyle::Accent);
     p.drawRect(QRectF(1.5, 1.5, 13, 13));
-    p.setBrush(Paper);
+    p.setBrush(GlyphStyle::Paper);
     p.drawRect(QRectF(4.5, 1.5, 7, 5));
     p.setBrush(QColor(0xE0, 0xE0, 0xE0));
     p.drawRect(QRectF(3.5, 9.5, 9, 5));
@@ -50,21 +47,21 @@ void paintSave(QPainter &p)
 
 void paintPrint(QPainter &p)
 {
-    p.setBrush(Paper);
+    p.setBrush(GlyphStyle::Paper);
     p.drawRect(QRectF(4.5, 1.5, 7, 5));
     p.setBrush(QColor(0xB0, 0xB0, 0xB0));
     p.drawRect(QRectF(1.5, 6.5, 13, 6));
-    p.setBrush(Paper);
+    p.setBrush(GlyphStyle::Paper);
     p.drawRect(QRectF(4.5, 10.5, 7, 4));
 }
 
 void paintCut(QPainter &p)
 {
-    p.setPen(QPen(Ink, 1.2));
+    p.setPen(QPen(GlyphStyle::Ink, 1.2));
     p.drawLine(QPointF(4, 1.5), QPointF(10.5, 10));
     p.drawLine(QPointF(12, 1.5), QPointF(5.5, 10));
-    p.setBrush(Paper);
-    p.setPen(QPen(Accent, 1.3));
+    p.setBrush(GlyphStyle::Paper);
+    p.setPen(QPen(GlyphStyle::Accent, 1.3));
     p.drawEllipse(QPointF(4.5, 12), 2.3, 2.3);
     p.drawEllipse(QPointF(11.5, 12), 2.3, 2.3);
 }
@@ -86,7 +83,7 @@ void paintPaste(QPainter &p)
 
 void paintUndo(QPainter &p)
 {
-    p.setPen(QPen(Accent, 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(GlyphStyle::Accent, 1.8, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     QPainterPath arc;
     arc.moveTo(4, 6.5);
@@ -94,19 +91,19 @@ void paintUndo(QPainter &p)
     arc.cubicTo(13, 13.5, 10, 13.5, 8, 13.5);
     p.drawPath(arc);
     p.setPen(Qt::NoPen);
-    p.setBrush(Accent);
+    p.setBrush(GlyphStyle::Accent);
     const QPointF head[] = { { 1, 6.5 }, { 6, 2.5 }, { 6, 10.5 } };
     p.drawPolygon(head, 3);
 }
 
 void paintMagnifier(QPainter &p, bool plus)
 {
-    p.setPen(QPen(Ink, 1.2));
-    p.setBrush(Paper);
+    p.setPen(QPen(GlyphStyle::Ink, 1.2));
+    p.setBrush(GlyphStyle::Paper);
     p.drawEllipse(QPointF(6.5, 6.5), 5, 5);
-    p.setPen(QPen(Ink, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(GlyphStyle::Ink, 2.4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(10.2, 10.2), QPointF(14.5, 14.5));
-    p.setPen(QPen(Accent, 1.6, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(GlyphStyle::Accent, 1.6, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(4, 6.5), QPointF(9, 6.5));
     if (plus)
         p.drawLine(QPointF(6.5, 4), QPointF(6.5, 9));
@@ -114,7 +111,7 @@ void paintMagnifier(QPainter &p, bool plus)
 
 void paintPrinterMargins(QPainter &p)
 {
-    p.setBrush(Paper);
+    p.setBrush(GlyphStyle::Paper);
     p.drawRect(QRectF(1.5, 0.5, 13, 15));
     p.setPen(QPen(QColor(0xC0, 0x30, 0x30), 1.0, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
@@ -124,7 +121,7 @@ void paintPrinterMargins(QPainter &p)
 void paintGrid(QPainter &p)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(Ink);
+    p.setBrush(GlyphStyle::Ink);
     for (int y = 2; y <= 14; y += 4)
         for (int x = 2; x <= 14; x += 4)
             p.drawRect(QRectF(x - 0.75, y - 0.75, 1.5, 1.5));
@@ -141,14 +138,14 @@ void paintOrder(QPainter &p, bool frontUp, bool full)
         p.drawRect(box);
     };
     if (frontUp) {
-        draw(back, Paper);
+        draw(back, GlyphStyle::Paper);
         draw(front, Light);
     } else {
-        draw(front, Paper);
+        draw(front, GlyphStyle::Paper);
         draw(back, Light);
     }
     if (full) {
-        p.setPen(QPen(Accent, 2.0, Qt::SolidLine, Qt::FlatCap));
+        p.setPen(QPen(GlyphStyle::Accent, 2.0, Qt::SolidLine, Qt::FlatCap));
         const qreal y = frontUp ? 15 : 1;
         p.drawLine(QPointF(0.5, y), QPointF(15.5, y));
     }
@@ -158,7 +155,7 @@ void paintClipRing(QPainter &p)
 {
     p.setBrush(Light);
     p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
-    p.setBrush(Paper);
+    p.setBrush(GlyphStyle::Paper);
     p.drawEllipse(QPointF(8, 8), 2, 2);
     p.setPen(QPen(QColor(0xC0, 0x30, 0x30), 1.2));
     p.setBrush(Qt::NoBrush);
@@ -167,7 +164,7 @@ void paintClipRing(QPainter &p)
 
 void paintGlyph(QPainter &p, CommandGlyph glyph)
 {
-    p.setPen(QPen(Ink, 1.0));
+    p.setPen(QPen(GlyphStyle::Ink, 1.0));
     switch (glyph) {
     case CommandGlyph::New:
         paintSheet(p, QRectF(3.5, 1.5, 9, 13));
@@ -222,7 +219,7 @@ void paintGlyph(QPainter &p, CommandGlyph glyph)
 QIcon commandGlyph(CommandGlyph glyph, qreal devicePixelRatio)
 {
     const qreal ratio = std::max<qreal>(1.0, devicePixelRatio);
-    QPixmap pixmap(int(std::ceil(Size * ratio)), int(std::ceil(Size * ratio)));
+    QPixmap pixmap(int(std::ceil(GlyphStyle::Size * ratio)), int(std::ceil(GlyphStyle::Size * ratio)));
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

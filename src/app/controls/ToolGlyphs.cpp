@@ -1,4 +1,5 @@
 #include "app/controls/ToolGlyphs.h"
+#include "app/controls/GlyphStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,27 +10,23 @@
 
 namespace {
 
-constexpr int Size = 16;
-const QColor Ink(0x20, 0x20, 0x20);
-const QColor Accent(0x1F, 0x5F, 0xBF);
-const QColor Paper(0xFF, 0xFF, 0xFF);
 
 void paintSelect(QPainter &p)
 {
     const QPointF arrow[] = { { 4, 1.5 }, { 4, 13 }, { 6.8, 10.4 }, { 8.8, 14.5 }, { 10.6, 13.6 },
         { 8.7, 9.7 }, { 12.3, 9.7 } };
-    p.setBrush(Paper);
+    p.setBrush(GlyphStyle::Paper);
     p.drawPolygon(arrow, 7);
 }
 
 void paintZoom(QPainter &p)
 {
-    p.setPen(QPen(Ink, 1.0, Qt::DotLine));
+    p.setPen(QPen(GlyphStyle::Ink, 1.0, Qt::DotLine));
     p.drawRect(QRectF(1.5, 1.5, 8, 8));
-    p.setPen(QPen(Ink, 1.2));
-    p.setBrush(Paper);
+    p.setPen(QPen(GlyphStyle::Ink, 1.2));
+    p.setBrush(GlyphStyle::Paper);
     p.drawEllipse(QPointF(9, 9), 3.5, 3.5);
-    p.setPen(QPen(Ink, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(GlyphStyle::Ink, 2.2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(11.6, 11.6), QPointF(14.5, 14.5));
 }
 
@@ -61,18 +58,18 @@ void paintWordArt(QPainter &p)
     p.save();
     p.translate(8 - box.center().x(), 8.5 - box.center().y());
     p.shear(-0.25, 0);
-    p.setBrush(Accent);
+    p.setBrush(GlyphStyle::Accent);
     p.drawPath(path);
     p.restore();
 }
 
 void paintCircularText(QPainter &p)
 {
-    p.setPen(QPen(Ink, 1.0));
+    p.setPen(QPen(GlyphStyle::Ink, 1.0));
     p.drawEllipse(QPointF(8, 8), 2, 2);
-    p.setPen(QPen(Accent, 1.6));
+    p.setPen(QPen(GlyphStyle::Accent, 1.6));
     p.drawArc(QRectF(1.5, 1.5, 13, 13), 20 * 16, 140 * 16);
-    p.setPen(QPen(Ink, 1.0));
+    p.setPen(QPen(GlyphStyle::Ink, 1.0));
     for (int angle : { 200, 240, 280, 320 }) {
         const double r = angle * 3.14159265 / 180.0;
         p.drawLine(QPointF(8 + 5 * std::cos(r), 8 - 5 * std::sin(r)),
@@ -84,7 +81,7 @@ void paintSymbol(QPainter &p)
 {
     p.setBrush(QColor(0xF2, 0xC1, 0x4E));
     p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
-    p.setBrush(Ink);
+    p.setBrush(GlyphStyle::Ink);
     p.drawEllipse(QPointF(5.8, 6.3), 0.9, 0.9);
     p.drawEllipse(QPointF(10.2, 6.3), 0.9, 0.9);
     p.setBrush(Qt::NoBrush);
@@ -106,7 +103,7 @@ void paintPicture(QPainter &p)
 void paintBarcode(QPainter &p)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(Ink);
+    p.setBrush(GlyphStyle::Ink);
     const double bars[][2]
         = { { 1.5, 1 }, { 3.5, 2 }, { 6.5, 1 }, { 8.5, 1 }, { 10, 2 }, { 13, 1 }, { 14.5, 0.8 } };
     for (const auto &bar : bars)
@@ -115,7 +112,7 @@ void paintBarcode(QPainter &p)
 
 void paintDirectoryListing(QPainter &p)
 {
-    p.setPen(QPen(Ink, 1.0));
+    p.setPen(QPen(GlyphStyle::Ink, 1.0));
     p.drawLine(QPointF(3.5, 5), QPointF(3.5, 12.5));
     p.drawLine(QPointF(3.5, 8.5), QPointF(6, 8.5));
     p.drawLine(QPointF(3.5, 12.5), QPointF(6, 12.5));
@@ -126,9 +123,9 @@ void paintDirectoryListing(QPainter &p)
 
 void paintTitleTable(QPainter &p)
 {
-    p.setBrush(Paper);
+    p.setBrush(GlyphStyle::Paper);
     p.drawRect(QRectF(1.5, 2.5, 13, 11));
-    p.setBrush(Accent);
+    p.setBrush(GlyphStyle::Accent);
     p.drawRect(QRectF(1.5, 2.5, 13, 3));
     p.setBrush(Qt::NoBrush);
     p.drawLine(QPointF(4.5, 5.5), QPointF(4.5, 13.5));
@@ -141,7 +138,7 @@ void paintTitleTable(QPainter &p)
 // end in pixels.
 void paintLines(QPainter &p, const double (&pattern)[4][2], double top, double spacing)
 {
-    p.setPen(QPen(Ink, 1.2, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(GlyphStyle::Ink, 1.2, Qt::SolidLine, Qt::FlatCap));
     for (int i = 0; i < 4; ++i)
         p.drawLine(QPointF(pattern[i][0], top + i * spacing), QPointF(pattern[i][1], top + i * spacing));
 }
@@ -149,17 +146,17 @@ void paintLines(QPainter &p, const double (&pattern)[4][2], double top, double s
 // A box with two lines of text at its top, middle or bottom.
 void paintVertical(QPainter &p, double firstLine)
 {
-    p.setPen(QPen(Ink, 1.0));
-    p.setBrush(Paper);
+    p.setPen(QPen(GlyphStyle::Ink, 1.0));
+    p.setBrush(GlyphStyle::Paper);
     p.drawRect(QRectF(1.5, 1.5, 13, 13));
-    p.setPen(QPen(Accent, 1.4, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(GlyphStyle::Accent, 1.4, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(4, firstLine), QPointF(12, firstLine));
     p.drawLine(QPointF(4, firstLine + 2.5), QPointF(10, firstLine + 2.5));
 }
 
 void paintGlyph(QPainter &p, ToolGlyph glyph)
 {
-    p.setPen(QPen(Ink, 1.0));
+    p.setPen(QPen(GlyphStyle::Ink, 1.0));
     switch (glyph) {
     case ToolGlyph::Select:
         paintSelect(p);
@@ -168,7 +165,7 @@ void paintGlyph(QPainter &p, ToolGlyph glyph)
         paintZoom(p);
         break;
     case ToolGlyph::Line:
-        p.setPen(QPen(Ink, 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(GlyphStyle::Ink, 1.6, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(2.5, 13.5), QPointF(13.5, 2.5));
         break;
     case ToolGlyph::Rectangle:
@@ -183,7 +180,7 @@ void paintGlyph(QPainter &p, ToolGlyph glyph)
         paintAutoShape(p);
         break;
     case ToolGlyph::RichText:
-        paintText(p, QStringLiteral("A"), 14, false, QRectF(0, 0, Size, Size));
+        paintText(p, QStringLiteral("A"), 14, false, QRectF(0, 0, GlyphStyle::Size, GlyphStyle::Size));
         break;
     case ToolGlyph::WordArt:
         paintWordArt(p);
@@ -207,23 +204,23 @@ void paintGlyph(QPainter &p, ToolGlyph glyph)
         paintTitleTable(p);
         break;
     case ToolGlyph::PenColor:
-        p.setPen(QPen(Ink, 1.0));
-        p.setBrush(Paper);
+        p.setPen(QPen(GlyphStyle::Ink, 1.0));
+        p.setBrush(GlyphStyle::Paper);
         {
             const QPointF pencil[] = { { 3, 11 }, { 10.5, 1.5 }, { 13, 3.5 }, { 5.5, 13 }, { 2.5, 13.5 } };
             p.drawPolygon(pencil, 5);
         }
         break;
     case ToolGlyph::FillColor: {
-        p.setBrush(Paper);
+        p.setBrush(GlyphStyle::Paper);
         const QPointF bucket[] = { { 2.5, 6.5 }, { 7.5, 1.5 }, { 12.5, 6.5 }, { 7.5, 11.5 } };
         p.drawPolygon(bucket, 4);
-        p.setBrush(Ink);
+        p.setBrush(GlyphStyle::Ink);
         p.drawEllipse(QPointF(13.2, 10), 1.2, 1.6);
         break;
     }
     case ToolGlyph::FontColor:
-        paintText(p, QStringLiteral("A"), 13, true, QRectF(0, -1, Size, 13));
+        paintText(p, QStringLiteral("A"), 13, true, QRectF(0, -1, GlyphStyle::Size, 13));
         break;
     case ToolGlyph::AlignLeft: {
         const double lines[4][2] = { { 1, 15 }, { 1, 10 }, { 1, 15 }, { 1, 8 } };
@@ -260,7 +257,7 @@ void paintGlyph(QPainter &p, ToolGlyph glyph)
 QPixmap canvas(qreal devicePixelRatio)
 {
     const qreal ratio = std::max<qreal>(1.0, devicePixelRatio);
-    QPixmap pixmap(int(std::ceil(Size * ratio)), int(std::ceil(Size * ratio)));
+    QPixmap pixmap(int(std::ceil(GlyphStyle::Size * ratio)), int(std::ceil(GlyphStyle::Size * ratio)));
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     return pixmap;

@@ -5,6 +5,7 @@
 #include "core/fill/GradientStopBar.h"
 #include "core/fill/GradientStore.h"
 #include "core/localisation/Localizer.h"
+#include "core/localisation/PlatformTexts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,7 +43,7 @@ QPushButton *button(const char *name, const QString &text, QWidget *parent)
     return named(new QPushButton(text, parent), name);
 }
 
-QLabel *label(const char *name, const QString &text, QWidget *parent)
+QLabel *makeLabel(const char *name, const QString &text, QWidget *parent)
 {
     return named(new QLabel(text, parent), name);
 }
@@ -80,15 +81,6 @@ std::optional<QString> promptForName(QWidget *parent)
     return dialog.textValue();
 }
 
-bool askYesNo(QWidget *parent, const QString &question)
-{
-    QMessageBox box(QMessageBox::Question, GetText(QStringLiteral("IDS_mtConfimation")), question,
-        QMessageBox::Yes | QMessageBox::No, parent);
-    box.button(QMessageBox::Yes)->setText(GetText(QStringLiteral("IDS_mbYes")));
-    box.button(QMessageBox::No)->setText(GetText(QStringLiteral("IDS_mbNo")));
-    return box.exec() == QMessageBox::Yes;
-}
-
 void tell(QWidget *parent, const QString &message)
 {
     QMessageBox box(
@@ -108,7 +100,7 @@ GradientPage::GradientPage(GradientStore &store, CustomColors &customColors, QWi
         return promptForName(this);
     };
     confirm = [this](const QString &question) {
-        return askYesNo(this, question);
+        return AskYesNo(this, question);
     };
     inform = [this](const QString &message) {
         tell(this, message);
@@ -147,18 +139,18 @@ void GradientPage::buildControls()
 
     auto *offsets = named(new QGroupBox(QStringLiteral("Abstand zur Mitte"), this), "gbAbstand");
     auto *offsetLayout = new QGridLayout(offsets);
-    offsetLayout->addWidget(label("lblHorizontal", QStringLiteral("Horizontal:"), offsets), 0, 0);
+    offsetLayout->addWidget(makeLabel("lblHorizontal", QStringLiteral("Horizontal:"), offsets), 0, 0);
     offsetLayout->addWidget(m_abstandX, 0, 1);
-    offsetLayout->addWidget(label("lblVertikal", QStringLiteral("Vertikal:"), offsets), 1, 0);
+    offsetLayout->addWidget(makeLabel("lblVertikal", QStringLiteral("Vertikal:"), offsets), 1, 0);
     offsetLayout->addWidget(m_abstandY, 1, 1);
 
     auto *settings = new QGridLayout;
-    settings->addWidget(label("lblTyp", QStringLiteral("Art:"), this), 0, 0, Qt::AlignTop);
+    settings->addWidget(makeLabel("lblTyp", QStringLiteral("Art:"), this), 0, 0, Qt::AlignTop);
     settings->addWidget(m_kinds, 0, 1);
     settings->addWidget(offsets, 1, 0, 1, 2);
-    settings->addWidget(label("lblWinkel", QStringLiteral("Winkel:"), this), 2, 0);
+    settings->addWidget(makeLabel("lblWinkel", QStringLiteral("Winkel:"), this), 2, 0);
     settings->addWidget(m_winkel, 2, 1);
-    settings->addWidget(label("lblStreifen", QStringLiteral("Streifenanzahl:"), this), 3, 0);
+    settings->addWidget(makeLabel("lblStreifen", QStringLiteral("Streifenanzahl:"), this), 3, 0);
     settings->addWidget(m_streifen, 3, 1);
 
     auto *top = new QHBoxLayout;

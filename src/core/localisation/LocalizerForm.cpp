@@ -8,6 +8,13 @@ TLocalizerForm::TLocalizerForm(QWidget *parent, const QString &sectionName)
     , TranslatableForm(this, sectionName)
 { }
 
+QPushButton *TLocalizerForm::CreateButton(const char *objectName, const QString &text)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(QLatin1String(objectName));
+    return button;
+}
+
 QHBoxLayout *TLocalizerForm::createOkCancelRow(QWidget *leading)
 {
     auto *ok = new QPushButton(QStringLiteral("OK"), this);

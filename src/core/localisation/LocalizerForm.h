@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QHBoxLayout;
+class QPushButton;
 
 // The base of every dialog: a QDialog translated as a form (see
 // TranslatableForm). The section of its texts is the derived class's name.
@@ -21,4 +22,7 @@ protected:
     // rejects) on the right. The texts are the designed German ones that the
     // form translation replaces.
     QHBoxLayout *createOkCancelRow(QWidget *leading = nullptr);
+    // A push button of the form named |objectName|, showing the designed
+    // German |text| until the form translation replaces it.
+    QPushButton *CreateButton(const char *objectName, const QString &text);
 };

@@ -89,3 +89,13 @@ QString MessageBoxCaption(QMessageBox::Icon icon)
     }
     return GetText(QStringLiteral("IDS_mtInformation"));
 }
+
+bool AskYesNo(QWidget *parent, const QString &question, const QString &caption,
+    QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? MessageBoxCaption(QMessageBox::Question) : caption,
+        question, QMessageBox::Yes | QMessageBox::No, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return box.exec() == QMessageBox::Yes;
+}

@@ -27,3 +27,9 @@ public:
 // (IDS_mtWarning, IDS_mtError, IDS_mtInformation, IDS_mtConfimation); Qt
 // leaves message-box captions to the caller.
 QString MessageBoxCaption(QMessageBox::Icon icon);
+
+// Asks |question| with Yes and No under |caption| (the language's question
+// caption when empty); true for Yes. The buttons' texts come from the
+// language table like every message box's.
+bool AskYesNo(QWidget *parent, const QString &question, const QString &caption = QString(),
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr TColor Red = 0x0000FF;
 
 void mouse(QWidget *widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons = Qt::LeftButton)
 {
@@ -77,7 +76,7 @@ TEST_F(FillDialogTest, RadialGradientWithAStopIsSavedAndFoundAgain)
         page->addStop();
         ASSERT_EQ(page->fill().Palette().EntryCount(), 3);
         EXPECT_EQ(page->fill().Palette().Entry(1)->Position(), 50);
-        page->stopBar()->selectedEntry()->SetColor(Red);
+        page->stopBar()->selectedEntry()->SetColor(clRed);
         page->askName = [] {
             return std::optional<QString>(QStringLiteral("  Mein Verlauf "));
         };
@@ -105,7 +104,7 @@ TEST_F(FillDialogTest, RadialGradientWithAStopIsSavedAndFoundAgain)
     page->savedList()->setCurrentRow(0);
     keep(again, QStringLiteral("fill-dialog-reopened"));
     EXPECT_EQ(page->fill().GradientTyp(), gtRadial);
-    EXPECT_EQ(page->fill().Palette().Entry(1)->Color(), Red);
+    EXPECT_EQ(page->fill().Palette().Entry(1)->Color(), clRed);
     EXPECT_EQ(page->kindList()->currentRow(), int(gtRadial));
     page->resetGradient();
     EXPECT_EQ(page->fill().Palette().EntryCount(), 2);
@@ -196,7 +195,7 @@ TEST_F(FillDialogTest, ColourPageNoFillButtonAndPenVariant)
 TEST_F(FillDialogTest, StopBarSelectsDragsAddsAndDeletes)
 {
     TGradientpalette palette;
-    TGradientEntry *inner = palette.AddEntry(20, Red);
+    TGradientEntry *inner = palette.AddEntry(20, clRed);
     GradientStopBar bar;
     bar.setPalette(&palette);
     const int x = bar.markerX(20);

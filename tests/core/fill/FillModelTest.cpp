@@ -10,7 +10,6 @@
 using namespace FillColor;
 
 namespace {
-constexpr TColor Red = 0x0000FF;
 } // namespace
 
 TEST(FillData, NewFillIsNoneBlueLinearBlackToWhite)
@@ -66,9 +65,9 @@ TEST(FillData, SetColorAloneKeepsTheGradientCacheValid)
         [](TFillData &f) { f.SetAbstandY(-0.1f); },
         [](TFillData &f) { f.SetWinkel(45); },
         [](TFillData &f) { f.SetRandabstand(0.2f); },
-        [](TFillData &f) { f.Palette().Entry(1)->SetColor(Red); },
+        [](TFillData &f) { f.Palette().Entry(1)->SetColor(clRed); },
         [](TFillData &f) { f.Palette().Entry(0)->SetPosition(5); },
-        [](TFillData &f) { f.Palette().AddEntry(50, Red); },
+        [](TFillData &f) { f.Palette().AddEntry(50, clRed); },
         [](TFillData &f) { f.Palette().SetCount(12); },
         [](TFillData &f) { f.SetKind(fkGradient); },
     };
@@ -101,7 +100,7 @@ TEST(FillData, AssignCopiesEverythingAndMarksDirty)
     source.SetAbstandY(-0.125f);
     source.SetWinkel(30);
     source.SetRandabstand(0.1f);
-    source.Palette().AddEntry(40, Red);
+    source.Palette().AddEntry(40, clRed);
     source.Palette().SetCount(17);
 
     TFillData copy;
@@ -117,13 +116,13 @@ TEST(FillData, AssignCopiesEverythingAndMarksDirty)
     EXPECT_EQ(copy.Randabstand(), 0.1f);
     EXPECT_EQ(copy.Palette().Count(), 17);
     ASSERT_EQ(copy.Palette().EntryCount(), 3);
-    EXPECT_EQ(copy.Palette().Entry(1)->Color(), Red);
+    EXPECT_EQ(copy.Palette().Entry(1)->Color(), clRed);
 
     // The copy's stops are its own: changing them marks the copy, not the source.
     source.Dirty = false;
     copy.Palette().Entry(1)->SetColor(White);
     EXPECT_FALSE(source.Dirty);
-    EXPECT_EQ(source.Palette().Entry(1)->Color(), Red);
+    EXPECT_EQ(source.Palette().Entry(1)->Color(), clRed);
 }
 
 TEST(FillData, SideShadesFollowTheBaseColour)
@@ -134,7 +133,7 @@ TEST(FillData, SideShadesFollowTheBaseColour)
     EXPECT_EQ(fill.SideShade(false), Gray);
 
     fill.SetKind(fkSolid);
-    fill.SetColor(Red); // H 0, S 1, L 0.5
+    fill.SetColor(clRed); // H 0, S 1, L 0.5
     TRGBHSL dark(fill.SideShade(true));
     EXPECT_NEAR(dark.Lightness(), 0.3, 0.01);
     EXPECT_NEAR(dark.Saturation(), 0.4, 0.01);

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr TColor Red = 0x0000FF;
 
 std::vector<QPoint> circle(QPoint centre, int radius, int corners = 96)
 {
@@ -67,7 +66,7 @@ TEST(FillPainting, GradientFillsExactlyThePolygon)
     TFillData fill;
     gradient(fill, gtLinear);
     // Red to blue: no painted pixel can pass for the white background.
-    fill.Palette().Entry(0)->SetColor(Red);
+    fill.Palette().Entry(0)->SetColor(clRed);
     fill.Palette().Entry(1)->SetColor(0xFF0000);
     {
         TCanvas canvas(&image);
@@ -99,7 +98,7 @@ TEST(FillPainting, AnglesAndCentresThroughPolygonAndRegion)
             for (int a = 0; a < 4; ++a) {
                 TCanvas canvas(&sheet);
                 TFillData fill;
-                fill.Palette().AddEntry(50, Red);
+                fill.Palette().AddEntry(50, clRed);
                 if (a < 3)
                     gradient(fill, kinds[k], angles[a]);
                 else
@@ -190,7 +189,7 @@ TEST(FillPainting, ScreenCacheIsRebuiltOnlyWhenNeeded)
     const qint64 key = fill.Bitmap().cacheKey();
 
     fill.FillPolygon(canvas, wide);
-    fill.SetColor(Red);
+    fill.SetColor(clRed);
     fill.FillPolygon(canvas, wide);
     EXPECT_EQ(fill.Bitmap().cacheKey(), key);
 
@@ -235,7 +234,7 @@ TEST(FillPainting, SolidShadesAndEmptyInput)
     canvas.setBrush(TBrush(clWhite, TBrushStyle::Cross));
     TFillData fill;
     fill.SetKind(fkSolid);
-    fill.SetColor(Red);
+    fill.SetColor(clRed);
     const std::vector<QPoint> square { { 10, 10 }, { 30, 10 }, { 30, 30 }, { 10, 30 } };
     fill.FillPolygon(canvas, square);
     EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::red));
@@ -332,7 +331,7 @@ TEST_P(FillPrinting, GradientFillsExactlyTheCircleOnAPdf)
         ASSERT_TRUE(canvas.deviceCaps().printer);
         TFillData fill;
         gradient(fill, gtLinear);
-        fill.Palette().Entry(0)->SetColor(Red);
+        fill.Palette().Entry(0)->SetColor(clRed);
         fill.Palette().Entry(1)->SetColor(0xFF0000);
         fill.FillPolygon(canvas, circle(centre, radius, 180));
     }

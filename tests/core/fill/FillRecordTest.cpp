@@ -12,7 +12,6 @@ using namespace FillColor;
 
 namespace {
 
-constexpr TColor Red = 0x0000FF;
 
 QByteArray record(const TFillData &fill)
 {
@@ -65,7 +64,7 @@ TEST(FillRecord, LayoutOfTheKinds)
     TFillData gradient;
     gradient.SetKind(fkGradient);
     gradient.SetGradientTyp(gtRadial);
-    gradient.Palette().AddEntry(30, Red);
+    gradient.Palette().AddEntry(30, clRed);
     gradient.SetAbstandX(0.25f);
     gradient.SetAbstandY(-0.5f);
     gradient.SetWinkel(45);
@@ -78,7 +77,7 @@ TEST(FillRecord, LayoutOfTheKinds)
                                     .i(0)
                                     .i(0)
                                     .i(30)
-                                    .i(int(Red))
+                                    .i(int(clRed))
                                     .i(100)
                                     .i(0xFFFFFF)
                                     .f(0.25f)
@@ -94,7 +93,7 @@ TEST(FillRecord, GradientRoundTrip)
     TFillData source;
     source.SetKind(fkGradient);
     source.SetGradientTyp(gtRect);
-    source.Palette().AddEntry(60, Red);
+    source.Palette().AddEntry(60, clRed);
     source.SetAbstandX(-0.2f);
     source.SetWinkel(300);
     source.SetRandabstand(0.1f);
@@ -112,18 +111,18 @@ TEST(FillRecord, GradientRoundTrip)
     EXPECT_EQ(copy.Palette().Count(), 12);
     ASSERT_EQ(copy.Palette().EntryCount(), 3);
     EXPECT_EQ(copy.Palette().Entry(1)->Position(), 60);
-    EXPECT_EQ(copy.Palette().Entry(1)->Color(), Red);
+    EXPECT_EQ(copy.Palette().Entry(1)->Color(), clRed);
 }
 
 TEST(FillRecord, Version100KeepsTheColourCount)
 {
     TFillData fill;
     fill.Palette().SetCount(77);
-    load(fill, Bytes().i(100).i(2).i(0).i(2).i(0).i(Red).i(100).i(0).f(0).f(0).f(90).f(0));
+    load(fill, Bytes().i(100).i(2).i(0).i(2).i(0).i(clRed).i(100).i(0).f(0).f(0).f(90).f(0));
     EXPECT_EQ(fill.Kind(), fkGradient);
     EXPECT_EQ(fill.Palette().Count(), 77);
     EXPECT_EQ(fill.Winkel(), 90.0f);
-    EXPECT_EQ(fill.Palette().Entry(0)->Color(), Red);
+    EXPECT_EQ(fill.Palette().Entry(0)->Color(), clRed);
 }
 
 TEST(FillRecord, PaletteBlocksAreNormalised)
@@ -137,12 +136,12 @@ TEST(FillRecord, PaletteBlocksAreNormalised)
     EXPECT_EQ(empty.Palette().Entry(1)->Color(), Black);
 
     TFillData inner;
-    load(inner, Bytes().i(101).i(2).i(0).i(2).i(80).i(Red).i(10).i(0x00FF00).f(0).f(0).f(0).f(0).i(256));
+    load(inner, Bytes().i(101).i(2).i(0).i(2).i(80).i(clRed).i(10).i(0x00FF00).f(0).f(0).f(0).f(0).i(256));
     ASSERT_EQ(inner.Palette().EntryCount(), 2);
     EXPECT_EQ(inner.Palette().Entry(0)->Position(), 0);
     EXPECT_EQ(inner.Palette().Entry(0)->Color(), 0x00FF00u);
     EXPECT_EQ(inner.Palette().Entry(1)->Position(), 100);
-    EXPECT_EQ(inner.Palette().Entry(1)->Color(), Red);
+    EXPECT_EQ(inner.Palette().Entry(1)->Color(), clRed);
 }
 
 TEST(FillRecord, DamagedRecordsFailCleanly)

@@ -64,7 +64,7 @@ private:
     QPainter m_painter;
 };
 
-int grey(const QImage &image, int x, int y)
+int greyAt(const QImage &image, int x, int y)
 {
     return qGray(image.pixel(x, y));
 }
@@ -161,20 +161,20 @@ TEST(GradientRasterisers, LinearAnglesTurnClockwise)
 {
     TGradientpalette palette;
     const QImage at0 = render([&](auto &s, auto r) { DrawLinearGradient(s, r, palette, 0, 0, 1); });
-    EXPECT_LT(grey(at0, 2, 50), 20);
-    EXPECT_GT(grey(at0, 197, 50), 235);
-    EXPECT_EQ(grey(at0, 100, 2), grey(at0, 100, 97));
+    EXPECT_LT(greyAt(at0, 2, 50), 20);
+    EXPECT_GT(greyAt(at0, 197, 50), 235);
+    EXPECT_EQ(greyAt(at0, 100, 2), greyAt(at0, 100, 97));
 
     const QImage at90 = render([&](auto &s, auto r) { DrawLinearGradient(s, r, palette, 90, 0, 1); });
-    EXPECT_LT(grey(at90, 100, 1), 20);
-    EXPECT_GT(grey(at90, 100, 98), 235);
-    EXPECT_NEAR(grey(at90, 2, 50), grey(at90, 197, 50), 3);
+    EXPECT_LT(greyAt(at90, 100, 1), 20);
+    EXPECT_GT(greyAt(at90, 100, 98), 235);
+    EXPECT_NEAR(greyAt(at90, 2, 50), greyAt(at90, 197, 50), 3);
 
     const QImage at45
         = render([&](auto &s, auto r) { DrawLinearGradient(s, r, palette, 45, 0, 1); }, QSize(100, 100));
-    EXPECT_LT(grey(at45, 1, 1), 20);
-    EXPECT_GT(grey(at45, 98, 98), 235);
-    EXPECT_NEAR(grey(at45, 98, 1), grey(at45, 1, 98), 6);
+    EXPECT_LT(greyAt(at45, 1, 1), 20);
+    EXPECT_GT(greyAt(at45, 98, 98), 235);
+    EXPECT_NEAR(greyAt(at45, 98, 1), greyAt(at45, 1, 98), 6);
 
     for (const QImage *image : { &at0, &at90, &at45 })
         for (int y = 0; y < image->height(); ++y)
@@ -188,22 +188,22 @@ TEST(GradientRasterisers, OffsetsMoveTheCentre)
     // Offsets are fractions of the width for both axes: 0.25 x 200 = 50.
     const QImage radial
         = render([&](auto &s, auto r) { DrawRadialGradient(s, r, palette, 0.25, 0.25, 0, 1); });
-    EXPECT_GT(grey(radial, 150, 99), 240);
-    EXPECT_LT(grey(radial, 0, 0), 40);
-    EXPECT_LT(grey(radial, 100, 50), grey(radial, 150, 99));
+    EXPECT_GT(greyAt(radial, 150, 99), 240);
+    EXPECT_LT(greyAt(radial, 0, 0), 40);
+    EXPECT_LT(greyAt(radial, 100, 50), greyAt(radial, 150, 99));
 
     const QImage square
         = render([&](auto &s, auto r) { DrawRectGradient(s, r, palette, -0.25, 0, 0, 0, 1); });
-    EXPECT_GT(grey(square, 50, 50), 240);
-    EXPECT_LT(grey(square, 199, 50), 40);
+    EXPECT_GT(greyAt(square, 50, 50), 240);
+    EXPECT_LT(greyAt(square, 199, 50), 40);
     // Concentric squares: equal distance along both axes gives the same colour.
-    EXPECT_EQ(grey(square, 50 + 30, 50), grey(square, 50, 50 + 30));
+    EXPECT_EQ(greyAt(square, 50 + 30, 50), greyAt(square, 50, 50 + 30));
 
     const QImage cone = render([&](auto &s, auto r) { DrawConicalGradient(s, r, palette, 0, 0, 0); });
     // First colour along the angle (to the right), last one opposite.
-    EXPECT_LT(grey(cone, 190, 50), 30);
-    EXPECT_GT(grey(cone, 10, 50), 225);
-    EXPECT_NEAR(grey(cone, 100, 5), grey(cone, 100, 95), 6);
+    EXPECT_LT(greyAt(cone, 190, 50), 30);
+    EXPECT_GT(greyAt(cone, 10, 50), 225);
+    EXPECT_NEAR(greyAt(cone, 100, 5), greyAt(cone, 100, 95), 6);
 }
 
 TEST(GradientRasterisers, DoubleLinearMirrorsAboutTheMiddle)

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr TColor Red = 0x0000FF;
 
 QByteArray ReadAll(const QString &path)
 {
@@ -42,7 +41,7 @@ TEST_F(GradientStoreTest, SavedGradientComesBackFromTheFile)
     fill.SetAbstandX(0.25f);
     fill.SetAbstandY(-0.5f);
     fill.SetWinkel(300);
-    fill.Palette().AddEntry(40, Red);
+    fill.Palette().AddEntry(40, clRed);
     fill.Palette().SetCount(99);
     {
         GradientStore store(path("Gradient.ini"));
@@ -61,7 +60,7 @@ TEST_F(GradientStoreTest, SavedGradientComesBackFromTheFile)
     EXPECT_EQ(loaded.Palette().Count(), 99);
     ASSERT_EQ(loaded.Palette().EntryCount(), 3);
     EXPECT_EQ(loaded.Palette().Entry(1)->Position(), 40);
-    EXPECT_EQ(loaded.Palette().Entry(1)->Color(), Red);
+    EXPECT_EQ(loaded.Palette().Entry(1)->Color(), clRed);
     EXPECT_TRUE(reopened.Load(GradientStore::LastGradient, loaded));
 }
 
@@ -103,8 +102,8 @@ TEST_F(GradientStoreTest, SavingReplacesAndErasingRemoves)
 {
     GradientStore store(path("Gradient.ini"));
     TFillData fill;
-    fill.Palette().AddEntry(20, Red);
-    fill.Palette().AddEntry(70, Red);
+    fill.Palette().AddEntry(20, clRed);
+    fill.Palette().AddEntry(70, clRed);
     store.Save(QStringLiteral("A"), fill);
     TFillData plain;
     store.Save(QStringLiteral("A"), plain); // fewer stops: no stale keys remain
@@ -142,11 +141,11 @@ TEST(GradientStoreOnAFullDisk, KeepsTheOldFiles)
     const QString gradients = disk.Path(QStringLiteral("Gradient.ini"));
     const QString colours = disk.Path(QStringLiteral("custcolo.dat"));
     TFillData fill;
-    fill.Palette().AddEntry(40, Red);
+    fill.Palette().AddEntry(40, clRed);
     GradientStore store(gradients);
     ASSERT_TRUE(store.Save(QStringLiteral("Alt"), fill));
     CustomColors custom(colours);
-    custom.Add(Red);
+    custom.Add(clRed);
     ASSERT_TRUE(custom.Save());
     const QByteArray oldGradients = ReadAll(gradients);
     const QByteArray oldColours = ReadAll(colours);
@@ -192,7 +191,7 @@ TEST_F(GradientStoreTest, AGradientSavedInGermanLoadsTheSameInEnglish)
     fill.SetGradientTyp(gtRadial);
     fill.SetAbstandX(0.25f);
     fill.SetWinkel(45);
-    fill.Palette().AddEntry(40, Red);
+    fill.Palette().AddEntry(40, clRed);
     {
         const LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
         GradientStore store(path("Gradient.ini"));

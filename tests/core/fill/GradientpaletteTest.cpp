@@ -8,17 +8,14 @@
 using namespace FillColor;
 
 namespace {
-constexpr TColor Red = 0x0000FF;
-constexpr TColor PureBlue = 0xFF0000;
-constexpr TColor Green = 0x00FF00;
 } // namespace
 
 TEST(Gradientpalette, RedToBlueFollowsTheSmoothStep)
 {
-    TGradientpalette palette(Red, PureBlue);
+    TGradientpalette palette(clRed, clBlue);
     ASSERT_EQ(palette.Count(), 256);
-    EXPECT_EQ(palette.GetColor(0), Red);
-    EXPECT_EQ(palette.GetColor(255), PureBlue);
+    EXPECT_EQ(palette.GetColor(0), clRed);
+    EXPECT_EQ(palette.GetColor(255), clBlue);
     // Entry 128 maps to table index 127 = t 0.5: the halves meet with the
     // rounding of -127.5 and 127.5 to even.
     EXPECT_EQ(palette.GetColor(128), makeColor(127, 0, 128));
@@ -28,21 +25,21 @@ TEST(Gradientpalette, RedToBlueFollowsTheSmoothStep)
     // ... and symmetric at the other end (slow finish).
     EXPECT_EQ(palette.GetColor(191), makeColor(40, 0, 215));
     // Indexes outside the table are clamped.
-    EXPECT_EQ(palette.GetColor(-5), Red);
-    EXPECT_EQ(palette.GetColor(1000), PureBlue);
+    EXPECT_EQ(palette.GetColor(-5), clRed);
+    EXPECT_EQ(palette.GetColor(1000), clBlue);
 }
 
 TEST(Gradientpalette, MarginHoldsBothEndsFlat)
 {
-    TGradientpalette palette(Red, PureBlue);
+    TGradientpalette palette(clRed, clBlue);
     palette.SetMargin(0.2);
     const auto &table = palette.SourceTable();
     for (int i = 0; i <= 51; ++i)
-        EXPECT_EQ(table[i], Red) << i;
+        EXPECT_EQ(table[i], clRed) << i;
     for (int i = 204; i <= 254; ++i)
-        EXPECT_EQ(table[i], PureBlue) << i;
-    EXPECT_NE(table[70], Red);
-    EXPECT_NE(table[185], PureBlue);
+        EXPECT_EQ(table[i], clBlue) << i;
+    EXPECT_NE(table[70], clRed);
+    EXPECT_NE(table[185], clBlue);
 
     palette.SetMargin(0.9);
     EXPECT_EQ(palette.Margin(), 0.49);
@@ -52,41 +49,41 @@ TEST(Gradientpalette, MarginHoldsBothEndsFlat)
 
 TEST(Gradientpalette, SmallCountsHaveADefinedTable)
 {
-    TGradientpalette palette(Red, PureBlue);
+    TGradientpalette palette(clRed, clBlue);
     palette.SetCount(1);
-    EXPECT_EQ(palette.GetColor(0), Red);
+    EXPECT_EQ(palette.GetColor(0), clRed);
     palette.SetCount(0);
-    EXPECT_EQ(palette.GetColor(0), Red);
+    EXPECT_EQ(palette.GetColor(0), clRed);
     palette.SetCount(2);
-    EXPECT_EQ(palette.GetColor(0), Red);
-    EXPECT_EQ(palette.GetColor(1), PureBlue);
+    EXPECT_EQ(palette.GetColor(0), clRed);
+    EXPECT_EQ(palette.GetColor(1), clBlue);
     // A huge count from a file allocates nothing and still maps the ends.
     palette.SetCount(2000000000);
-    EXPECT_EQ(palette.GetColor(1999999999), PureBlue);
+    EXPECT_EQ(palette.GetColor(1999999999), clBlue);
 }
 
 TEST(Gradientpalette, InnerStopsAreHitExactly)
 {
-    TGradientpalette palette(Red, PureBlue);
-    palette.AddEntry(50, Green);
+    TGradientpalette palette(clRed, clBlue);
+    palette.AddEntry(50, clLime);
     // MulDiv(255, 50, 100) = 128 closes the first pair and opens the second.
-    EXPECT_EQ(palette.SourceTable()[128], Green);
-    EXPECT_EQ(palette.ColorAtPercent(50.2), Green);
+    EXPECT_EQ(palette.SourceTable()[128], clLime);
+    EXPECT_EQ(palette.ColorAtPercent(50.2), clLime);
 
     // Two stops at the same place give a hard edge.
-    TGradientpalette hard(Red, PureBlue);
-    hard.AddEntry(30, Red);
-    hard.AddEntry(30, Green);
+    TGradientpalette hard(clRed, clBlue);
+    hard.AddEntry(30, clRed);
+    hard.AddEntry(30, clLime);
     const auto &table = hard.SourceTable();
-    EXPECT_EQ(table[76], Red);
-    EXPECT_EQ(table[254], PureBlue);
+    EXPECT_EQ(table[76], clRed);
+    EXPECT_EQ(table[254], clBlue);
 }
 
 TEST(Gradientpalette, PositionsOutsideThePercentRangeStayInsideTheTable)
 {
-    TGradientpalette palette(Red, PureBlue);
-    palette.AddEntry(-400, Green);
-    palette.AddEntry(900, Green);
+    TGradientpalette palette(clRed, clBlue);
+    palette.AddEntry(-400, clLime);
+    palette.AddEntry(900, clLime);
     palette.SetMargin(0.3);
     // Stops far outside 0..100 are clamped to the table's ends: every colour
     // handed out is one of the table's, the table holds only the stops'
@@ -99,10 +96,10 @@ TEST(Gradientpalette, PositionsOutsideThePercentRangeStayInsideTheTable)
         EXPECT_TRUE(inTable(palette.GetColor(k))) << "index " << k;
     EXPECT_TRUE(inTable(palette.GetColor(-5)));
     EXPECT_TRUE(inTable(palette.GetColor(palette.Count() + 5)));
-    const std::set<TColor> stops { Red, PureBlue, Green };
+    const std::set<TColor> stops { clRed, clBlue, clLime };
     EXPECT_TRUE(stops.count(table.front()));
     EXPECT_TRUE(stops.count(table.back()));
-    EXPECT_TRUE(inTable(Green));
+    EXPECT_TRUE(inTable(clLime));
 }
 
 TEST(Gradientpalette, StopsStaySortedAndChangesAreSignalled)
@@ -112,8 +109,8 @@ TEST(Gradientpalette, StopsStaySortedAndChangesAreSignalled)
     palette.OnChange = [&] {
         ++changes;
     };
-    TGradientEntry *late = palette.AddEntry(80, Red);
-    palette.AddEntry(20, Green);
+    TGradientEntry *late = palette.AddEntry(80, clRed);
+    palette.AddEntry(20, clLime);
     EXPECT_EQ(changes, 2);
     ASSERT_EQ(palette.EntryCount(), 4);
     EXPECT_EQ(palette.Entry(1)->Position(), 20);
@@ -138,8 +135,8 @@ TEST(Gradientpalette, StopsStaySortedAndChangesAreSignalled)
 
 TEST(Gradientpalette, AssignCopiesCountAndStopsButNotMargin)
 {
-    TGradientpalette source(Red, PureBlue);
-    source.AddEntry(40, Green);
+    TGradientpalette source(clRed, clBlue);
+    source.AddEntry(40, clLime);
     source.SetCount(33);
     source.SetMargin(0.3);
 
@@ -153,8 +150,8 @@ TEST(Gradientpalette, AssignCopiesCountAndStopsButNotMargin)
     EXPECT_EQ(target.Count(), 33);
     EXPECT_EQ(target.Margin(), 0.0);
     ASSERT_EQ(target.EntryCount(), 3);
-    EXPECT_EQ(target.Entry(1)->Color(), Green);
-    EXPECT_EQ(target.GetColor(32), PureBlue);
+    EXPECT_EQ(target.Entry(1)->Color(), clLime);
+    EXPECT_EQ(target.GetColor(32), clBlue);
 }
 
 TEST(Gradientpalette, NormaliseMakesAnyStopListUsable)
@@ -170,12 +167,12 @@ TEST(Gradientpalette, NormaliseMakesAnyStopListUsable)
 
     TGradientpalette inner;
     inner.ClearEntries();
-    inner.AddEntry(80, Red);
-    inner.AddEntry(10, Green);
+    inner.AddEntry(80, clRed);
+    inner.AddEntry(10, clLime);
     inner.Normalise();
     ASSERT_EQ(inner.EntryCount(), 2);
     EXPECT_EQ(inner.Entry(0)->Position(), 0);
-    EXPECT_EQ(inner.Entry(0)->Color(), Green);
+    EXPECT_EQ(inner.Entry(0)->Color(), clLime);
     EXPECT_EQ(inner.Entry(1)->Position(), 100);
-    EXPECT_EQ(inner.Entry(1)->Color(), Red);
+    EXPECT_EQ(inner.Entry(1)->Color(), clRed);
 }

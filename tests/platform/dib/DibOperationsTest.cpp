@@ -1,25 +1,13 @@
 #include "platform/dib/DibOperations.h"
 
+#include "DibTestImages.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QImage distinctColors(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(40 * x + 3, 50 * y + 7, (x * 31 + y * 17) % 256));
-    return image;
-}
-
-} // namespace
-
 TEST(DibOperations, QuarterTurnsMovePixelsClockwise)
 {
-    const QImage source = distinctColors(4, 3);
+    const QImage source = DistinctColors(4, 3);
     const PackedDib dib = PackedDib::fromImage(source);
     const QImage r90 = DibOperations::rotated(dib, 90).toImage();
     const QImage r180 = DibOperations::rotated(dib, 180).toImage();
@@ -80,7 +68,7 @@ TEST(DibOperations, ReducingAveragesInsteadOfPickingPixels)
 
 TEST(DibOperations, ResamplingRefusesEmptyTargets)
 {
-    const PackedDib dib = PackedDib::fromImage(distinctColors(4, 4));
+    const PackedDib dib = PackedDib::fromImage(DistinctColors(4, 4));
     EXPECT_TRUE(DibOperations::resampled(dib, QSize(0, 3)).isNull());
     EXPECT_TRUE(DibOperations::resampled(PackedDib(), QSize(3, 3)).isNull());
 }

@@ -1,5 +1,6 @@
 #include "platform/dib/PackedDib.h"
 
+#include "DibTestImages.h"
 #include "support/QtPrinters.h"
 
 #include <QtEndian>
@@ -11,16 +12,6 @@ namespace {
 quint32 le32(const QByteArray &bytes, int offset)
 {
     return qFromLittleEndian<quint32>(bytes.constData() + offset);
-}
-
-// Every pixel a different colour, so misplaced rows or columns show.
-QImage distinctColors(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(40 * x + 3, 50 * y + 7, (x * 31 + y * 17) % 256));
-    return image;
 }
 
 QImage indexedPattern(int width, int height, int colors)
@@ -48,7 +39,7 @@ void expectSamePixels(const QImage &actual, const QImage &expected)
 
 TEST(PackedDib, TwentyFourBitRowsArePaddedAndStoredBottomUp)
 {
-    const QImage image = distinctColors(3, 2);
+    const QImage image = DistinctColors(3, 2);
     const PackedDib dib = PackedDib::fromImage(image);
     const BitmapInfoHeader h = dib.header();
     EXPECT_EQ(h.biSize, 40u);
@@ -82,7 +73,7 @@ class PackedDibBitCounts : public ::testing::TestWithParam<BitCountCase>
 TEST_P(PackedDibBitCounts, RoundTripThroughImageAndBmpFile)
 {
     const BitCountCase c = GetParam();
-    const QImage source = c.colors ? indexedPattern(13, 7, c.colors) : distinctColors(13, 7);
+    const QImage source = c.colors ? indexedPattern(13, 7, c.colors) : DistinctColors(13, 7);
     const PackedDib dib = PackedDib::fromImage(source, c.bitCount);
     ASSERT_FALSE(dib.isNull());
     EXPECT_EQ(dib.bitCount(), c.bitCount);
@@ -118,7 +109,7 @@ TEST(PackedDib, SixteenBitDibsReadAsFiveFiveFive)
 
 TEST(PackedDib, CopiesAreIndependent)
 {
-    PackedDib a = PackedDib::fromImage(distinctColors(2, 2));
+    PackedDib a = PackedDib::fromImage(DistinctColors(2, 2));
     const PackedDib b = a;
     a.scanLine(0)[0] = 0x55;
     EXPECT_NE(a.bytes(), b.bytes());
