@@ -87,9 +87,9 @@ TEST(Gallery, Controls)
     ColorPopupButton fill(ColorPopupButton::Kind::Fill);
     fill.SetColor(ColorRef::fromRgb(0xFF, 0x99, 0x00));
     fill.show();
-    fill.popupMenu()->popup(QPoint(0, 0));
-    keep(*fill.popupMenu(), QStringLiteral("fill-palette-open"));
-    fill.popupMenu()->close();
+    fill.PopupMenu()->popup(QPoint(0, 0));
+    keep(*fill.PopupMenu(), QStringLiteral("fill-palette-open"));
+    fill.PopupMenu()->close();
 
     QWidget bar;
     auto *row = new QHBoxLayout(&bar);
@@ -118,9 +118,9 @@ TEST(Gallery, Controls)
     bar.show();
     keep(bar, QStringLiteral("tool-bar-controls"));
 
-    width->widthMenu()->popup(QPoint(0, 0));
-    keep(*width->widthMenu(), QStringLiteral("pen-widths-open"));
-    width->widthMenu()->close();
+    width->WidthMenu()->popup(QPoint(0, 0));
+    keep(*width->WidthMenu(), QStringLiteral("pen-widths-open"));
+    width->WidthMenu()->close();
 
     QWidget bottom;
     auto *bottomRows = new QVBoxLayout(&bottom);
