@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bytes.remove(0, newline + 1);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    const PackedDib dib = PictureDecoder(Limits).decode(buffer, suffix);
+    const PackedDib dib = PictureDecoder(Limits).Decode(buffer, suffix);
     if (dib.isNull())
         return 0;
     const PackedDib parsed = PackedDib::fromBytes(dib.bytes());

@@ -34,11 +34,11 @@ public:
             if (!m_entries[at].popupItem.isEmpty())
                 m_index.erase(m_entries[at].popupItem);
             m_entries[at] = std::move(command);
-            index(at);
+            Index(at);
             return;
         }
         m_entries.push_back(std::move(command));
-        index(m_entries.size() - 1);
+        Index(m_entries.size() - 1);
     }
 
     // The entry whose menu or context-menu item is |name|; null if none.
@@ -69,7 +69,7 @@ public:
     const std::vector<ChildCommand> &Entries() const { return m_entries; }
 
 private:
-    void index(size_t at)
+    void Index(size_t at)
     {
         m_index[m_entries[at].menuItem] = at;
         if (!m_entries[at].popupItem.isEmpty())

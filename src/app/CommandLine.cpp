@@ -73,7 +73,7 @@ QString FinishExport(ExportRequest &request, bool formatGiven)
 
 } // namespace
 
-CommandLine CommandLine::parse(const QStringList &arguments)
+CommandLine CommandLine::Parse(const QStringList &arguments)
 {
     CommandLine result;
     QStringList parameters;
@@ -179,7 +179,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     return result;
 }
 
-QString CommandLine::helpText()
+QString CommandLine::HelpText()
 {
     return QStringLiteral("Usage: rondisc [options] [FILE.rdk]\n"
                           "       rondisc --print FILE.rdk [print options]\n"
@@ -210,7 +210,7 @@ QString CommandLine::helpText()
         + BatchPrintOptions::HelpText();
 }
 
-QString CommandLine::versionText()
+QString CommandLine::VersionText()
 {
     return QStringLiteral("Rondisc %1\n").arg(QStringLiteral(RONDISC_VERSION_STRING));
 }

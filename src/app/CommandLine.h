@@ -31,7 +31,7 @@ struct CommandLine
         int size = 0;
     } thumbnail;
 
-    static CommandLine parse(const QStringList &arguments);
-    static QString helpText();
-    static QString versionText();
+    static CommandLine Parse(const QStringList &arguments);
+    static QString HelpText();
+    static QString VersionText();
 };

@@ -72,40 +72,40 @@ DesktopIntegration::DesktopIntegration(QString dataHome, QString programPath)
     initDesktopResources();
 }
 
-DesktopIntegration DesktopIntegration::forCurrentUser()
+DesktopIntegration DesktopIntegration::ForCurrentUser()
 {
     return DesktopIntegration(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
         QCoreApplication::applicationFilePath());
 }
 
-QString DesktopIntegration::desktopFilePath() const
+QString DesktopIntegration::DesktopFilePath() const
 {
     return m_dataHome + QLatin1String("/applications/rondisc.desktop");
 }
 
-QString DesktopIntegration::mimePackagePath() const
+QString DesktopIntegration::MimePackagePath() const
 {
     return m_dataHome + QLatin1String("/mime/packages/rondisc.xml");
 }
 
-QString DesktopIntegration::iconPath() const
+QString DesktopIntegration::IconPath() const
 {
     return m_dataHome + QLatin1String("/icons/hicolor/scalable/apps/rondisc.svg");
 }
 
-QString DesktopIntegration::mimeIconPath() const
+QString DesktopIntegration::MimeIconPath() const
 {
     return m_dataHome + QLatin1String("/icons/hicolor/scalable/mimetypes/application-x-rondisc.svg");
 }
 
-QString DesktopIntegration::thumbnailerPath() const
+QString DesktopIntegration::ThumbnailerPath() const
 {
     return m_dataHome + QLatin1String("/thumbnailers/rondisc.thumbnailer");
 }
 
 // Inside the quotes of an Exec value '"', '`', '$' and '\' are escaped with a
 // backslash; the desktop-entry string rules then double every backslash.
-QString DesktopIntegration::quotedForExec(const QString &path)
+QString DesktopIntegration::QuotedForExec(const QString &path)
 {
     QString quoted;
     for (const QChar c : path) {
@@ -117,10 +117,10 @@ QString DesktopIntegration::quotedForExec(const QString &path)
     return u'"' + quoted + u'"';
 }
 
-QByteArray DesktopIntegration::desktopEntry() const
+QByteArray DesktopIntegration::DesktopEntry() const
 {
     QStringList lines = QString::fromUtf8(resource(QStringLiteral("rondisc.desktop"))).split(u'\n');
-    const QString program = quotedForExec(m_programPath);
+    const QString program = QuotedForExec(m_programPath);
     for (QString &line : lines) {
         if (line.startsWith(QLatin1String("Exec=")))
             line = QLatin1String("Exec=") + program + QLatin1String(" %f");
@@ -130,12 +130,12 @@ QByteArray DesktopIntegration::desktopEntry() const
     return lines.join(u'\n').toUtf8();
 }
 
-QByteArray DesktopIntegration::thumbnailerEntry() const
+QByteArray DesktopIntegration::ThumbnailerEntry() const
 {
     QStringList lines = QString::fromUtf8(resource(QStringLiteral("rondisc.thumbnailer"))).split(u'\n');
     for (QString &line : lines) {
         if (line.startsWith(QLatin1String("Exec=")))
-            line = QLatin1String("Exec=") + quotedForExec(m_programPath) + QLatin1String(" --thumbnail %i %o %s");
+            line = QLatin1String("Exec=") + QuotedForExec(m_programPath) + QLatin1String(" --thumbnail %i %o %s");
         else if (line.startsWith(QLatin1String("TryExec=")))
             line = QLatin1String("TryExec=") + QString(m_programPath).replace(u'\\', QLatin1String("\\\\"));
     }
@@ -147,22 +147,22 @@ DesktopIntegration::Result DesktopIntegration::Register() const
     Result result;
     const QByteArray icon = resource(QStringLiteral("rondisc.svg"));
     const QByteArray mime = resource(QStringLiteral("rondisc.xml"));
-    const QByteArray entry = desktopEntry();
+    const QByteArray entry = DesktopEntry();
     // A line break in the path would end the Exec line early.
     const bool pathFits = !m_programPath.contains(u'\n') && !m_programPath.contains(u'\r');
     if (!pathFits || m_dataHome.isEmpty() || icon.isEmpty() || mime.isEmpty() || entry.isEmpty()) {
         result.ok = false;
         return result;
     }
-    result.ok = writeIfDifferent(iconPath(), icon, result.written)
-        && writeIfDifferent(mimeIconPath(), icon, result.written)
-        && writeIfDifferent(mimePackagePath(), mime, result.written)
-        && writeIfDifferent(desktopFilePath(), entry, result.written)
-        && writeIfDifferent(thumbnailerPath(), thumbnailerEntry(), result.written);
-    if (result.written.contains(mimePackagePath()))
+    result.ok = writeIfDifferent(IconPath(), icon, result.written)
+        && writeIfDifferent(MimeIconPath(), icon, result.written)
+        && writeIfDifferent(MimePackagePath(), mime, result.written)
+        && writeIfDifferent(DesktopFilePath(), entry, result.written)
+        && writeIfDifferent(ThumbnailerPath(), ThumbnailerEntry(), result.written);
+    if (result.written.contains(MimePackagePath()))
         result.ok = runTool(QStringLiteral("update-mime-database"), { m_dataHome + QLatin1String("/mime") })
             && result.ok;
-    if (result.written.contains(desktopFilePath()))
+    if (result.written.contains(DesktopFilePath()))
         result.ok = runTool(QStringLiteral("update-desktop-database"),
                         { m_dataHome + QLatin1String("/applications") })
             && result.ok;

@@ -25,23 +25,23 @@ public:
     DesktopIntegration(QString dataHome, QString programPath);
 
     // The user's data folder and the running program.
-    static DesktopIntegration forCurrentUser();
+    static DesktopIntegration ForCurrentUser();
 
     Result Register() const;
 
     // The launcher entry for this program: the installed one with the
     // program's absolute path in Exec and TryExec.
-    QByteArray desktopEntry() const;
+    QByteArray DesktopEntry() const;
     // The file managers' thumbnailer entry: "--thumbnail" of this program.
-    QByteArray thumbnailerEntry() const;
+    QByteArray ThumbnailerEntry() const;
     // Quoted for the Exec key of a desktop entry.
-    static QString quotedForExec(const QString &path);
+    static QString QuotedForExec(const QString &path);
 
-    QString desktopFilePath() const;
-    QString mimePackagePath() const;
-    QString iconPath() const;
-    QString mimeIconPath() const;
-    QString thumbnailerPath() const;
+    QString DesktopFilePath() const;
+    QString MimePackagePath() const;
+    QString IconPath() const;
+    QString MimeIconPath() const;
+    QString ThumbnailerPath() const;
 
 private:
     QString m_dataHome;

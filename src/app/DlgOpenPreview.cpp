@@ -77,7 +77,7 @@ DesignOpenDialog::DesignOpenDialog(QWidget *parent, const QString &caption, cons
     if (auto *grid = qobject_cast<QGridLayout *>(this->layout()))
         grid->addWidget(side, 0, grid->columnCount(), grid->rowCount(), 1);
 
-    connect(this, &QFileDialog::currentChanged, this, &DesignOpenDialog::showPreviewOf);
+    connect(this, &QFileDialog::currentChanged, this, &DesignOpenDialog::ShowPreviewOf);
     // The folder is read in the background; its entries are measured once
     // the view holds them.
     if (auto *model = findChild<QFileSystemModel *>()) {
@@ -87,7 +87,7 @@ DesignOpenDialog::DesignOpenDialog(QWidget *parent, const QString &caption, cons
     connect(m_previewOn, &QCheckBox::toggled, this, [this](bool on) {
         m_pane->setVisible(on);
         const QStringList selected = selectedFiles();
-        showPreviewOf(on && !selected.isEmpty() ? selected.front() : QString());
+        ShowPreviewOf(on && !selected.isEmpty() ? selected.front() : QString());
     });
 }
 
@@ -120,7 +120,7 @@ bool DesignOpenDialog::PreviewOn() const
     return m_previewOn->isChecked();
 }
 
-void DesignOpenDialog::showPreviewOf(const QString &path)
+void DesignOpenDialog::ShowPreviewOf(const QString &path)
 {
     m_pane->ShowFile(PreviewOn() ? path : QString());
 }

@@ -49,7 +49,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void showPreviewOf(const QString &path);
+    void ShowPreviewOf(const QString &path);
 
     QCheckBox *m_previewOn = nullptr;
     DesignPreviewPane *m_pane = nullptr;

@@ -125,7 +125,7 @@ TMaster::TMaster(TNZRegIniFile &settings, DesignWindowFactory createWindow, QWid
     , TranslatableForm(this, QStringLiteral("TMaster"))
     , m_settings(settings)
     , m_createWindow(std::move(createWindow))
-    , m_chooseStock([this](bool offerOpen, QWidget &) { return askForStock(offerOpen); })
+    , m_chooseStock([this](bool offerOpen, QWidget &) { return AskForStock(offerOpen); })
     , m_fillData(std::make_unique<TFillData>())
     , m_lastDir(DefaultDocumentFolder())
 {
@@ -138,30 +138,30 @@ TMaster::TMaster(TNZRegIniFile &settings, DesignWindowFactory createWindow, QWid
     if (const QScreen *screen = this->screen())
         setGeometry(WindowPlacement::FirstStartBounds(FirstStartSize, screen->availableGeometry()));
 
-    createLayout();
+    CreateLayout();
     MasterMenus::Create(*this);
     for (const QString &name : MasterMenus::AlwaysHiddenItems())
-        action(name)->setVisible(false);
+        Action(name)->setVisible(false);
     // The Fields menu is not shown; its shortcut still works.
     auto *fields = new QAction(this);
     fields->setObjectName(QStringLiteral("mnuFelderBearbeiten"));
     fields->setShortcut(QKeyCombination(Qt::CTRL, Qt::Key_B));
     addAction(fields);
-    connectMenus();
-    connectToolBar();
-    connectColors();
+    ConnectMenus();
+    ConnectToolBar();
+    ConnectColors();
 
     m_recentFiles = std::make_unique<TLast4Files>(m_settings);
-    readSettings();
+    ReadSettings();
     WindowPlacement::RestorePlacement(*this, m_settings, PlacementSection);
     m_frameMoveEnd.setSingleShot(true);
     m_frameMoveEnd.setInterval(250);
-    connect(&m_frameMoveEnd, &QTimer::timeout, this, &TMaster::endFrameMove);
+    connect(&m_frameMoveEnd, &QTimer::timeout, this, &TMaster::EndFrameMove);
 
     m_settings.WriteString(QString(), QStringLiteral("Version"), TFileInfo::Instance().Version().ShortText());
-    excludeRunTimeTexts();
+    ExcludeRunTimeTexts();
     translateForm();
-    showRecentFiles();
+    ShowRecentFiles();
     RefreshCommands();
 }
 
@@ -169,7 +169,7 @@ TMaster::~TMaster()
 {
     m_shuttingDown = true;
     FreePictureBrowser();
-    writeSettings();
+    WriteSettings();
     // The design windows go while this frame, which they call back, is
     // still whole; each takes its entry in m_windows with it.
     qDeleteAll(m_mdiArea->subWindowList());
@@ -179,7 +179,7 @@ TMaster::~TMaster()
         child->disconnect(this);
 }
 
-void TMaster::createLayout()
+void TMaster::CreateLayout()
 {
     m_toolBar = new MasterToolBar(this);
     m_toolPanel = new ToolPanel(this);
@@ -201,13 +201,13 @@ void TMaster::createLayout()
         if (window)
             QMessageBox::information(window, QString(), text);
     });
-    for (int tool : ToolPanel::tools()) {
+    for (int tool : ToolPanel::Tools()) {
         if (FigureToolCreator(tool))
             m_toolPanel->SetToolAvailable(tool, true);
     }
     // The tools have no menu items: Tab reaches their buttons instead.
-    for (int tool : ToolPanel::tools())
-        m_toolPanel->button(tool)->setFocusPolicy(Qt::TabFocus);
+    for (int tool : ToolPanel::Tools())
+        m_toolPanel->Button(tool)->setFocusPolicy(Qt::TabFocus);
 
     auto *centre = new QWidget(this);
     auto *layout = new QVBoxLayout(centre);
@@ -235,13 +235,13 @@ void TMaster::createLayout()
     m_zoomField->setMaxLength(8);
     m_zoomField->setFixedWidth(m_zoomField->fontMetrics().horizontalAdvance(QStringLiteral("0000 %")) + 16);
     statusBar()->addPermanentWidget(m_zoomField);
-    connect(m_zoomField, &QLineEdit::returnPressed, this, &TMaster::applyTypedZoom);
+    connect(m_zoomField, &QLineEdit::returnPressed, this, &TMaster::ApplyTypedZoom);
 }
 
-QAction *TMaster::action(const QString &name) const
+QAction *TMaster::Action(const QString &name) const
 {
     for (QAction *item : findChildren<QAction *>(name)) {
-        if (!inDesignWindow(*item))
+        if (!InDesignWindow(*item))
             return item;
     }
     return nullptr;
@@ -249,7 +249,7 @@ QAction *TMaster::action(const QString &name) const
 
 // The design windows' own items (their context menus) share the menu items'
 // names; they belong to the windows, not to the frame's menus.
-bool TMaster::inDesignWindow(const QObject &object) const
+bool TMaster::InDesignWindow(const QObject &object) const
 {
     for (const QObject *up = object.parent(); up && up != this; up = up->parent()) {
         if (up == m_mdiArea)
@@ -258,57 +258,57 @@ bool TMaster::inDesignWindow(const QObject &object) const
     return false;
 }
 
-QList<QAction *> TMaster::frameActions() const
+QList<QAction *> TMaster::FrameActions() const
 {
     QList<QAction *> items;
     for (QAction *item : findChildren<QAction *>()) {
-        if (!inDesignWindow(*item))
+        if (!InDesignWindow(*item))
             items << item;
     }
     return items;
 }
 
-void TMaster::connectMenus()
+void TMaster::ConnectMenus()
 {
-    for (QAction *item : frameActions()) {
+    for (QAction *item : FrameActions()) {
         const QString name = item->objectName();
         if (!name.startsWith(QLatin1String("mnu")) || item->isSeparator() || isOwnItem(name))
             continue;
-        connect(item, &QAction::triggered, this, [this, name] { forward(name); });
+        connect(item, &QAction::triggered, this, [this, name] { Forward(name); });
     }
-    connect(action(QStringLiteral("mnuNeu")), &QAction::triggered, this, &TMaster::New);
-    connect(action(QStringLiteral("mnuOeffnen")), &QAction::triggered, this, &TMaster::Open);
-    connect(action(QStringLiteral("mnuBeenden")), &QAction::triggered, this, &QWidget::close);
+    connect(Action(QStringLiteral("mnuNeu")), &QAction::triggered, this, &TMaster::New);
+    connect(Action(QStringLiteral("mnuOeffnen")), &QAction::triggered, this, &TMaster::Open);
+    connect(Action(QStringLiteral("mnuBeenden")), &QAction::triggered, this, &QWidget::close);
     for (int i = 1; i <= TLast4Files::Capacity; ++i) {
-        QAction *recent = action(QStringLiteral("mnuLD%1").arg(i));
+        QAction *recent = Action(QStringLiteral("mnuLD%1").arg(i));
         connect(recent, &QAction::triggered, this,
             [this, recent] { OpenRecentFile(TLast4Files::PathOfItem(*recent)); });
     }
-    connect(action(QStringLiteral("mnuUntereinander")), &QAction::triggered, this,
+    connect(Action(QStringLiteral("mnuUntereinander")), &QAction::triggered, this,
         [this] { WindowArrangement::Tile(*m_mdiArea, Qt::Vertical); });
-    connect(action(QStringLiteral("mnuNebeneinander")), &QAction::triggered, this,
+    connect(Action(QStringLiteral("mnuNebeneinander")), &QAction::triggered, this,
         [this] { WindowArrangement::Tile(*m_mdiArea, Qt::Horizontal); });
-    connect(action(QStringLiteral("mnuUeberlappend")), &QAction::triggered, m_mdiArea,
+    connect(Action(QStringLiteral("mnuUeberlappend")), &QAction::triggered, m_mdiArea,
         &QMdiArea::cascadeSubWindows);
-    connect(action(QStringLiteral("mnuSymboleAnordnen")), &QAction::triggered, this,
+    connect(Action(QStringLiteral("mnuSymboleAnordnen")), &QAction::triggered, this,
         [this] { WindowArrangement::ArrangeIcons(*m_mdiArea); });
-    connect(action(QStringLiteral("mnuHandbuch")), &QAction::triggered, this, &TMaster::OpenManual);
-    connect(action(QStringLiteral("mnuInfo")), &QAction::triggered, this, &TMaster::ShowAbout);
-    connect(action(QStringLiteral("mnuAnsichtDruckrand")), &QAction::toggled, this, [this](bool on) {
-        setDisplaySwitch(QStringLiteral("mnuAnsichtDruckrand"), QStringLiteral("cmdDruckerrand"), on);
+    connect(Action(QStringLiteral("mnuHandbuch")), &QAction::triggered, this, &TMaster::OpenManual);
+    connect(Action(QStringLiteral("mnuInfo")), &QAction::triggered, this, &TMaster::ShowAbout);
+    connect(Action(QStringLiteral("mnuAnsichtDruckrand")), &QAction::toggled, this, [this](bool on) {
+        SetDisplaySwitch(QStringLiteral("mnuAnsichtDruckrand"), QStringLiteral("cmdDruckerrand"), on);
     });
-    connect(action(QStringLiteral("mnuAnsichtGitter")), &QAction::toggled, this, [this](bool on) {
-        setDisplaySwitch(QStringLiteral("mnuAnsichtGitter"), QStringLiteral("cmdGitter"), on);
+    connect(Action(QStringLiteral("mnuAnsichtGitter")), &QAction::toggled, this, [this](bool on) {
+        SetDisplaySwitch(QStringLiteral("mnuAnsichtGitter"), QStringLiteral("cmdGitter"), on);
     });
-    connect(action(QStringLiteral("mnuOffscreenBMP")), &QAction::toggled, this, &TMaster::repaintAll);
-    connect(action(QStringLiteral("mnuGlattZeichnen")), &QAction::toggled, this, &TMaster::repaintAll);
-    connect(action(QStringLiteral("mnuAnsichtFeldnamen")), &QAction::toggled, this, [this](bool on) {
+    connect(Action(QStringLiteral("mnuOffscreenBMP")), &QAction::toggled, this, &TMaster::RepaintAll);
+    connect(Action(QStringLiteral("mnuGlattZeichnen")), &QAction::toggled, this, &TMaster::RepaintAll);
+    connect(Action(QStringLiteral("mnuAnsichtFeldnamen")), &QAction::toggled, this, [this](bool on) {
         SetShowFieldNames(on);
-        repaintAll();
+        RepaintAll();
     });
 
     connect(findChild<QMenu *>(QStringLiteral("mnuBearbeiten")), &QMenu::aboutToShow, this,
-        &TMaster::updateUndoCaption);
+        &TMaster::UpdateUndoCaption);
     QMenu *windowMenu = findChild<QMenu *>(QStringLiteral("mnuFenster"));
     connect(windowMenu, &QMenu::aboutToShow, this,
         [this, windowMenu] { WindowArrangement::FillWindowList(*windowMenu, *m_mdiArea); });
@@ -317,7 +317,7 @@ void TMaster::connectMenus()
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMaster::RequestRefresh);
 }
 
-void TMaster::connectToolBar()
+void TMaster::ConnectToolBar()
 {
     const MasterToolBar &bar = *m_toolBar;
     connect(bar.Command(QStringLiteral("cmdNeu")), &QToolButton::clicked, this, &TMaster::New);
@@ -325,111 +325,111 @@ void TMaster::connectToolBar()
     for (const ButtonCommand &command : buttonCommands) {
         const QString menuItem = QLatin1String(command.menuItem);
         connect(bar.Command(QLatin1String(command.button)), &QToolButton::clicked, this,
-            [this, menuItem] { forward(menuItem); });
+            [this, menuItem] { Forward(menuItem); });
     }
     connect(bar.Command(QStringLiteral("cmdZoomIn")), &QToolButton::clicked, this,
-        [this] { withActive([](DesignWindow &w) { w.ZoomBy(ZoomStep); }); });
+        [this] { WithActive([](DesignWindow &w) { w.ZoomBy(ZoomStep); }); });
     connect(bar.Command(QStringLiteral("cmdZoomOut")), &QToolButton::clicked, this,
-        [this] { withActive([](DesignWindow &w) { w.ZoomBy(-ZoomStep); }); });
+        [this] { WithActive([](DesignWindow &w) { w.ZoomBy(-ZoomStep); }); });
     connect(bar.Command(QStringLiteral("cmdDruckerrand")), &QToolButton::toggled, this, [this](bool on) {
-        setDisplaySwitch(QStringLiteral("mnuAnsichtDruckrand"), QStringLiteral("cmdDruckerrand"), on);
+        SetDisplaySwitch(QStringLiteral("mnuAnsichtDruckrand"), QStringLiteral("cmdDruckerrand"), on);
     });
     connect(bar.Command(QStringLiteral("cmdGitter")), &QToolButton::toggled, this, [this](bool on) {
-        setDisplaySwitch(QStringLiteral("mnuAnsichtGitter"), QStringLiteral("cmdGitter"), on);
+        SetDisplaySwitch(QStringLiteral("mnuAnsichtGitter"), QStringLiteral("cmdGitter"), on);
     });
     // A chosen snap step hands the keyboard back to the design, so that the
     // arrow keys move the selection again instead of changing the step.
     connect(bar.GridStep(), &GridStepButton::gridStepSelected, this, [this](double mm) {
         m_gridSteps.SetGrid(mm);
-        withActive([](DesignWindow &w) { w.FocusView(); });
+        WithActive([](DesignWindow &w) { w.FocusView(); });
     });
 
     connect(bar.PenWidth(), &PenWidthButton::penWidthSelected, this,
-        [this](double mm) { withActive([mm](DesignWindow &w) { w.ApplyPenWidth(float(mm)); }); });
+        [this](double mm) { WithActive([mm](DesignWindow &w) { w.ApplyPenWidth(float(mm)); }); });
     connect(bar.PenColor(), &ColorPopupButton::colorSelected, this,
-        [this](ColorRef::Value c) { withActive([c](DesignWindow &w) { w.ApplyPenColor(TColor(c)); }); });
+        [this](ColorRef::Value c) { WithActive([c](DesignWindow &w) { w.ApplyPenColor(TColor(c)); }); });
     connect(bar.FillColor(), &ColorPopupButton::colorSelected, this,
-        [this](ColorRef::Value c) { withActive([c](DesignWindow &w) { w.ApplyFillColor(TColor(c)); }); });
+        [this](ColorRef::Value c) { WithActive([c](DesignWindow &w) { w.ApplyFillColor(TColor(c)); }); });
     connect(bar.FillColor(), &ColorPopupButton::gradientRequested, this, [this] {
         // The gradient entry opens the fill dialog on its gradient page.
         FillDialog dialog(FillDialog::ShowColor | FillDialog::ShowGradient, *m_fillData,
-            FillDialog::Files::inDataFolder(), this);
-        dialog.tabs()->setCurrentWidget(dialog.gradientPage());
+            FillDialog::Files::InDataFolder(), this);
+        dialog.Tabs()->setCurrentWidget(dialog.GetGradientPage());
         if (dialog.exec() != QDialog::Accepted)
             return;
         dialog.ApplyTo(*m_fillData);
-        withActive([this](DesignWindow &w) { w.ApplyFill(*m_fillData); });
+        WithActive([this](DesignWindow &w) { w.ApplyFill(*m_fillData); });
     });
     connect(bar.FontColor(), &ColorPopupButton::colorSelected, this,
-        [this](ColorRef::Value c) { withActive([c](DesignWindow &w) { w.ApplyFontColor(TColor(c)); }); });
+        [this](ColorRef::Value c) { WithActive([c](DesignWindow &w) { w.ApplyFontColor(TColor(c)); }); });
     connect(bar.FontName(), &FontNameCombo::fontNameSelected, this,
-        [this](const QString &name) { withActive([&name](DesignWindow &w) { w.ApplyFontName(name); }); });
+        [this](const QString &name) { WithActive([&name](DesignWindow &w) { w.ApplyFontName(name); }); });
     connect(bar.FontSize(), &FontSizeCombo::fontSizeSelected, this,
-        [this](int points) { withActive([points](DesignWindow &w) { w.ApplyFontSize(points); }); });
+        [this](int points) { WithActive([points](DesignWindow &w) { w.ApplyFontSize(points); }); });
     connect(bar.FontSize(), &FontSizeCombo::entryRefused, this,
-        [this](const QString &message) { showMessage(QMessageBox::Warning, message); });
+        [this](const QString &message) { ShowMessage(QMessageBox::Warning, message); });
     // When a list closes, the keyboard goes back to the design.
     const auto focusDesign = [this] {
-        withActive([](DesignWindow &w) { w.FocusView(); });
+        WithActive([](DesignWindow &w) { w.FocusView(); });
     };
     connect(bar.FontName(), &FontNameCombo::popupClosed, this, focusDesign);
     connect(bar.FontSize(), &FontSizeCombo::popupClosed, this, focusDesign);
     connect(bar.FontStyle(), &FontStyleButtons::fontStyleChanged, this, [this](int style, int changed) {
-        withActive([style, changed](DesignWindow &w) { w.ApplyFontStyle(style, changed); });
+        WithActive([style, changed](DesignWindow &w) { w.ApplyFontStyle(style, changed); });
     });
     const auto applyAlignment = [this] {
         const int h = m_toolBar->HorizontalAlign()->Alignment();
         const int v = m_toolBar->VerticalAlign()->Alignment();
-        withActive([h, v](DesignWindow &w) { w.ApplyTextAlign(h, v); });
+        WithActive([h, v](DesignWindow &w) { w.ApplyTextAlign(h, v); });
     };
     connect(bar.HorizontalAlign(), &AlignmentGroup::alignmentChanged, this, applyAlignment);
     connect(bar.VerticalAlign(), &AlignmentGroup::alignmentChanged, this, applyAlignment);
 
     connect(m_toolPanel, &ToolPanel::toolChosen, this, [this](int tool) {
         if (tool == ToolAutoShape) {
-            showAutoShapePicker();
+            ShowAutoShapePicker();
             return;
         }
-        withActive([tool](DesignWindow &w) { w.SetTool(tool); });
+        WithActive([tool](DesignWindow &w) { w.SetTool(tool); });
         RequestRefresh();
     });
     connect(m_toolPanel, &ToolPanel::designedSizeRequested, this, [this] { SetFrameSize(800, 600); });
 }
 
-void TMaster::connectColors()
+void TMaster::ConnectColors()
 {
     // The colour column also sets the tool bar's colour, which new figures
     // take.
     connect(m_colorColumn, &ColorColumn::fillColorClicked, this, [this](ColorRef::Value c) {
         m_toolBar->FillColor()->SetColor(c);
-        withActive([c](DesignWindow &w) { w.ApplyFillColor(TColor(c)); });
+        WithActive([c](DesignWindow &w) { w.ApplyFillColor(TColor(c)); });
     });
     connect(m_colorColumn, &ColorColumn::penColorClicked, this, [this](ColorRef::Value c) {
         m_toolBar->PenColor()->SetColor(c);
-        withActive([c](DesignWindow &w) { w.ApplyPenColor(TColor(c)); });
+        WithActive([c](DesignWindow &w) { w.ApplyPenColor(TColor(c)); });
     });
     connect(m_colorColumn, &ColorColumn::fontColorClicked, this, [this](ColorRef::Value c) {
         m_toolBar->FontColor()->SetColor(c);
-        withActive([c](DesignWindow &w) { w.ApplyFontColor(TColor(c)); });
+        WithActive([c](DesignWindow &w) { w.ApplyFontColor(TColor(c)); });
     });
 }
 
-void TMaster::readSettings()
+void TMaster::ReadSettings()
 {
     const double step = m_settings.ReadFloat(QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), 1.0);
     m_toolBar->GridStep()->SetGridStep(step);
     m_gridSteps.SetGrid(m_toolBar->GridStep()->GridStep());
     const bool grid = m_settings.ReadBool(General, QStringLiteral("Gitter"), true);
     const bool margins = m_settings.ReadBool(General, QStringLiteral("DruckerRand"), true);
-    setDisplaySwitch(QStringLiteral("mnuAnsichtGitter"), QStringLiteral("cmdGitter"), grid);
-    setDisplaySwitch(QStringLiteral("mnuAnsichtDruckrand"), QStringLiteral("cmdDruckerrand"), margins);
-    action(QStringLiteral("mnuOffscreenBMP"))
+    SetDisplaySwitch(QStringLiteral("mnuAnsichtGitter"), QStringLiteral("cmdGitter"), grid);
+    SetDisplaySwitch(QStringLiteral("mnuAnsichtDruckrand"), QStringLiteral("cmdDruckerrand"), margins);
+    Action(QStringLiteral("mnuOffscreenBMP"))
         ->setChecked(m_settings.ReadBool(General, QStringLiteral("OffscreenBMP"), true));
-    action(QStringLiteral("mnuGlattZeichnen"))
+    Action(QStringLiteral("mnuGlattZeichnen"))
         ->setChecked(m_settings.ReadBool(General, QStringLiteral("GlattZeichnen"), true));
 }
 
-void TMaster::writeSettings()
+void TMaster::WriteSettings()
 {
     WindowPlacement::SavePlacement(*this, m_settings, PlacementSection);
     m_settings.WriteFloat(
@@ -440,7 +440,7 @@ void TMaster::writeSettings()
     m_settings.WriteBool(General, QStringLiteral("DruckerRand"), ShowPrinterMargins());
 }
 
-void TMaster::excludeRunTimeTexts()
+void TMaster::ExcludeRunTimeTexts()
 {
     TLocalizer &localizer = Localizer();
     const QString form = sectionName();
@@ -465,7 +465,7 @@ void TMaster::AfterTranslate()
     // The caption is the product name in every language.
     setWindowTitle(QStringLiteral("Rondisc"));
     m_captions.clear();
-    for (const QAction *item : frameActions()) {
+    for (const QAction *item : FrameActions()) {
         if (item->objectName().startsWith(QLatin1String("mnu")))
             m_captions.insert(item->objectName(), item->text());
     }
@@ -474,7 +474,7 @@ void TMaster::AfterTranslate()
     m_toolBar->FontName()->SetPreviewText(!localizer.HasLanguage() || localizer.CurrentLanguage() == 0
             ? QStringLiteral("Franz jagt im komplett ...")
             : QStringLiteral("AaBbYyZz 123"));
-    showRecentFiles();
+    ShowRecentFiles();
     RequestRefresh();
 }
 
@@ -485,7 +485,7 @@ StockChoice TMaster::DefaultStock(bool, QWidget &)
     return StockChoice { StockChoice::Outcome::Chosen, TEtikett() };
 }
 
-StockChoice TMaster::askForStock(bool offerOpen)
+StockChoice TMaster::AskForStock(bool offerOpen)
 {
     TDlgSelEtikett dialog(this, m_settings, StockCatalogue::builtIn(), &TemplateLibrary::Installed());
     dialog.SetOpenOffered(offerOpen);
@@ -547,7 +547,7 @@ DesignWindow *TMaster::NewWindow()
         return nullptr;
     DesignWindow *window = created.get();
     window->SetFileName(name);
-    addWindow(std::move(created));
+    AddWindow(std::move(created));
     return window;
 }
 
@@ -557,12 +557,12 @@ void TMaster::Open()
     if (directory.isEmpty() || !QFileInfo(directory).isDir())
         directory = DefaultDocumentFolder();
     const QString filter = QtFileFilter(FormatText(QStringLiteral("IDS_FILEFILTER"), { DocumentExtension }));
-    const QString path = askOpenFileName(directory, filter);
+    const QString path = AskOpenFileName(directory, filter);
     if (!path.isEmpty() && OpenDocument(path)) {
         m_lastDir = QFileInfo(path).absolutePath();
         m_settings.WriteString(General, QStringLiteral("SaveDir"), m_lastDir);
     }
-    withActive([](DesignWindow &w) { w.Repaint(); });
+    WithActive([](DesignWindow &w) { w.Repaint(); });
 }
 
 DesignWindow *TMaster::OpenDocument(const QString &path)
@@ -595,17 +595,17 @@ DesignWindow *TMaster::OpenDocument(const QString &path)
         // one); the others are untouched.
         std::unique_ptr<QWidget>(&created->Widget()).reset();
         created.reset();
-        showMessage(QMessageBox::Warning, messageOf(error));
+        ShowMessage(QMessageBox::Warning, messageOf(error));
         return nullptr;
     }
     DesignWindow *window = created.get();
-    addWindow(std::move(created));
+    AddWindow(std::move(created));
     window->FitPage();
     RequestRefresh();
     return window;
 }
 
-QMdiSubWindow *TMaster::addWindow(std::unique_ptr<DesignWindow> window)
+QMdiSubWindow *TMaster::AddWindow(std::unique_ptr<DesignWindow> window)
 {
     QWidget *widget = &window->Widget();
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(widget);
@@ -635,7 +635,7 @@ void TMaster::OpenRecentFile(const QString &path)
     if (QFileInfo(path).isFile())
         OpenDocument(path);
     else
-        showMessage(QMessageBox::Warning, FormatText(QStringLiteral("IDS_LAST4DAT1"), { path }));
+        ShowMessage(QMessageBox::Warning, FormatText(QStringLiteral("IDS_LAST4DAT1"), { path }));
 }
 
 void TMaster::OpenDroppedFiles(const QStringList &paths)
@@ -659,9 +659,9 @@ DesignWindow *TMaster::ActiveWindow() const
 
 // --- command states ----------------------------------------------------------
 
-void TMaster::forward(const QString &menuItemName)
+void TMaster::Forward(const QString &menuItemName)
 {
-    withActive([&menuItemName](DesignWindow &w) { w.RunCommand(menuItemName); });
+    WithActive([&menuItemName](DesignWindow &w) { w.RunCommand(menuItemName); });
     RequestRefresh();
 }
 
@@ -693,18 +693,18 @@ void TMaster::RefreshCommands()
     for (const char *name : documentMenus)
         findChild<QMenu *>(QLatin1String(name))->menuAction()->setVisible(any);
     for (const char *name : documentItems)
-        action(QLatin1String(name))->setVisible(any);
+        Action(QLatin1String(name))->setVisible(any);
     for (const char *name : ownItems)
-        action(QLatin1String(name))->setEnabled(true);
+        Action(QLatin1String(name))->setEnabled(true);
     DesignWindow *window = ActiveWindow();
     if (window)
-        refreshFromWindow(*window);
+        RefreshFromWindow(*window);
     else
-        refreshWithoutWindow();
-    showZoom(window);
+        RefreshWithoutWindow();
+    ShowZoom(window);
 }
 
-void TMaster::showZoom(const DesignWindow *window)
+void TMaster::ShowZoom(const DesignWindow *window)
 {
     m_zoomField->setEnabled(window != nullptr);
     if (m_zoomField->hasFocus())
@@ -715,7 +715,7 @@ void TMaster::showZoom(const DesignWindow *window)
 }
 
 // The number typed, with or without its "%"; the view clamps it.
-void TMaster::applyTypedZoom()
+void TMaster::ApplyTypedZoom()
 {
     DesignWindow *window = ActiveWindow();
     if (!window)
@@ -727,10 +727,10 @@ void TMaster::applyTypedZoom()
     if (ok && std::isfinite(percent) && percent > 0)
         window->SetZoomPercent(percent);
     window->FocusView();
-    showZoom(window);
+    ShowZoom(window);
 }
 
-void TMaster::refreshWithoutWindow()
+void TMaster::RefreshWithoutWindow()
 {
     for (QWidget *control : m_toolBar->Controls())
         control->setEnabled(false);
@@ -738,7 +738,7 @@ void TMaster::refreshWithoutWindow()
     m_toolBar->Command(QStringLiteral("cmdOeffnen"))->setEnabled(true);
     m_toolBar->Command(QStringLiteral("cmdClipRing"))->setVisible(false);
     m_toolPanel->setEnabled(false);
-    for (QAction *item : frameActions()) {
+    for (QAction *item : FrameActions()) {
         if (item->objectName().startsWith(QLatin1String("mnu")) && !isOwnItem(item->objectName())) {
             item->setEnabled(false);
             item->setText(m_captions.value(item->objectName(), item->text()));
@@ -746,22 +746,22 @@ void TMaster::refreshWithoutWindow()
     }
 }
 
-void TMaster::refreshFromWindow(DesignWindow &window)
+void TMaster::RefreshFromWindow(DesignWindow &window)
 {
     for (QWidget *control : m_toolBar->Controls())
         control->setEnabled(true);
     m_toolPanel->setEnabled(true);
     m_toolPanel->SetTool(window.Tool());
     const QStringList alwaysHidden = MasterMenus::AlwaysHiddenItems();
-    for (QAction *item : frameActions()) {
+    for (QAction *item : FrameActions()) {
         const QString name = item->objectName();
         if (!name.startsWith(QLatin1String("mnu")) || item->isSeparator() || isOwnItem(name)
             || alwaysHidden.contains(name) || item->menu())
             continue;
-        applyState(*item, window.StateOf(name));
+        ApplyState(*item, window.StateOf(name));
     }
     for (const ButtonCommand &command : buttonCommands) {
-        const QAction *item = action(QLatin1String(command.menuItem));
+        const QAction *item = Action(QLatin1String(command.menuItem));
         FlatToolButton *button = m_toolBar->Command(QLatin1String(command.button));
         button->setEnabled(item->isEnabled());
         button->setVisible(item->isVisible());
@@ -770,7 +770,7 @@ void TMaster::refreshFromWindow(DesignWindow &window)
     }
 }
 
-void TMaster::applyState(QAction &item, const CommandState &state)
+void TMaster::ApplyState(QAction &item, const CommandState &state)
 {
     item.setVisible(state.visible);
     item.setEnabled(state.enabled);
@@ -781,30 +781,30 @@ void TMaster::applyState(QAction &item, const CommandState &state)
     item.setText(caption);
 }
 
-void TMaster::updateUndoCaption()
+void TMaster::UpdateUndoCaption()
 {
     DesignWindow *window = ActiveWindow();
     for (const QString &name : { QStringLiteral("mnuRueckgaengig"), QStringLiteral("mnuWiederherstellen") }) {
-        QAction *item = action(name);
+        QAction *item = Action(name);
         if (window)
-            applyState(*item, window->StateOf(name));
+            ApplyState(*item, window->StateOf(name));
         else
             item->setEnabled(false);
     }
 }
 
-void TMaster::showRecentFiles()
+void TMaster::ShowRecentFiles()
 {
     QList<QAction *> items;
     for (int i = 1; i <= TLast4Files::Capacity; ++i)
-        items << action(QStringLiteral("mnuLD%1").arg(i));
-    m_recentFiles->ShowInMenu(*action(QStringLiteral("mnuSepLD")), items);
+        items << Action(QStringLiteral("mnuLD%1").arg(i));
+    m_recentFiles->ShowInMenu(*Action(QStringLiteral("mnuSepLD")), items);
 }
 
 void TMaster::AddRecentFile(const QString &path)
 {
     m_recentFiles->Add(path);
-    showRecentFiles();
+    ShowRecentFiles();
 }
 
 void TMaster::ToolChanged(int tool)
@@ -814,19 +814,19 @@ void TMaster::ToolChanged(int tool)
 
 // The auto-shape tool opens the fly-out; its choice sets the tool with the
 // shape class, closing it without a choice returns to the select tool.
-void TMaster::showAutoShapePicker()
+void TMaster::ShowAutoShapePicker()
 {
     auto *picker = new AutoShapePickerWidget(this);
     connect(picker, &AutoShapePickerWidget::picked, this, [this](const QString &shapeClass) {
-        withActive([shapeClass](DesignWindow &w) { w.SetTool(ToolAutoShape, shapeClass); });
+        WithActive([shapeClass](DesignWindow &w) { w.SetTool(ToolAutoShape, shapeClass); });
         RequestRefresh();
     });
     connect(picker, &AutoShapePickerWidget::cancelled, this, [this] {
         m_toolPanel->SetTool(ToolSelect);
-        withActive([](DesignWindow &w) { w.SetTool(ToolSelect); });
+        WithActive([](DesignWindow &w) { w.SetTool(ToolSelect); });
         RequestRefresh();
     });
-    const QWidget *button = m_toolPanel->button(ToolAutoShape);
+    const QWidget *button = m_toolPanel->Button(ToolAutoShape);
     picker->PopUpBeside(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
 }
 
@@ -857,12 +857,12 @@ const TFillData &TMaster::CurrentFill() const
 
 bool TMaster::PaintOffscreen() const
 {
-    return action(QStringLiteral("mnuOffscreenBMP"))->isChecked();
+    return Action(QStringLiteral("mnuOffscreenBMP"))->isChecked();
 }
 
 bool TMaster::SmoothDrawing() const
 {
-    return action(QStringLiteral("mnuGlattZeichnen"))->isChecked();
+    return Action(QStringLiteral("mnuGlattZeichnen"))->isChecked();
 }
 
 bool TMaster::ShowGrid() const
@@ -875,18 +875,18 @@ bool TMaster::ShowPrinterMargins() const
     return m_toolBar->Command(QStringLiteral("cmdDruckerrand"))->isChecked();
 }
 
-void TMaster::setDisplaySwitch(const QString &menuItemName, const QString &buttonName, bool on)
+void TMaster::SetDisplaySwitch(const QString &menuItemName, const QString &buttonName, bool on)
 {
-    QAction *item = action(menuItemName);
+    QAction *item = Action(menuItemName);
     FlatToolButton *button = m_toolBar->Command(buttonName);
     if (item->isChecked() == on && button->isChecked() == on)
         return;
     item->setChecked(on);
     button->setChecked(on);
-    repaintAll();
+    RepaintAll();
 }
 
-void TMaster::repaintAll()
+void TMaster::RepaintAll()
 {
     for (const auto &entry : m_windows)
         entry.second->Repaint();
@@ -942,10 +942,10 @@ void TMaster::resizeEvent(QResizeEvent *event)
 }
 
 // Qt tells no end of a move or resize; a pause in the events stands for it.
-void TMaster::endFrameMove()
+void TMaster::EndFrameMove()
 {
     m_frameMoving = false;
-    repaintAll();
+    RepaintAll();
 }
 
 // --- closing, dropping, help ------------------------------------------------
@@ -1033,13 +1033,13 @@ void TMaster::OpenManual()
 {
     const QString path = ManualPath(interfaceLanguageCode());
     if (path.isEmpty()) {
-        showMessage(QMessageBox::Critical,
+        ShowMessage(QMessageBox::Critical,
             RondiscApplication::ErrorText(
                 std::make_exception_ptr(LocalizedError(GetText(QStringLiteral("IDS_NOPDFFILE"))))));
         return;
     }
-    if (!openUrl(QUrl::fromLocalFile(path)))
-        showMessage(QMessageBox::Critical, FormatText(QStringLiteral("IDS_NOMANUALVIEWER"), { path }));
+    if (!OpenUrl(QUrl::fromLocalFile(path)))
+        ShowMessage(QMessageBox::Critical, FormatText(QStringLiteral("IDS_NOMANUALVIEWER"), { path }));
 }
 
 void TMaster::ShowAbout()
@@ -1048,7 +1048,7 @@ void TMaster::ShowAbout()
     dialog.adjustSize();
     CentreOverFrame(dialog);
     dialog.exec();
-    withActive([](DesignWindow &w) { w.Repaint(); });
+    WithActive([](DesignWindow &w) { w.Repaint(); });
 }
 
 QString TMaster::QtFileFilter(const QString &windowsFilter)
@@ -1065,13 +1065,13 @@ QString TMaster::QtFileFilter(const QString &windowsFilter)
     return filters.join(QStringLiteral(";;"));
 }
 
-void TMaster::showMessage(QMessageBox::Icon icon, const QString &text)
+void TMaster::ShowMessage(QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box(icon, MessageBoxCaption(icon), text, QMessageBox::Ok, this);
     box.exec();
 }
 
-QString TMaster::askOpenFileName(const QString &directory, const QString &filter)
+QString TMaster::AskOpenFileName(const QString &directory, const QString &filter)
 {
     DesignOpenDialog dialog(this, GetText(QStringLiteral("IDS_MASTERMSG1")), directory, filter,
         m_settings.ReadBool(General, QStringLiteral("Preview"), true), ThumbnailCache());
@@ -1081,7 +1081,7 @@ QString TMaster::askOpenFileName(const QString &directory, const QString &filter
     return dialog.selectedFiles().front();
 }
 
-bool TMaster::openUrl(const QUrl &url)
+bool TMaster::OpenUrl(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);
 }

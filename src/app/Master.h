@@ -89,13 +89,13 @@ public:
     // it ("desc;;desc").
     static QString QtFileFilter(const QString &windowsFilter);
 
-    QMdiArea *mdiArea() const { return m_mdiArea; }
-    MasterToolBar *toolBar() const { return m_toolBar; }
-    ToolPanel *toolPanel() const { return m_toolPanel; }
-    ColorColumn *colorColumn() const { return m_colorColumn; }
+    QMdiArea *MdiArea() const { return m_mdiArea; }
+    MasterToolBar *ToolBar() const { return m_toolBar; }
+    ToolPanel *GetToolPanel() const { return m_toolPanel; }
+    ColorColumn *GetColorColumn() const { return m_colorColumn; }
     // The zoom of the active design window in percent, in the status bar;
     // a number typed into it and confirmed with Enter becomes the zoom.
-    QLineEdit *zoomField() const { return m_zoomField; }
+    QLineEdit *ZoomField() const { return m_zoomField; }
     TLast4Files &RecentFiles() { return *m_recentFiles; }
     const QString &LastDir() const { return m_lastDir; }
     int UntitledCounter() const { return m_untitledCounter; }
@@ -117,7 +117,7 @@ public:
     void ShowStatusText(const QString &text) override;
     void AddRecentFile(const QString &path) override;
     void ToolChanged(int tool) override;
-    void showAutoShapePicker();
+    void ShowAutoShapePicker();
     void NewDocument() override { New(); }
     void OpenDocumentDialog() override { Open(); }
     void CentreOverFrame(QWidget &dialog) const override;
@@ -135,41 +135,41 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
     // The seams of the user's answers, replaced in tests.
-    virtual void showMessage(QMessageBox::Icon icon, const QString &text);
-    virtual QString askOpenFileName(const QString &directory, const QString &filter);
-    virtual bool openUrl(const QUrl &url);
+    virtual void ShowMessage(QMessageBox::Icon icon, const QString &text);
+    virtual QString AskOpenFileName(const QString &directory, const QString &filter);
+    virtual bool OpenUrl(const QUrl &url);
 
 private:
-    StockChoice askForStock(bool offerOpen);
-    void createLayout();
-    void connectMenus();
-    void connectToolBar();
-    void connectColors();
-    void readSettings();
-    void writeSettings();
-    void excludeRunTimeTexts();
+    StockChoice AskForStock(bool offerOpen);
+    void CreateLayout();
+    void ConnectMenus();
+    void ConnectToolBar();
+    void ConnectColors();
+    void ReadSettings();
+    void WriteSettings();
+    void ExcludeRunTimeTexts();
 
-    QAction *action(const QString &name) const;
-    bool inDesignWindow(const QObject &object) const;
-    QList<QAction *> frameActions() const;
+    QAction *Action(const QString &name) const;
+    bool InDesignWindow(const QObject &object) const;
+    QList<QAction *> FrameActions() const;
     // The active window, or null; |run| is called with it.
-    template<typename F> void withActive(F &&run)
+    template<typename F> void WithActive(F &&run)
     {
         if (DesignWindow *window = ActiveWindow())
             run(*window);
     }
-    void forward(const QString &menuItemName);
-    QMdiSubWindow *addWindow(std::unique_ptr<DesignWindow> window);
-    void refreshWithoutWindow();
-    void refreshFromWindow(DesignWindow &window);
-    void applyState(QAction &item, const CommandState &state);
-    void updateUndoCaption();
-    void showRecentFiles();
-    void repaintAll();
-    void setDisplaySwitch(const QString &menuItemName, const QString &buttonName, bool on);
-    void endFrameMove();
-    void showZoom(const DesignWindow *window);
-    void applyTypedZoom();
+    void Forward(const QString &menuItemName);
+    QMdiSubWindow *AddWindow(std::unique_ptr<DesignWindow> window);
+    void RefreshWithoutWindow();
+    void RefreshFromWindow(DesignWindow &window);
+    void ApplyState(QAction &item, const CommandState &state);
+    void UpdateUndoCaption();
+    void ShowRecentFiles();
+    void RepaintAll();
+    void SetDisplaySwitch(const QString &menuItemName, const QString &buttonName, bool on);
+    void EndFrameMove();
+    void ShowZoom(const DesignWindow *window);
+    void ApplyTypedZoom();
 
     TNZRegIniFile &m_settings;
     DesignWindowFactory m_createWindow;

@@ -77,8 +77,8 @@ MasterToolBar::MasterToolBar(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(createCommandRow());
-    layout->addWidget(createFormatRow());
+    layout->addWidget(CreateCommandRow());
+    layout->addWidget(CreateFormatRow());
 }
 
 QStringList MasterToolBar::CommandNames()
@@ -95,7 +95,7 @@ QStringList MasterToolBar::CommandNames()
     return names;
 }
 
-QWidget *MasterToolBar::createCommandRow()
+QWidget *MasterToolBar::CreateCommandRow()
 {
     auto *row = new QWidget(this);
     QHBoxLayout *layout = rowLayout(row);
@@ -123,7 +123,7 @@ QWidget *MasterToolBar::createCommandRow()
     return row;
 }
 
-QWidget *MasterToolBar::createFormatRow()
+QWidget *MasterToolBar::CreateFormatRow()
 {
     auto *row = new QWidget(this);
     QHBoxLayout *layout = rowLayout(row);

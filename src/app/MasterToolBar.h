@@ -43,8 +43,8 @@ public:
     QList<QWidget *> Controls() const;
 
 private:
-    QWidget *createCommandRow();
-    QWidget *createFormatRow();
+    QWidget *CreateCommandRow();
+    QWidget *CreateFormatRow();
 
     QHash<QString, FlatToolButton *> m_commands;
     GridStepButton *m_gridStep = nullptr;

@@ -29,13 +29,13 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine commandLine = CommandLine::parse(arguments);
+    const CommandLine commandLine = CommandLine::Parse(arguments);
     switch (commandLine.action) {
     case CommandLine::Action::ShowHelp:
-        std::fputs(qPrintable(CommandLine::helpText()), stdout);
+        std::fputs(qPrintable(CommandLine::HelpText()), stdout);
         return 0;
     case CommandLine::Action::ShowVersion:
-        std::fputs(qPrintable(CommandLine::versionText()), stdout);
+        std::fputs(qPrintable(CommandLine::VersionText()), stdout);
         return 0;
     case CommandLine::Action::Error:
         std::fprintf(stderr, "rondisc: %s\n", qPrintable(commandLine.error));
@@ -127,7 +127,7 @@ int main(int argc, char **argv)
 
     TMaster window(settings, CreateChildWindow);
     // Any failure (a read-only data folder) only costs the file association.
-    DesktopIntegration::forCurrentUser().Register();
+    DesktopIntegration::ForCurrentUser().Register();
     window.show();
     if (splash) {
         // Without a window manager "stays on top" means nothing.

@@ -115,13 +115,13 @@ QString TCDDBConnect::RequestUrl() const
     return server + CGIPath;
 }
 
-QByteArray TCDDBConnect::requestBody(const QString &command) const
+QByteArray TCDDBConnect::RequestBody(const QString &command) const
 {
     return "cmd=" + command.toUtf8() + "&hello=" + FormWord(UserName) + '+' + FormWord(HostName) + '+'
         + FormWord(ClientName) + '+' + FormWord(ClientVersion) + "&proto=4";
 }
 
-void TCDDBConnect::abortWith(Ending ending)
+void TCDDBConnect::AbortWith(Ending ending)
 {
     if (!m_reply)
         return;
@@ -131,7 +131,7 @@ void TCDDBConnect::abortWith(Ending ending)
 
 void TCDDBConnect::Stop()
 {
-    abortWith(Ending::Stopped);
+    AbortWith(Ending::Stopped);
 }
 
 const QStringList &TCDDBConnect::SendCommand(const QString &command)
@@ -143,7 +143,7 @@ const QStringList &TCDDBConnect::SendCommand(const QString &command)
     m_statusCode = 0;
     m_ending = Ending::None;
 
-    const QByteArray body = requestBody(command);
+    const QByteArray body = RequestBody(command);
     if (OnSendData)
         OnSendData(*this, QString::fromUtf8(body));
 
@@ -167,7 +167,7 @@ const QStringList &TCDDBConnect::SendCommand(const QString &command)
     QEventLoop loop;
     connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         if (received.size() + reply->bytesAvailable() > MaxResponseBytes) {
-            abortWith(Ending::TooLarge);
+            AbortWith(Ending::TooLarge);
             return;
         }
         received += reply->readAll();
@@ -175,7 +175,7 @@ const QStringList &TCDDBConnect::SendCommand(const QString &command)
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer timer;
     timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, [this] { abortWith(Ending::TimedOut); });
+    connect(&timer, &QTimer::timeout, &loop, [this] { AbortWith(Ending::TimedOut); });
     timer.start(TimeoutMs);
     if (!reply->isFinished())
         loop.exec();

@@ -97,8 +97,8 @@ public:
 private:
     enum class Ending { None, Stopped, TimedOut, TooLarge };
 
-    QByteArray requestBody(const QString &command) const;
-    void abortWith(Ending ending);
+    QByteArray RequestBody(const QString &command) const;
+    void AbortWith(Ending ending);
 
     QNetworkAccessManager m_manager;
     QPointer<QNetworkReply> m_reply;

@@ -146,7 +146,7 @@ bool TCDInfo::SourceOpen()
     return !Shared().source.expired();
 }
 
-std::optional<TableOfContents> TCDInfo::tocOrThrow()
+std::optional<TableOfContents> TCDInfo::TocOrThrow()
 {
     if (!m_source) {
         if (m_openError)
@@ -161,10 +161,10 @@ std::optional<TableOfContents> TCDInfo::tocOrThrow()
     return toc;
 }
 
-std::optional<TableOfContents> TCDInfo::toc()
+std::optional<TableOfContents> TCDInfo::Toc()
 {
     try {
-        return tocOrThrow();
+        return TocOrThrow();
     } catch (const LocalizedError &) {
         return std::nullopt;
     }
@@ -172,13 +172,13 @@ std::optional<TableOfContents> TCDInfo::toc()
 
 int TCDInfo::TrackCount()
 {
-    const auto toc = this->toc();
+    const auto toc = this->Toc();
     return toc ? int(toc->TrackStarts.size()) : 0;
 }
 
 TMSF TCDInfo::TrackPosition(int track)
 {
-    const auto toc = this->toc();
+    const auto toc = this->Toc();
     if (!toc || track < 1 || track > toc->TrackStarts.size())
         return {};
     return TMSF::FromFrames(toc->TrackStarts[track - 1]);
@@ -186,7 +186,7 @@ TMSF TCDInfo::TrackPosition(int track)
 
 TMSF TCDInfo::TrackLength(int track)
 {
-    const auto toc = this->toc();
+    const auto toc = this->Toc();
     if (!toc || track < 1 || track > toc->TrackStarts.size())
         return {};
     const int start = toc->TrackStarts[track - 1];
@@ -196,12 +196,12 @@ TMSF TCDInfo::TrackLength(int track)
 
 bool TCDInfo::MediaPresent()
 {
-    return toc().has_value();
+    return Toc().has_value();
 }
 
 bool TCDInfo::FirstTrackIsAudio()
 {
-    const auto toc = this->toc();
+    const auto toc = this->Toc();
     return toc && toc->FirstTrackIsAudio;
 }
 
@@ -216,14 +216,14 @@ int TCDInfo::DiscLength()
 
 void TCDInfo::RequireAudioCD()
 {
-    const auto toc = tocOrThrow();
+    const auto toc = TocOrThrow();
     if (!toc || !toc->FirstTrackIsAudio)
         throw NoAudioCD();
 }
 
 quint32 TCDInfo::DiscId()
 {
-    const auto toc = tocOrThrow();
+    const auto toc = TocOrThrow();
     if (!toc || !toc->FirstTrackIsAudio)
         throw NoAudioCD();
     return ComputeDiscId(*toc);

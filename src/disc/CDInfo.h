@@ -108,8 +108,8 @@ public:
 
 private:
     // The table of contents, or nothing (no source, no disc, a drive error).
-    std::optional<TableOfContents> toc();
-    std::optional<TableOfContents> tocOrThrow();
+    std::optional<TableOfContents> Toc();
+    std::optional<TableOfContents> TocOrThrow();
 
     std::shared_ptr<TocSource> m_source;
     std::optional<QString> m_openError;

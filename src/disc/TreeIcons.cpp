@@ -20,7 +20,7 @@ QByteArray DrawnMetafile(const std::function<void(QPainter &)> &draw)
         QPainter painter(&device);
         draw(painter);
     }
-    return device.data();
+    return device.Data();
 }
 
 void SignBox(QPainter &p)
@@ -232,7 +232,7 @@ QByteArray MetafileFromImage(const QImage &source)
         open = std::move(next);
     }
     painter.end();
-    return device.data();
+    return device.Data();
 }
 
 } // namespace TreeIcons

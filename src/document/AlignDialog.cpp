@@ -112,9 +112,9 @@ AlignDialog::AlignDialog(const AlignOffer &offer, int flags, QWidget *parent)
     relative[0]->setEnabled(!offer.labelOnly);
     relative[2]->setEnabled(!offer.labelOnly);
     for (QRadioButton *button : horizontal)
-        connect(button, &QRadioButton::toggled, this, &AlignDialog::updateEnabled);
+        connect(button, &QRadioButton::toggled, this, &AlignDialog::UpdateEnabled);
     for (QRadioButton *button : vertical)
-        connect(button, &QRadioButton::toggled, this, &AlignDialog::updateEnabled);
+        connect(button, &QRadioButton::toggled, this, &AlignDialog::UpdateEnabled);
     SetFlags(flags);
 }
 
@@ -134,12 +134,12 @@ void AlignDialog::SetFlags(int flags)
     CheckFlag(vertical, VerticalFlags, flags);
     CheckFlag(relative, RelativeFlags, m_offer.labelOnly ? AlignFlag::ToLabel : flags);
     chkWholeLabel->setChecked(flags & AlignFlag::OverWholeLabel);
-    updateEnabled();
+    UpdateEnabled();
 }
 
 // The reference matters for alignment, the whole-label option for
 // distribution.
-void AlignDialog::updateEnabled()
+void AlignDialog::UpdateEnabled()
 {
     const int chosen = CheckedFlag(horizontal, HorizontalFlags) | CheckedFlag(vertical, VerticalFlags);
     const bool aligning = chosen & (AlignFlag::HorizontalAlign | AlignFlag::VerticalAlign);

@@ -39,7 +39,7 @@ public:
     static const std::array<int, 3> RelativeFlags;
 
 private:
-    void updateEnabled();
+    void UpdateEnabled();
 
     AlignOffer m_offer;
 };

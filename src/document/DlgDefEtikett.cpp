@@ -52,11 +52,11 @@ TDlgDefEtikett::TDlgDefEtikett(QWidget *parent)
 {
     // Built-in texts are German; the language files replace them.
     setWindowTitle(QStringLiteral("Etiketten definieren"));
-    buildControls();
+    BuildControls();
     SetDefinition(UserStockDefinition {});
 }
 
-void TDlgDefEtikett::buildControls()
+void TDlgDefEtikett::BuildControls()
 {
     using Kind = NumberField::Kind;
     edX = makeField(this, "edX", Kind::Length, QStringLiteral("Breite eines Etiketts"));
@@ -76,18 +76,18 @@ void TDlgDefEtikett::buildControls()
     for (const UserStock::PaperSize &size : UserStock::PaperSizes())
         cbPapier->addItem(size.name);
     cbPapier->addItem(QStringLiteral("Eigenes Format"));
-    connect(cbPapier, &QComboBox::activated, this, &TDlgDefEtikett::choosePaper);
+    connect(cbPapier, &QComboBox::activated, this, &TDlgDefEtikett::ChoosePaper);
     edBezeichnung = new QLineEdit(this);
     edBezeichnung->setObjectName(QStringLiteral("edBezeichnung"));
     // The caption is the user's text, not one of the program's.
     Localizer().ExcludeFromDump(sectionName(), edBezeichnung->objectName(), QStringLiteral("Text"));
-    arrangeControls();
-    chainFields();
+    ArrangeControls();
+    ChainFields();
 }
 
 // The distances beside their marks on the picture; the counts and the
 // caption below it.
-void TDlgDefEtikett::arrangeControls()
+void TDlgDefEtikett::ArrangeControls()
 {
     Schematic = new StockSchematic(this);
     Schematic->setObjectName(QStringLiteral("Schematic"));
@@ -121,7 +121,7 @@ void TDlgDefEtikett::arrangeControls()
     layout->addSpacing(6);
     layout->addLayout(counts);
     layout->addSpacing(6);
-    layout->addLayout(paperRow());
+    layout->addLayout(PaperRow());
     layout->addSpacing(6);
     layout->addLayout(createOkCancelRow());
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -129,7 +129,7 @@ void TDlgDefEtikett::arrangeControls()
     BtnCancel = findChild<QPushButton *>(QStringLiteral("BtnCancel"));
 }
 
-QLayout *TDlgDefEtikett::paperRow()
+QLayout *TDlgDefEtikett::PaperRow()
 {
     auto *row = new QHBoxLayout;
     row->addWidget(makeLabel(this, "lblPapier", QStringLiteral("&Papierformat:"), cbPapier));
@@ -145,7 +145,7 @@ QLayout *TDlgDefEtikett::paperRow()
     return row;
 }
 
-void TDlgDefEtikett::choosePaper(int index)
+void TDlgDefEtikett::ChoosePaper(int index)
 {
     const QList<UserStock::PaperSize> &sizes = UserStock::PaperSizes();
     const bool own = index < 0 || index >= sizes.size();
@@ -160,17 +160,17 @@ void TDlgDefEtikett::choosePaper(int index)
 
 // Tab and Enter walk through the fields in the order of the table of
 // values, ending on OK.
-void TDlgDefEtikett::chainFields()
+void TDlgDefEtikett::ChainFields()
 {
     QWidget *previous = nullptr;
-    for (NumberField *field : numberFields()) {
-        watchField(field);
+    for (NumberField *field : NumberFields()) {
+        WatchField(field);
         if (previous)
             setTabOrder(previous, field);
         previous = field;
     }
-    watchField(edPapierBreite);
-    watchField(edPapierHoehe);
+    WatchField(edPapierBreite);
+    WatchField(edPapierHoehe);
     edBezeichnung->installEventFilter(this);
     setTabOrder(previous, edBezeichnung);
     setTabOrder(edBezeichnung, cbPapier);
@@ -180,30 +180,30 @@ void TDlgDefEtikett::chainFields()
     setTabOrder(BtnOK, BtnCancel);
 }
 
-QList<NumberField *> TDlgDefEtikett::numberFields() const
+QList<NumberField *> TDlgDefEtikett::NumberFields() const
 {
     return { edX, edY, edRX, edRY, edAX, edAY, edNX, edNY };
 }
 
-void TDlgDefEtikett::watchField(NumberField *field)
+void TDlgDefEtikett::WatchField(NumberField *field)
 {
     field->installEventFilter(this);
-    connect(field, &NumberField::refused, this, &TDlgDefEtikett::showMessage);
+    connect(field, &NumberField::refused, this, &TDlgDefEtikett::ShowMessage);
     // Reported once the focus has settled: a click on Cancel closes the
     // dialog first, and a message box must not open inside a focus change.
     connect(field, &NumberField::leftWithProblem, this, [this, field] {
         m_leftField = field;
-        QTimer::singleShot(0, this, &TDlgDefEtikett::reportLeftField);
+        QTimer::singleShot(0, this, &TDlgDefEtikett::ReportLeftField);
     });
 }
 
-void TDlgDefEtikett::reportLeftField()
+void TDlgDefEtikett::ReportLeftField()
 {
     NumberField *field = m_leftField;
     m_leftField = nullptr;
     if (!field || !isVisible() || field->Problem().isEmpty())
         return;
-    showMessage(field->Problem());
+    ShowMessage(field->Problem());
     field->setFocus();
     field->selectAll();
 }
@@ -233,7 +233,7 @@ void TDlgDefEtikett::SetDefinition(const UserStockDefinition &d)
     edBezeichnung->setText(d.name);
     edPapierBreite->SetValue(d.sheetWidth);
     edPapierHoehe->SetValue(d.sheetHeight);
-    choosePaper(UserStock::PaperSizeIndex(d.sheetWidth, d.sheetHeight));
+    ChoosePaper(UserStock::PaperSizeIndex(d.sheetWidth, d.sheetHeight));
 }
 
 UserStockDefinition TDlgDefEtikett::Definition() const
@@ -245,19 +245,19 @@ UserStockDefinition TDlgDefEtikett::Definition() const
         int(value(edNY)), edBezeichnung->text(), value(edPapierBreite), value(edPapierHoehe) };
 }
 
-void TDlgDefEtikett::showMessage(const QString &key)
+void TDlgDefEtikett::ShowMessage(const QString &key)
 {
     m_messageBox(GetText(key));
 }
 
-bool TDlgDefEtikett::checkFields()
+bool TDlgDefEtikett::CheckFields()
 {
-    const QList<NumberField *> fields = numberFields() << edPapierBreite << edPapierHoehe;
+    const QList<NumberField *> fields = NumberFields() << edPapierBreite << edPapierHoehe;
     for (NumberField *field : fields) {
         const QString problem = field->Problem();
         if (problem.isEmpty())
             continue;
-        showMessage(problem);
+        ShowMessage(problem);
         field->setFocus();
         field->selectAll();
         return false;
@@ -265,7 +265,7 @@ bool TDlgDefEtikett::checkFields()
     return true;
 }
 
-bool TDlgDefEtikett::checkDefinition()
+bool TDlgDefEtikett::CheckDefinition()
 {
     const UserStockDefinition definition = Definition();
     const QStringList failed = UserStock::Validate(definition);
@@ -278,7 +278,7 @@ void TDlgDefEtikett::done(int result)
 {
     // Closing reports a field's problem itself.
     m_leftField = nullptr;
-    if (result == QDialog::Accepted && !(checkFields() && checkDefinition()))
+    if (result == QDialog::Accepted && !(CheckFields() && CheckDefinition()))
         return;
     TLocalizerForm::done(result);
 }

@@ -66,21 +66,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildControls();
-    void arrangeControls();
-    QLayout *paperRow();
+    void BuildControls();
+    void ArrangeControls();
+    QLayout *PaperRow();
     // Fills the paper fields from a size of the list; opens them for the
     // last entry, a size of the user's own.
-    void choosePaper(int index);
-    void chainFields();
-    QList<NumberField *> numberFields() const;
-    void watchField(NumberField *field);
-    void reportLeftField();
+    void ChoosePaper(int index);
+    void ChainFields();
+    QList<NumberField *> NumberFields() const;
+    void WatchField(NumberField *field);
+    void ReportLeftField();
     // The first field whose entry has a problem shows its message and takes
     // the focus; false then.
-    bool checkFields();
-    bool checkDefinition();
-    void showMessage(const QString &key);
+    bool CheckFields();
+    bool CheckDefinition();
+    void ShowMessage(const QString &key);
 
     MessageBox m_messageBox;
     QPointer<NumberField> m_leftField;

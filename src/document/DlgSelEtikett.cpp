@@ -114,18 +114,18 @@ TDlgSelEtikett::TDlgSelEtikett(
     setFont(QApplication::font("QStatusBar"));
     // Built-in texts are German; the language files replace them.
     setWindowTitle(QStringLiteral("Vorlage auswählen"));
-    buildControls();
-    fillList();
-    fillProducts();
+    BuildControls();
+    FillList();
+    FillProducts();
     resize(sizeHint().expandedTo(QSize(0, m_library ? 560 : 340)));
     const int remembered = m_settings.ReadInteger(SettingsSection, RememberedKey, 0);
-    selectEntry(m_stocks.IsValidIndex(remembered) ? remembered : 0);
+    SelectEntry(m_stocks.IsValidIndex(remembered) ? remembered : 0);
 }
 
-void TDlgSelEtikett::buildControls()
+void TDlgSelEtikett::BuildControls()
 {
-    createList();
-    createOrientation();
+    CreateList();
+    CreateOrientation();
     BtnOeffnen = CreateButton("BtnOeffnen", QStringLiteral("&Öffnen..."));
     BtnOeffnen->hide();
     BtnOK = CreateButton("BtnOK", QStringLiteral("OK"));
@@ -138,18 +138,18 @@ void TDlgSelEtikett::buildControls()
     cmdLoeschen->setEnabled(false);
     pbVorschau = new StockPreview(this);
     pbVorschau->setObjectName(QStringLiteral("pbVorschau"));
-    createProducts();
-    arrangeControls();
+    CreateProducts();
+    ArrangeControls();
 
     connect(BtnOK, &QPushButton::clicked, this, &TDlgSelEtikett::accept);
     connect(BtnAbbrechen, &QPushButton::clicked, this, &TDlgSelEtikett::reject);
     connect(BtnOeffnen, &QPushButton::clicked, this, [this] { done(OpenResult); });
-    connect(cmdNeu, &QPushButton::clicked, this, &TDlgSelEtikett::newStock);
-    connect(cmdAendern, &QPushButton::clicked, this, &TDlgSelEtikett::modifyStock);
-    connect(cmdLoeschen, &QPushButton::clicked, this, &TDlgSelEtikett::deleteStock);
+    connect(cmdNeu, &QPushButton::clicked, this, &TDlgSelEtikett::NewStock);
+    connect(cmdAendern, &QPushButton::clicked, this, &TDlgSelEtikett::ModifyStock);
+    connect(cmdLoeschen, &QPushButton::clicked, this, &TDlgSelEtikett::DeleteStock);
 }
 
-void TDlgSelEtikett::createList()
+void TDlgSelEtikett::CreateList()
 {
     lbEtikett = new QListWidget(this);
     lbEtikett->setObjectName(QStringLiteral("lbEtikett"));
@@ -165,11 +165,11 @@ void TDlgSelEtikett::createList()
     lblEtikett->setObjectName(QStringLiteral("lblEtikett"));
     lblEtikett->setBuddy(lbEtikett);
 
-    connect(lbEtikett, &QListWidget::currentRowChanged, this, &TDlgSelEtikett::applySelection);
+    connect(lbEtikett, &QListWidget::currentRowChanged, this, &TDlgSelEtikett::ApplySelection);
     connect(lbEtikett, &QListWidget::itemDoubleClicked, this, &TDlgSelEtikett::accept);
 }
 
-void TDlgSelEtikett::createOrientation()
+void TDlgSelEtikett::CreateOrientation()
 {
     rgAusrichtung = new QGroupBox(QStringLiteral("Ausrichtung"), this);
     rgAusrichtung->setObjectName(QStringLiteral("rgAusrichtung"));
@@ -184,12 +184,12 @@ void TDlgSelEtikett::createOrientation()
     radios->addWidget(rbHochformat);
     radios->addWidget(rbQuerformat);
 
-    connect(m_orientation, &QButtonGroup::idClicked, this, &TDlgSelEtikett::orientationClicked);
+    connect(m_orientation, &QButtonGroup::idClicked, this, &TDlgSelEtikett::OrientationClicked);
 }
 
 // The list on the left; preview and orientation on the right; the buttons
 // for the user's stocks and the closing buttons in one row below.
-void TDlgSelEtikett::arrangeControls()
+void TDlgSelEtikett::ArrangeControls()
 {
     auto *side = new QVBoxLayout;
     side->addWidget(pbVorschau);
@@ -224,16 +224,16 @@ void TDlgSelEtikett::arrangeControls()
     grid->setColumnStretch(0, 1);
 }
 
-void TDlgSelEtikett::fillList()
+void TDlgSelEtikett::FillList()
 {
     lbEtikett->clear();
     for (int i = 0; i < m_stocks.Count(); ++i) {
         new QListWidgetItem(lbEtikett);
-        showEntry(i);
+        ShowEntry(i);
     }
 }
 
-void TDlgSelEtikett::showEntry(int index)
+void TDlgSelEtikett::ShowEntry(int index)
 {
     QListWidgetItem *item = lbEtikett->item(index);
     // A translation may come before the rows are filled.
@@ -246,29 +246,29 @@ void TDlgSelEtikett::showEntry(int index)
 
 // Selects the entry and applies the selection also when it was selected
 // already.
-void TDlgSelEtikett::selectEntry(int index)
+void TDlgSelEtikett::SelectEntry(int index)
 {
     if (lbEtikett->currentRow() == index)
-        applySelection(index);
+        ApplySelection(index);
     else
         lbEtikett->setCurrentRow(index);
 }
 
-void TDlgSelEtikett::applySelection(int index)
+void TDlgSelEtikett::ApplySelection(int index)
 {
     if (index >= 0)
-        clearProduct();
+        ClearProduct();
     m_orientation->button(0)->setChecked(true);
     if (m_stocks.IsValidIndex(index))
         m_stocks.Stock(index).SetLandscape(0);
     pbVorschau->SetStock(SelectedStock());
-    syncOrientation();
+    SyncOrientation();
     cmdAendern->setEnabled(m_stocks.IsUserDefined(index));
     cmdLoeschen->setEnabled(m_stocks.IsUserDefined(index));
 }
 
 // The radio can only leave portrait for a stock whose orientation is free.
-void TDlgSelEtikett::syncOrientation()
+void TDlgSelEtikett::SyncOrientation()
 {
     const TEtikett *stock = SelectedStock();
     const bool locked = !stock || (stock->Capabilities() & TEtikett::LockedPortrait);
@@ -278,7 +278,7 @@ void TDlgSelEtikett::syncOrientation()
     pbVorschau->update();
 }
 
-void TDlgSelEtikett::orientationClicked(int landscape)
+void TDlgSelEtikett::OrientationClicked(int landscape)
 {
     const int index = SelectedIndex();
     if (m_product)
@@ -298,7 +298,7 @@ void TDlgSelEtikett::PresetStock(const TEtikett &stock)
     if (m_library && stock.IsProduct() && SelectProduct(m_library->IndexOfStock(stock)))
         return;
     const int index = m_stocks.IndexOf(stock);
-    selectEntry(index >= 0 ? index : 0);
+    SelectEntry(index >= 0 ? index : 0);
 }
 
 void TDlgSelEtikett::SetOrientation(int landscape)
@@ -307,7 +307,7 @@ void TDlgSelEtikett::SetOrientation(int landscape)
     const bool locked = !stock || (stock->Capabilities() & TEtikett::LockedPortrait);
     const int id = landscape == 1 && !locked ? 1 : 0;
     m_orientation->button(id)->setChecked(true);
-    orientationClicked(id);
+    OrientationClicked(id);
 }
 
 int TDlgSelEtikett::Orientation() const
@@ -344,23 +344,23 @@ void TDlgSelEtikett::AfterTranslate()
 {
     m_stocks.Retranslate();
     for (int i = 0; i < m_stocks.Count(); ++i)
-        showEntry(i);
+        ShowEntry(i);
     edSuche->setPlaceholderText(GetText(QStringLiteral("IDS_GLABELS_SEARCHHINT")));
-    showProductTexts();
+    ShowProductTexts();
 }
 
-void TDlgSelEtikett::newStock()
+void TDlgSelEtikett::NewStock()
 {
     const std::optional<UserStockDefinition> definition = m_editDefinition(this, std::nullopt);
     if (!definition)
         return;
     const int index = m_stocks.Add(*definition, m_settings);
     new QListWidgetItem(lbEtikett);
-    showEntry(index);
-    selectEntry(index);
+    ShowEntry(index);
+    SelectEntry(index);
 }
 
-void TDlgSelEtikett::modifyStock()
+void TDlgSelEtikett::ModifyStock()
 {
     const int index = SelectedIndex();
     if (!m_stocks.IsUserDefined(index))
@@ -370,11 +370,11 @@ void TDlgSelEtikett::modifyStock()
     if (!definition)
         return;
     m_stocks.Modify(index, *definition, m_settings);
-    showEntry(index);
-    syncOrientation();
+    ShowEntry(index);
+    SyncOrientation();
 }
 
-void TDlgSelEtikett::deleteStock()
+void TDlgSelEtikett::DeleteStock()
 {
     const int index = SelectedIndex();
     if (!m_stocks.IsUserDefined(index) || !m_confirm(GetText(QStringLiteral("IDS_DLGSELETIKETTMSG1"))))
@@ -383,7 +383,7 @@ void TDlgSelEtikett::deleteStock()
     // moves on meanwhile finds both in step.
     m_stocks.Remove(index, m_settings);
     delete lbEtikett->takeItem(index);
-    selectEntry(0);
+    SelectEntry(0);
 }
 
 StockChoice TDlgSelEtikett::Choose(QWidget *parent, const TEtikett *current, bool offerOpen)
@@ -407,7 +407,7 @@ StockChoice TDlgSelEtikett::Choose(QWidget *parent, const TEtikett *current, boo
 
 // --- label products ---------------------------------------------------------
 
-void TDlgSelEtikett::createProducts()
+void TDlgSelEtikett::CreateProducts()
 {
     lblProdukte = new QLabel(QStringLiteral("&Etikettenprodukte:"), this);
     lblProdukte->setObjectName(QStringLiteral("lblProdukte"));
@@ -432,18 +432,18 @@ void TDlgSelEtikett::createProducts()
         w->setVisible(offered);
 
     connect(tvProdukte, &QTreeWidget::currentItemChanged, this,
-        [this](QTreeWidgetItem *item) { productClicked(item); });
+        [this](QTreeWidgetItem *item) { ProductClicked(item); });
     connect(tvProdukte, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         if (item && item->data(0, ProductRole).isValid() && m_product)
             accept();
     });
-    connect(edSuche, &QLineEdit::textChanged, this, &TDlgSelEtikett::filterProducts);
+    connect(edSuche, &QLineEdit::textChanged, this, &TDlgSelEtikett::FilterProducts);
     connect(cmdImport, &QPushButton::clicked, this, &TDlgSelEtikett::ImportTemplateFile);
 }
 
 // Brand, then group, then the products: a branch is made where the brand or
 // the group changes in the library's order.
-void TDlgSelEtikett::fillProducts()
+void TDlgSelEtikett::FillProducts()
 {
     const QSignalBlocker blocker(tvProdukte);
     tvProdukte->clear();
@@ -470,10 +470,10 @@ void TDlgSelEtikett::fillProducts()
             item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
         m_productItems.push_back(item);
     }
-    showProductTexts();
+    ShowProductTexts();
 }
 
-void TDlgSelEtikett::showProductTexts()
+void TDlgSelEtikett::ShowProductTexts()
 {
     if (!m_library)
         return;
@@ -504,7 +504,7 @@ void TDlgSelEtikett::showProductTexts()
     }
 }
 
-void TDlgSelEtikett::clearProduct()
+void TDlgSelEtikett::ClearProduct()
 {
     m_product.reset();
     m_productIndex = -1;
@@ -513,7 +513,7 @@ void TDlgSelEtikett::clearProduct()
     tvProdukte->clearSelection();
 }
 
-void TDlgSelEtikett::productClicked(QTreeWidgetItem *item)
+void TDlgSelEtikett::ProductClicked(QTreeWidgetItem *item)
 {
     if (!item || !m_library || !item->data(0, ProductRole).isValid())
         return;
@@ -545,7 +545,7 @@ bool TDlgSelEtikett::SelectProduct(int productIndex)
     }
     m_orientation->button(0)->setChecked(true);
     pbVorschau->SetStock(SelectedStock());
-    syncOrientation();
+    SyncOrientation();
     cmdAendern->setEnabled(false);
     cmdLoeschen->setEnabled(false);
     return true;
@@ -562,7 +562,7 @@ int TDlgSelEtikett::VisibleProductCount() const
         [](const QTreeWidgetItem *item) { return !item->isHidden(); }));
 }
 
-void TDlgSelEtikett::filterProducts(const QString &text)
+void TDlgSelEtikett::FilterProducts(const QString &text)
 {
     if (!m_library)
         return;
@@ -603,14 +603,14 @@ void TDlgSelEtikett::ImportTemplateFile()
     const TemplateLibrary::ImportResult result = m_library->ImportFile(path);
     if (!result.products.isEmpty()) {
         // The indexes moved: the list is made again.
-        clearProduct();
-        fillProducts();
-        filterProducts(edSuche->text());
+        ClearProduct();
+        FillProducts();
+        FilterProducts(edSuche->text());
         bool selected = false;
         for (int index : result.products)
             selected = selected || SelectProduct(index);
         if (!selected)
-            selectEntry(qMax(0, SelectedIndex()));
+            SelectEntry(qMax(0, SelectedIndex()));
     }
     if (!result.error.isEmpty())
         m_notice(result.error);

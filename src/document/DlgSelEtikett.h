@@ -131,25 +131,25 @@ public:
     QPushButton *cmdImport = nullptr;
 
 private:
-    void createProducts();
-    void fillProducts();
-    void showProductTexts();
-    void productClicked(QTreeWidgetItem *item);
-    void filterProducts(const QString &text);
-    void clearProduct();
-    void buildControls();
-    void createList();
-    void createOrientation();
-    void arrangeControls();
-    void fillList();
-    void showEntry(int index);
-    void selectEntry(int index);
-    void applySelection(int index);
-    void syncOrientation();
-    void orientationClicked(int landscape);
-    void newStock();
-    void modifyStock();
-    void deleteStock();
+    void CreateProducts();
+    void FillProducts();
+    void ShowProductTexts();
+    void ProductClicked(QTreeWidgetItem *item);
+    void FilterProducts(const QString &text);
+    void ClearProduct();
+    void BuildControls();
+    void CreateList();
+    void CreateOrientation();
+    void ArrangeControls();
+    void FillList();
+    void ShowEntry(int index);
+    void SelectEntry(int index);
+    void ApplySelection(int index);
+    void SyncOrientation();
+    void OrientationClicked(int landscape);
+    void NewStock();
+    void ModifyStock();
+    void DeleteStock();
 
     TNZRegIniFile &m_settings;
     StockList m_stocks;

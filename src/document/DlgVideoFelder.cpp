@@ -36,11 +36,11 @@ TDlgVideoFelder::TDlgVideoFelder(const TFeldListe &fields, QWidget *parent)
     , m_confirm([this](const QString &question) { return AskYesNo(this, question, windowTitle()); })
 {
     setWindowTitle(QStringLiteral("Felder bearbeiten"));
-    buildControls();
-    refill(m_fields.Count() > 0 ? 0 : -1);
+    BuildControls();
+    Refill(m_fields.Count() > 0 ? 0 : -1);
 }
 
-void TDlgVideoFelder::buildControls()
+void TDlgVideoFelder::BuildControls()
 {
     lstFelder = new QListWidget(this);
     lstFelder->setObjectName(QStringLiteral("lstFelder"));
@@ -57,12 +57,12 @@ void TDlgVideoFelder::buildControls()
     auto *standardText = new QLabel(QStringLiteral("als Standard für neue Etiketten verwenden"), this);
 
     connect(BtnSchliessen, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnNeu, &QPushButton::clicked, this, &TDlgVideoFelder::addField);
-    connect(BtnUmbenennen, &QPushButton::clicked, this, &TDlgVideoFelder::renameField);
-    connect(lstFelder, &QListWidget::itemDoubleClicked, this, &TDlgVideoFelder::renameField);
-    connect(BtnLoeschen, &QPushButton::clicked, this, &TDlgVideoFelder::deleteField);
-    connect(BtnRunter, &QToolButton::clicked, this, [this] { moveField(1); });
-    connect(BtnHoch, &QToolButton::clicked, this, [this] { moveField(-1); });
+    connect(BtnNeu, &QPushButton::clicked, this, &TDlgVideoFelder::AddField);
+    connect(BtnUmbenennen, &QPushButton::clicked, this, &TDlgVideoFelder::RenameField);
+    connect(lstFelder, &QListWidget::itemDoubleClicked, this, &TDlgVideoFelder::RenameField);
+    connect(BtnLoeschen, &QPushButton::clicked, this, &TDlgVideoFelder::DeleteField);
+    connect(BtnRunter, &QToolButton::clicked, this, [this] { MoveField(1); });
+    connect(BtnHoch, &QToolButton::clicked, this, [this] { MoveField(-1); });
 
     auto *arrows = new QHBoxLayout;
     arrows->addStretch();
@@ -94,24 +94,24 @@ qsizetype TDlgVideoFelder::SelectedIndex() const
     return lstFelder->currentRow();
 }
 
-void TDlgVideoFelder::refill(qsizetype selected)
+void TDlgVideoFelder::Refill(qsizetype selected)
 {
     lstFelder->clear();
     lstFelder->addItems(m_fields.Names());
     lstFelder->setCurrentRow(int(selected));
 }
 
-void TDlgVideoFelder::addField()
+void TDlgVideoFelder::AddField()
 {
     const std::optional<QString> name = m_askName(QStringLiteral("Neues Feld"),
         QStringLiteral("Bitte geben Sie den Namen des neuen Feldes ein."), QString());
     if (!name || name->isEmpty())
         return;
     m_fields.Add(*name, QString());
-    refill(m_fields.Count() - 1);
+    Refill(m_fields.Count() - 1);
 }
 
-void TDlgVideoFelder::renameField()
+void TDlgVideoFelder::RenameField()
 {
     const qsizetype index = SelectedIndex();
     if (index < 0)
@@ -126,7 +126,7 @@ void TDlgVideoFelder::renameField()
     lstFelder->setFocus();
 }
 
-void TDlgVideoFelder::deleteField()
+void TDlgVideoFelder::DeleteField()
 {
     const qsizetype index = SelectedIndex();
     if (index < 0 || !m_confirm(QStringLiteral("Soll das ausgewählte Feld wirklich gelöscht werden?")))
@@ -135,14 +135,14 @@ void TDlgVideoFelder::deleteField()
     delete lstFelder->takeItem(int(index));
 }
 
-void TDlgVideoFelder::moveField(int step)
+void TDlgVideoFelder::MoveField(int step)
 {
     const qsizetype index = SelectedIndex();
     const qsizetype target = index + step;
     if (index < 0 || target < 0 || target >= m_fields.Count())
         return;
     m_fields.Exchange(index, target);
-    refill(target);
+    Refill(target);
     lstFelder->setFocus();
 }
 

@@ -52,12 +52,12 @@ public:
     QCheckBox *chkStandard = nullptr;
 
 private:
-    void buildControls();
-    void refill(qsizetype selected);
-    void addField();
-    void renameField();
-    void deleteField();
-    void moveField(int step);
+    void BuildControls();
+    void Refill(qsizetype selected);
+    void AddField();
+    void RenameField();
+    void DeleteField();
+    void MoveField(int step);
 
     TFeldListe m_fields;
     NameQuery m_askName;

@@ -71,11 +71,11 @@ FontDialog::FontDialog(const TFigureFont &font, QWidget *parent)
     layout->addLayout(createOkCancelRow());
 
     SetFont(font);
-    connect(cbName, &QFontComboBox::currentFontChanged, this, &FontDialog::showSample);
-    connect(edSize, &QSpinBox::valueChanged, this, &FontDialog::showSample);
+    connect(cbName, &QFontComboBox::currentFontChanged, this, &FontDialog::ShowSample);
+    connect(edSize, &QSpinBox::valueChanged, this, &FontDialog::ShowSample);
     for (QCheckBox *check : { chkBold, chkItalic, chkUnderline })
-        connect(check, &QCheckBox::toggled, this, &FontDialog::showSample);
-    connect(BtnColor, &QPushButton::clicked, this, &FontDialog::chooseColor);
+        connect(check, &QCheckBox::toggled, this, &FontDialog::ShowSample);
+    connect(BtnColor, &QPushButton::clicked, this, &FontDialog::ChooseColor);
 }
 
 TFigureFont FontDialog::Font() const
@@ -99,20 +99,20 @@ void FontDialog::SetFont(const TFigureFont &font)
     chkItalic->setChecked(font.Style & kItalic);
     chkUnderline->setChecked(font.Style & kUnderline);
     m_color = font.Color;
-    showSample();
+    ShowSample();
 }
 
-void FontDialog::chooseColor()
+void FontDialog::ChooseColor()
 {
-    CustomColors custom(FillDialog::Files::inDataFolder().customColors);
+    CustomColors custom(FillDialog::Files::InDataFolder().customColors);
     ColorPickDialog dialog(m_color, custom, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_color = dialog.color();
-    showSample();
+    m_color = dialog.Color();
+    ShowSample();
 }
 
-void FontDialog::showSample()
+void FontDialog::ShowSample()
 {
     const TFigureFont font = Font();
     QFont sample(font.Name);

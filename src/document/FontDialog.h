@@ -29,8 +29,8 @@ public:
     QPushButton *BtnColor = nullptr;
 
 private:
-    void chooseColor();
-    void showSample();
+    void ChooseColor();
+    void ShowSample();
 
     TColor m_color = 0;
     QLabel *m_sample = nullptr;

@@ -65,7 +65,7 @@ QByteArray SvgToEnhancedMetafile(const QByteArray &svg, QSizeF *sizeMM)
         return {};
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     painter.end();
-    return device.data();
+    return device.Data();
 }
 
 // ------------------------------------------------------------------ TBild32
@@ -344,7 +344,7 @@ std::unique_ptr<TFigure> UpgradeBild(std::unique_ptr<TFigure> old)
         QByteArray bytes = bild->PictureBytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        const PackedDib dib = PictureDecoder().decode(buffer, "bmp");
+        const PackedDib dib = PictureDecoder().Decode(buffer, "bmp");
         const PackedDib full = dib.isNull() ? dib : DibOperations::converted(dib, 24);
         if (!full.isNull())
             picture->Picture().TakeDIB(full);

@@ -130,7 +130,7 @@ TDlgGalerieDruck::TDlgGalerieDruck(GalleryPrinterChoice &printer, const GalleryS
         if (name == current)
             cbPrinter->setCurrentIndex(cbPrinter->count() - 1);
     }
-    connect(cbPrinter, &QComboBox::currentIndexChanged, this, &TDlgGalerieDruck::choosePrinter);
+    connect(cbPrinter, &QComboBox::currentIndexChanged, this, &TDlgGalerieDruck::ChoosePrinter);
     auto *setup = Named(new QPushButton(QStringLiteral("Einrichten..."), this), "BtnEinrichten");
     setup->setAutoDefault(false);
     connect(setup, &QPushButton::clicked, this, [this] { m_printer.ShowProperties(this); });
@@ -229,7 +229,7 @@ GallerySettings TDlgGalerieDruck::Settings() const
     return s;
 }
 
-void TDlgGalerieDruck::choosePrinter(int index)
+void TDlgGalerieDruck::ChoosePrinter(int index)
 {
     if (index >= 0)
         m_printer.Select(cbPrinter->itemData(index).toString());

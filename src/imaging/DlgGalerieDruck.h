@@ -44,7 +44,7 @@ public:
     void done(int result) override;
 
 private:
-    void choosePrinter(int index);
+    void ChoosePrinter(int index);
 
     GalleryPrinterChoice &m_printer;
     PrinterDevice::State m_before;

@@ -84,13 +84,13 @@ TDlgSelGrafik::TDlgSelGrafik(TThumbManager &cache, QWidget *parent)
             tvFolders->scrollTo(index, QAbstractItemView::PositionAtCenter);
     });
     connect(tvFolders->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        [this](const QModelIndex &index) { folderChosen(index); });
+        [this](const QModelIndex &index) { FolderChosen(index); });
 
     pbGrid = new ThumbGridWidget(this);
     pbGrid->setObjectName(QStringLiteral("pbGrid"));
     pbGrid->SetList(&m_list);
     pbGrid->hide();
-    connect(pbGrid, &ThumbGridWidget::SelectionChanged, this, [this] { showSelection(); });
+    connect(pbGrid, &ThumbGridWidget::SelectionChanged, this, [this] { ShowSelection(); });
     connect(pbGrid, &ThumbGridWidget::Activated, this, [this] { accept(); });
 
     pbProgress = new QProgressBar(this);
@@ -115,7 +115,7 @@ TDlgSelGrafik::TDlgSelGrafik(TThumbManager &cache, QWidget *parent)
     BtnGalerie = new QPushButton(QStringLiteral("Galerie &drucken..."), this);
     BtnGalerie->setObjectName(QStringLiteral("BtnGalerie"));
     BtnGalerie->setAutoDefault(false);
-    connect(BtnGalerie, &QPushButton::clicked, this, [this] { printGallery(); });
+    connect(BtnGalerie, &QPushButton::clicked, this, [this] { PrintGallery(); });
     panStatus = new QLabel(this);
     panStatus->setObjectName(QStringLiteral("panStatus"));
     panStatus->setFrameShape(QFrame::Panel);
@@ -135,8 +135,8 @@ TDlgSelGrafik::TDlgSelGrafik(TThumbManager &cache, QWidget *parent)
 
     m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(kReloadDelay);
-    connect(&m_reloadTimer, &QTimer::timeout, this, [this] { loadFolder(); });
-    connect(m_loader.get(), &ThumbLoader::ThumbReady, this, &TDlgSelGrafik::thumbArrived);
+    connect(&m_reloadTimer, &QTimer::timeout, this, [this] { LoadFolder(); });
+    connect(m_loader.get(), &ThumbLoader::ThumbReady, this, &TDlgSelGrafik::ThumbArrived);
     WindowPlacement::RestorePlacement(*this, Settings(), QString::fromLatin1(PlacementSection));
 }
 
@@ -170,7 +170,7 @@ void TDlgSelGrafik::SetFolder(const QString &folder)
     m_reloadTimer.start();
 }
 
-void TDlgSelGrafik::folderChosen(const QModelIndex &index)
+void TDlgSelGrafik::FolderChosen(const QModelIndex &index)
 {
     const QString path = m_folders->filePath(index);
     if (path != m_scrollPending)
@@ -190,12 +190,12 @@ QString TDlgSelGrafik::SelectedPath() const
 void TDlgSelGrafik::Reload()
 {
     m_reloadTimer.stop();
-    loadFolder();
+    LoadFolder();
 }
 
-void TDlgSelGrafik::loadFolder()
+void TDlgSelGrafik::LoadFolder()
 {
-    stopLoading();
+    StopLoading();
     pbGrid->hide();
     panStatus->setText(GetText(QStringLiteral("IDS_VIEWERLOADING")));
     const ThumbFolderListing listing = ListThumbFolder(m_folder, GifPicturesListed());
@@ -221,7 +221,7 @@ void TDlgSelGrafik::loadFolder()
     m_request = m_loader->Start(std::move(jobs));
 }
 
-void TDlgSelGrafik::thumbArrived(int request, int index, const QImage &thumb)
+void TDlgSelGrafik::ThumbArrived(int request, int index, const QImage &thumb)
 {
     if (request != m_request || m_pending == 0)
         return;
@@ -232,24 +232,24 @@ void TDlgSelGrafik::thumbArrived(int request, int index, const QImage &thumb)
     if (m_arrived >= m_pending) {
         m_pending = 0;
         pbProgress->hide();
-        showSelection();
+        ShowSelection();
         emit FolderLoaded();
     }
 }
 
-void TDlgSelGrafik::stopLoading()
+void TDlgSelGrafik::StopLoading()
 {
     m_loader->Stop();
     m_request = -1;
     if (m_pending > 0) {
         m_pending = 0;
         pbProgress->hide();
-        showSelection();
+        ShowSelection();
         emit FolderLoaded();
     }
 }
 
-void TDlgSelGrafik::showSelection()
+void TDlgSelGrafik::ShowSelection()
 {
     if (m_pending > 0)
         return;
@@ -259,7 +259,7 @@ void TDlgSelGrafik::showSelection()
 void TDlgSelGrafik::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && m_pending > 0) {
-        stopLoading();
+        StopLoading();
         return;
     }
     if (event->key() == Qt::Key_F5 || (event->key() == Qt::Key_R && event->modifiers() == Qt::ControlModifier)) {
@@ -275,9 +275,9 @@ void TDlgSelGrafik::showEvent(QShowEvent *event)
     pbGrid->setFocus();
 }
 
-void TDlgSelGrafik::printGallery()
+void TDlgSelGrafik::PrintGallery()
 {
-    PrintGallery(this, GalleryPrinter(), m_folder);
+    ::PrintGallery(this, GalleryPrinter(), m_folder);
 }
 
 namespace {

@@ -64,12 +64,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void folderChosen(const QModelIndex &index);
-    void loadFolder();
-    void thumbArrived(int request, int index, const QImage &thumb);
-    void stopLoading();
-    void showSelection();
-    void printGallery();
+    void FolderChosen(const QModelIndex &index);
+    void LoadFolder();
+    void ThumbArrived(int request, int index, const QImage &thumb);
+    void StopLoading();
+    void ShowSelection();
+    void PrintGallery();
 
     TThumbManager &m_cache;
     TThumbList m_list;

@@ -23,12 +23,12 @@ QImage decodePlainBitmap(const QString &fileName, const PictureDecoder &decoder)
     QFile file;
     if (OpenRegularFile(file, fileName) != FileFault::None)
         return {};
-    return decoder.decode(file, QByteArrayLiteral("bmp")).toImage();
+    return decoder.Decode(file, QByteArrayLiteral("bmp")).toImage();
 }
 
 QImage decodeForBrowser(const QString &fileName, QSize screenSize, const PictureDecoder &decoder)
 {
-    PackedDib dib = decoder.decodeFile(fileName);
+    PackedDib dib = decoder.DecodeFile(fileName);
     if (dib.isNull())
         return {};
     const QSize fitted = DibOperations::fittedInto(dib.size(), screenSize * 2);

@@ -89,11 +89,11 @@ bool TMemMapDIBSection::Transfer(TCanvas &canvas, const QRect &destination, cons
     clipSpan(top, bottom, page.height(), sy, sh);
     const QRect clippedDestination(left, top, right - left, bottom - top);
     const QRect clippedSource(sx, sy, sw, sh);
-    return caps.monochrome ? transferGrey(canvas, clippedDestination, clippedSource)
-                           : transferColor(canvas, clippedDestination, clippedSource);
+    return caps.monochrome ? TransferGrey(canvas, clippedDestination, clippedSource)
+                           : TransferColor(canvas, clippedDestination, clippedSource);
 }
 
-bool TMemMapDIBSection::transferGrey(TCanvas &canvas, const QRect &destination, const QRect &source) const
+bool TMemMapDIBSection::TransferGrey(TCanvas &canvas, const QRect &destination, const QRect &source) const
 {
     const QRect part = source & m_image.rect();
     QImage grey(part.size(), QImage::Format_Grayscale8);
@@ -111,7 +111,7 @@ bool TMemMapDIBSection::transferGrey(TCanvas &canvas, const QRect &destination, 
     return true;
 }
 
-bool TMemMapDIBSection::transferColor(TCanvas &canvas, const QRect &destination, const QRect &source) const
+bool TMemMapDIBSection::TransferColor(TCanvas &canvas, const QRect &destination, const QRect &source) const
 {
     const int columns = std::min(source.width(), Side);
     const int rows = std::min(source.height(), Side);

@@ -46,8 +46,8 @@ public:
     bool Transfer(TCanvas &canvas, const QRect &destination, const QRect &source);
 
 private:
-    bool transferGrey(TCanvas &canvas, const QRect &destination, const QRect &source) const;
-    bool transferColor(TCanvas &canvas, const QRect &destination, const QRect &source) const;
+    bool TransferGrey(TCanvas &canvas, const QRect &destination, const QRect &source) const;
+    bool TransferColor(TCanvas &canvas, const QRect &destination, const QRect &source) const;
 
     QTemporaryFile m_file;
     uchar *m_bits = nullptr;

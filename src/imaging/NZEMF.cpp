@@ -98,11 +98,11 @@ void TNZEMF::LoadFromStream(QIODevice &stream, qint64)
     m_data.clear();
     m_header = stream.read(HeaderBytes);
     const MetaBytes header(m_header.constData(), m_header.size());
-    if (m_header.size() < HeaderBytes || header.u32(0) != 1 || header.u32(40) != Signature)
+    if (m_header.size() < HeaderBytes || header.U32(0) != 1 || header.U32(40) != Signature)
         throw MetafileError(MetafileErrors::WrongEmf());
     // The whole file as its header counts it, or what the stream still
     // holds when the count is larger: never more than is there.
-    const qint64 total = header.u32(48);
+    const qint64 total = header.U32(48);
     const qint64 remaining = stream.isSequential() ? stream.bytesAvailable() : stream.size() - stream.pos();
     if (total < HeaderBytes)
         throw MetafileError(MetafileErrors::WrongEmf());
@@ -114,16 +114,16 @@ void TNZEMF::TakeBytes(const QByteArray &bytes)
 {
     m_data.clear();
     const MetaBytes all(bytes.constData(), bytes.size());
-    if (bytes.size() < HeaderBytes || all.u32(0) != 1 || all.u32(40) != Signature)
+    if (bytes.size() < HeaderBytes || all.U32(0) != 1 || all.U32(40) != Signature)
         throw MetafileError(MetafileErrors::WrongEmf());
-    const qint64 total = all.u32(48);
+    const qint64 total = all.U32(48);
     if (total < HeaderBytes)
         throw MetafileError(MetafileErrors::WrongEmf());
     m_data = bytes.left(std::min<qint64>(total, bytes.size()));
     m_header = m_data.left(HeaderBytes);
-    m_frame = QRect(QPoint(all.i32(24), all.i32(28)), QPoint(all.i32(32), all.i32(36)));
-    m_devicePixels = QSize(all.i32(72), all.i32(76));
-    m_deviceMM = QSize(all.i32(80), all.i32(84));
+    m_frame = QRect(QPoint(all.I32(24), all.I32(28)), QPoint(all.I32(32), all.I32(36)));
+    m_devicePixels = QSize(all.I32(72), all.I32(76));
+    m_deviceMM = QSize(all.I32(80), all.I32(84));
     if (m_devicePixels.width() <= 0 || m_devicePixels.height() <= 0 || m_deviceMM.width() <= 0
         || m_deviceMM.height() <= 0) {
         m_devicePixels = QSize(96, 96);
@@ -152,7 +152,7 @@ void TNZEMF::SetSourceRect()
     SourceTop = limited(SourceTop);
     SourceRight = limited(SourceRight);
     SourceBottom = limited(SourceBottom);
-    const QRect bounds(QPoint(limited(all.i32(8)), limited(all.i32(12))), QPoint(limited(all.i32(16)), limited(all.i32(20))));
+    const QRect bounds(QPoint(limited(all.I32(8)), limited(all.I32(12))), QPoint(limited(all.I32(16)), limited(all.I32(20))));
     const QRect frame(QPoint(SourceLeft, SourceTop), QPoint(SourceRight - 1, SourceBottom - 1));
     const qint64 boundsArea = qint64(bounds.width()) * bounds.height();
     const QRect common = bounds.intersected(frame.normalized());
@@ -207,7 +207,7 @@ void TNZEMF::Draw(TCanvas &canvas, int cx, int cy, int w, int h, float angle)
     MapMode = 1;
     const MetaBytes data(m_data.constData(), m_data.size());
     m_dataSize = m_data.size();
-    m_objectCapacity = data.u16(56);
+    m_objectCapacity = data.U16(56);
     UpdateTransform();
     Playback(canvas, [&] { Play(data); });
 }
@@ -215,14 +215,14 @@ void TNZEMF::Draw(TCanvas &canvas, int cx, int cy, int w, int h, float angle)
 void TNZEMF::Play(const MetaBytes &data)
 {
     qint64 pos = 0;
-    while (data.fits(pos, 8)) {
-        const quint32 type = data.u32(pos);
-        const qint64 size = data.u32(pos + 4);
-        if (size < 8 || size > data.size() - pos)
+    while (data.Fits(pos, 8)) {
+        const quint32 type = data.U32(pos);
+        const qint64 size = data.U32(pos + 4);
+        if (size < 8 || size > data.Size() - pos)
             break;
         if (type == 14)
             break;
-        PlayRecord(type, data.sub(pos, size));
+        PlayRecord(type, data.Sub(pos, size));
         pos += size;
     }
 }
@@ -258,18 +258,18 @@ void TNZEMF::PlayRecord(quint32 type, const MetaBytes &r)
         { 68, &TCanvas::AbortPath }, // ABORTPATH
     };
     TCanvas &canvas = Canvas();
-    const qint64 n = r.size();
+    const qint64 n = r.Size();
     for (const ValueRecord &record : kValueRecords) {
         if (record.type == type) {
             if (n >= 12)
-                (this->*record.set)(r.u32(8));
+                (this->*record.set)(r.U32(8));
             return;
         }
     }
     for (const PointRecord &record : kPointRecords) {
         if (record.type == type) {
             if (n >= 16)
-                (this->*record.set)(r.i32(8), r.i32(12));
+                (this->*record.set)(r.I32(8), r.I32(12));
             return;
         }
     }
@@ -281,26 +281,26 @@ void TNZEMF::PlayRecord(quint32 type, const MetaBytes &r)
     }
     const auto rect = [&](auto draw) {
         if (n >= 24)
-            draw(double(r.i32(8)), double(r.i32(12)), double(r.i32(16)), double(r.i32(20)));
+            draw(double(r.I32(8)), double(r.I32(12)), double(r.I32(16)), double(r.I32(20)));
     };
     switch (type) {
     case 31: // SCALEVIEWPORTEXTEX
         if (n >= 24)
-            ScaleViewportExtent(r.i32(8), r.i32(12), r.i32(16), r.i32(20));
+            ScaleViewportExtent(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
         break;
     case 32: // SCALEWINDOWEXTEX
         if (n >= 24)
-            ScaleWindowExtent(r.i32(8), r.i32(12), r.i32(16), r.i32(20));
+            ScaleWindowExtent(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
         break;
     case 35: // SETWORLDTRANSFORM
     case 36: { // MODIFYWORLDTRANSFORM
         if (n < 32)
             break;
-        const float m11 = r.f32(8), m12 = r.f32(12), m21 = r.f32(16), m22 = r.f32(20), dx = r.f32(24), dy = r.f32(28);
+        const float m11 = r.F32(8), m12 = r.F32(12), m21 = r.F32(16), m22 = r.F32(20), dx = r.F32(24), dy = r.F32(28);
         if (!Finite({ m11, m12, m21, m22, dx, dy }))
             break;
         const TMatrix3 x { { { m11, m21, dx }, { m12, m22, dy }, { 0, 0, 1 } } };
-        const quint32 mode = type == 35 ? 4 : r.u32(32);
+        const quint32 mode = type == 35 ? 4 : r.U32(32);
         if (type == 36 && n < 36)
             break;
         switch (mode) {
@@ -325,10 +325,10 @@ void TNZEMF::PlayRecord(quint32 type, const MetaBytes &r)
     case 15: { // SETPIXELV
         if (n < 20)
             break;
-        const QPoint at = MapPoint(r.i32(8), r.i32(12));
+        const QPoint at = MapPoint(r.I32(8), r.I32(12));
         const QPoint one = MapLength(1, 1);
         const int side = std::max(1, (std::abs(one.x()) + std::abs(one.y())) / 2);
-        const TColor color = r.u32(16) & 0xFFFFFF;
+        const TColor color = r.U32(16) & 0xFFFFFF;
         if (side < 2)
             canvas.SetPixel(at.x(), at.y(), color);
         else if (side <= MaxDeviceLength())
@@ -344,12 +344,12 @@ void TNZEMF::PlayRecord(quint32 type, const MetaBytes &r)
         break;
     case 34: // RESTOREDC
         if (n >= 12)
-            RestoreDC(r.i32(8));
+            RestoreDC(r.I32(8));
         break;
     case 37: { // SELECTOBJECT
         if (n < 12)
             break;
-        const quint32 index = r.u32(8);
+        const quint32 index = r.U32(8);
         if (index & 0x80000000u)
             SelectStockObject(int(index & 0x7FFFFFFF));
         else
@@ -358,26 +358,26 @@ void TNZEMF::PlayRecord(quint32 type, const MetaBytes &r)
     }
     case 40: // DELETEOBJECT
         if (n >= 12)
-            DeleteObject(ObjectIndex(r.u32(8)));
+            DeleteObject(ObjectIndex(r.U32(8)));
         break;
     case 38: // CREATEPEN
         if (n >= 28)
-            PutObject(ObjectIndex(r.u32(8)), MetaObject::FromPen(MakePen(int(r.u32(12)), r.i32(16), r.u32(24))));
+            PutObject(ObjectIndex(r.U32(8)), MetaObject::FromPen(MakePen(int(r.U32(12)), r.I32(16), r.U32(24))));
         break;
     case 39: // CREATEBRUSHINDIRECT
         if (n >= 24)
-            PutObject(ObjectIndex(r.u32(8)),
-                MetaObject::FromBrush(MakeBrush(int(r.u32(12)), r.u32(16), int(r.u32(20)))));
+            PutObject(ObjectIndex(r.U32(8)),
+                MetaObject::FromBrush(MakeBrush(int(r.U32(12)), r.U32(16), int(r.U32(20)))));
         break;
     case 95: { // EXTCREATEPEN
         if (n < 52)
             break;
-        const quint32 style = r.u32(28);
+        const quint32 style = r.U32(28);
         const bool geometric = (style & 0x000F0000) != 0;
-        TPen pen = MakePen(int(style & 0x0F), geometric ? double(r.u32(32)) : 0.0, r.u32(40));
-        if (r.u32(36) == 1)
+        TPen pen = MakePen(int(style & 0x0F), geometric ? double(r.U32(32)) : 0.0, r.U32(40));
+        if (r.U32(36) == 1)
             pen.setStyle(TPenStyle::Clear);
-        PutObject(ObjectIndex(r.u32(8)), MetaObject::FromPen(pen));
+        PutObject(ObjectIndex(r.U32(8)), MetaObject::FromPen(pen));
         break;
     }
     case 82: { // EXTCREATEFONTINDIRECTW
@@ -385,24 +385,24 @@ void TNZEMF::PlayRecord(quint32 type, const MetaBytes &r)
             break;
         QString face;
         for (qint64 i = 0; i < 32; ++i) {
-            const quint16 c = r.u16(40 + 2 * i);
+            const quint16 c = r.U16(40 + 2 * i);
             if (c == 0)
                 break;
             face.append(QChar(c));
         }
-        PutObject(ObjectIndex(r.u32(8)),
-            MetaObject::FromFont(MakeFont(face, r.i32(12), r.i32(16), r.i32(20), r.i32(24), r.i32(28),
-                r.u8(32) != 0, r.u8(33) != 0, r.u8(34) != 0, true)));
+        PutObject(ObjectIndex(r.U32(8)),
+            MetaObject::FromFont(MakeFont(face, r.I32(12), r.I32(16), r.I32(20), r.I32(24), r.I32(28),
+                r.U8(32) != 0, r.U8(33) != 0, r.U8(34) != 0, true)));
         break;
     }
     case 49: // CREATEPALETTE
         if (n >= 12)
-            PutObject(ObjectIndex(r.u32(8)), MetaObject());
+            PutObject(ObjectIndex(r.U32(8)), MetaObject());
         break;
     case 93: // CREATEMONOBRUSH
     case 94: // CREATEDIBPATTERNBRUSHPT
         if (n >= 32)
-            PutObject(ObjectIndex(r.u32(8)), MetaObject::FromBrush(MakePatternBrush(RecordImage(r, 16, 24))));
+            PutObject(ObjectIndex(r.U32(8)), MetaObject::FromBrush(MakePatternBrush(RecordImage(r, 16, 24))));
         break;
     case 42: // ELLIPSE
         rect([&](double l, double t, double rr, double b) { DrawEllipse(l, t, rr, b); });
@@ -412,7 +412,7 @@ void TNZEMF::PlayRecord(quint32 type, const MetaBytes &r)
         break;
     case 44: // ROUNDRECT
         if (n >= 32)
-            DrawRoundRect(r.i32(8), r.i32(12), r.i32(16), r.i32(20), r.i32(24), r.i32(28));
+            DrawRoundRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20), r.I32(24), r.I32(28));
         break;
     case 45: // ARC
     case 46: // CHORD
@@ -421,16 +421,16 @@ void TNZEMF::PlayRecord(quint32 type, const MetaBytes &r)
         if (n < 40)
             break;
         const ArcKind kind = type == 45 ? ArcKind::Arc : type == 46 ? ArcKind::Chord : type == 47 ? ArcKind::Pie : ArcKind::ArcTo;
-        DrawArc(kind, r.i32(8), r.i32(12), r.i32(16), r.i32(20), r.i32(24), r.i32(28), r.i32(32), r.i32(36));
+        DrawArc(kind, r.I32(8), r.I32(12), r.I32(16), r.I32(20), r.I32(24), r.I32(28), r.I32(32), r.I32(36));
         break;
     }
     case 53: // EXTFLOODFILL
         if (n >= 24)
-            FloodFill(r.i32(8), r.i32(12), r.u32(16), r.u32(20) == 1);
+            FloodFill(r.I32(8), r.I32(12), r.U32(16), r.U32(20) == 1);
         break;
     case 67: // SELECTCLIPPATH
         if (n >= 12 && !canvas.isInPath())
-            ClipToRegion(canvas.PathToRegion(), CombineMode(r.u32(8)));
+            ClipToRegion(canvas.PathToRegion(), CombineMode(r.U32(8)));
         break;
     case 71: // FILLRGN
     case 72: // FRAMERGN
@@ -464,12 +464,12 @@ void TNZEMF::PlayPoints(quint32 type, const MetaBytes &r)
     const bool small = type >= 85;
     const qint64 pointBytes = small ? 4 : 8;
     const auto read = [&](qint64 at, qint64 count, std::vector<QPoint> &out) {
-        if (count <= 0 || !r.fits(at, count * pointBytes))
+        if (count <= 0 || !r.Fits(at, count * pointBytes))
             return false;
         out.reserve(std::size_t(count));
         for (qint64 i = 0; i < count; ++i) {
             const qint64 p = at + i * pointBytes;
-            out.push_back(small ? MapPoint(r.i16(p), r.i16(p + 2)) : MapPoint(r.i32(p), r.i32(p + 4)));
+            out.push_back(small ? MapPoint(r.I16(p), r.I16(p + 2)) : MapPoint(r.I32(p), r.I32(p + 4)));
         }
         return true;
     };
@@ -477,15 +477,15 @@ void TNZEMF::PlayPoints(quint32 type, const MetaBytes &r)
     // kind: 2 poly-Bezier, 3 polygon, 4 polyline, 5 poly-Bezier-to,
     // 6 polyline-to, 7 poly-polyline, 8 poly-polygon.
     if (kind == 7 || kind == 8) {
-        const qint64 polygons = r.u32(24);
-        const qint64 total = r.u32(28);
-        if (!r.fits(32, polygons * 4))
+        const qint64 polygons = r.U32(24);
+        const qint64 total = r.U32(28);
+        if (!r.Fits(32, polygons * 4))
             return;
         std::vector<int> counts;
         counts.reserve(std::size_t(polygons));
         qint64 sum = 0;
         for (qint64 i = 0; i < polygons; ++i) {
-            const qint64 count = r.u32(32 + 4 * i);
+            const qint64 count = r.U32(32 + 4 * i);
             sum += count;
             if (sum > total)
                 return;
@@ -501,7 +501,7 @@ void TNZEMF::PlayPoints(quint32 type, const MetaBytes &r)
         return;
     }
     std::vector<QPoint> points;
-    if (!read(28, r.u32(24), points))
+    if (!read(28, r.U32(24), points))
         return;
     switch (kind) {
     case 2:
@@ -533,14 +533,14 @@ void TNZEMF::PlayPoints(quint32 type, const MetaBytes &r)
 
 Region TNZEMF::RegionData(const MetaBytes &data) const
 {
-    const qint64 count = data.u32(8);
-    if (!data.fits(32, count * 16))
+    const qint64 count = data.U32(8);
+    if (!data.Fits(32, count * 16))
         return {};
     std::vector<QRectF> rects;
     rects.reserve(std::size_t(count));
     for (qint64 i = 0; i < count; ++i) {
         const qint64 at = 32 + 16 * i;
-        rects.push_back(QRectF(QPointF(data.i32(at), data.i32(at + 4)), QPointF(data.i32(at + 8), data.i32(at + 12))));
+        rects.push_back(QRectF(QPointF(data.I32(at), data.I32(at + 4)), QPointF(data.I32(at + 8), data.I32(at + 12))));
     }
     return RectsRegion(rects);
 }
@@ -549,10 +549,10 @@ void TNZEMF::PlayRegion(quint32 type, const MetaBytes &r)
 {
     TCanvas &canvas = Canvas();
     if (type == 75) {
-        if (r.size() < 16)
+        if (r.Size() < 16)
             return;
-        const qint64 bytes = r.u32(8);
-        const TRegionCombine how = CombineMode(r.u32(12));
+        const qint64 bytes = r.U32(8);
+        const TRegionCombine how = CombineMode(r.U32(12));
         if (bytes == 0) {
             if (how == TRegionCombine::Copy) {
                 m_clip.reset();
@@ -560,18 +560,18 @@ void TNZEMF::PlayRegion(quint32 type, const MetaBytes &r)
             }
             return;
         }
-        ClipToRegion(RegionData(r.sub(16, bytes)), how);
+        ClipToRegion(RegionData(r.Sub(16, bytes)), how);
         return;
     }
-    if (r.size() < 28)
+    if (r.Size() < 28)
         return;
-    const qint64 bytes = r.u32(24);
+    const qint64 bytes = r.U32(24);
     const qint64 dataAt = type == 71 ? 32 : type == 72 ? 40 : 28;
-    const Region region = RegionData(r.sub(dataAt, bytes));
+    const Region region = RegionData(r.Sub(dataAt, bytes));
     if (region.isEmpty())
         return;
     const auto brush = [&]() -> std::optional<TBrush> {
-        const auto it = m_objects.find(ObjectIndex(r.u32(28)));
+        const auto it = m_objects.find(ObjectIndex(r.U32(28)));
         if (it == m_objects.end() || it->second.kind != MetaObject::Kind::Brush)
             return std::nullopt;
         return it->second.brush;
@@ -585,7 +585,7 @@ void TNZEMF::PlayRegion(quint32 type, const MetaBytes &r)
         const auto b = brush();
         if (!b)
             break;
-        const QPoint width = MapLength(r.i32(32), r.i32(36));
+        const QPoint width = MapLength(r.I32(32), r.I32(36));
         const int w = std::clamp(std::abs(width.x()), 1, 4096);
         const int h = std::clamp(std::abs(width.y()), 1, 4096);
         const Region inner = region.combined(region.translated(w, 0), TRegionCombine::And)
@@ -608,13 +608,13 @@ void TNZEMF::PlayRegion(quint32 type, const MetaBytes &r)
 
 QImage TNZEMF::RecordImage(const MetaBytes &r, qint64 infoField, qint64 bitsField) const
 {
-    const qint64 infoAt = r.u32(infoField);
-    const qint64 infoBytes = r.u32(infoField + 4);
-    const qint64 bitsAt = r.u32(bitsField);
-    const qint64 bitsBytes = r.u32(bitsField + 4);
-    if (infoBytes == 0 || bitsBytes == 0 || !r.fits(infoAt, infoBytes) || !r.fits(bitsAt, bitsBytes))
+    const qint64 infoAt = r.U32(infoField);
+    const qint64 infoBytes = r.U32(infoField + 4);
+    const qint64 bitsAt = r.U32(bitsField);
+    const qint64 bitsBytes = r.U32(bitsField + 4);
+    if (infoBytes == 0 || bitsBytes == 0 || !r.Fits(infoAt, infoBytes) || !r.Fits(bitsAt, bitsBytes))
         return {};
-    return MetaDibImage(r.sub(infoAt, infoBytes), r.sub(bitsAt, bitsBytes));
+    return MetaDibImage(r.Sub(infoAt, infoBytes), r.Sub(bitsAt, bitsBytes));
 }
 
 void TNZEMF::PlayBitmap(quint32 type, const MetaBytes &r)
@@ -636,27 +636,27 @@ void TNZEMF::PlayBitmap(quint32 type, const MetaBytes &r)
     };
     switch (type) {
     case 81: { // STRETCHDIBITS
-        if (r.size() < 80 || r.u32(64) != 0)
+        if (r.Size() < 80 || r.U32(64) != 0)
             return;
-        const quint32 rop = r.u32(68);
+        const quint32 rop = r.U32(68);
         if (rop != 0x00CC0020 && rop != 0x00EE0086 && rop != 0x008800C6)
             return;
         const QImage image = RecordImage(r, 48, 56);
         if (image.isNull())
             return;
-        DrawImage(MapRect(r.i32(24), r.i32(28), r.i32(72), r.i32(76)), image,
-            source(image, r.i32(32), r.i32(36), r.i32(40), r.i32(44)));
+        DrawImage(MapRect(r.I32(24), r.I32(28), r.I32(72), r.I32(76)), image,
+            source(image, r.I32(32), r.I32(36), r.I32(40), r.I32(44)));
         break;
     }
     case 76: // BITBLT
     case 77: { // STRETCHBLT
-        if (r.size() < (type == 77 ? 108 : 100))
+        if (r.Size() < (type == 77 ? 108 : 100))
             return;
-        const QRect dest = MapRect(r.i32(24), r.i32(28), r.i32(32), r.i32(36));
-        const quint32 rop = r.u32(40);
+        const QRect dest = MapRect(r.I32(24), r.I32(28), r.I32(32), r.I32(36));
+        const quint32 rop = r.U32(40);
         const QImage image = RecordImage(r, 84, 92);
         if (image.isNull()) {
-            if (r.u32(88) != 0)
+            if (r.U32(88) != 0)
                 return;
             // No bitmap: a pattern or a constant colour.
             if (std::abs(dest.width()) > MaxDeviceLength() || std::abs(dest.height()) > MaxDeviceLength())
@@ -671,20 +671,20 @@ void TNZEMF::PlayBitmap(quint32 type, const MetaBytes &r)
         }
         if (rop != 0x00CC0020)
             return;
-        const int w = type == 77 ? r.i32(100) : r.i32(32);
-        const int h = type == 77 ? r.i32(104) : r.i32(36);
-        DrawImage(dest, image, QRect(r.i32(44), r.i32(48), w, h));
+        const int w = type == 77 ? r.I32(100) : r.I32(32);
+        const int h = type == 77 ? r.I32(104) : r.I32(36);
+        DrawImage(dest, image, QRect(r.I32(44), r.I32(48), w, h));
         break;
     }
     case 80: { // SETDIBITSTODEVICE
-        if (r.size() < 76 || r.u32(64) != 0)
+        if (r.Size() < 76 || r.U32(64) != 0)
             return;
         const QImage image = RecordImage(r, 48, 56);
         if (image.isNull())
             return;
-        const int w = r.i32(40);
-        const int h = r.i32(44);
-        DrawImage(MapRect(r.i32(24), r.i32(28), w, h), image, source(image, r.i32(32), r.i32(36), w, h));
+        const int w = r.I32(40);
+        const int h = r.I32(44);
+        DrawImage(MapRect(r.I32(24), r.I32(28), w, h), image, source(image, r.I32(32), r.I32(36), w, h));
         break;
     }
     default:
@@ -694,29 +694,29 @@ void TNZEMF::PlayBitmap(quint32 type, const MetaBytes &r)
 
 void TNZEMF::PlayText(const MetaBytes &r, bool wide)
 {
-    if (r.size() < 76)
+    if (r.Size() < 76)
         return;
-    const qint64 count = r.u32(44);
-    const qint64 stringAt = r.u32(48);
-    const unsigned options = r.u32(52);
-    const qint64 advancesAt = r.u32(72);
+    const qint64 count = r.U32(44);
+    const qint64 stringAt = r.U32(48);
+    const unsigned options = r.U32(52);
+    const qint64 advancesAt = r.U32(72);
     const qint64 stringBytes = count * (wide ? 2 : 1);
-    if (count <= 0 || !r.fits(stringAt, stringBytes))
+    if (count <= 0 || !r.Fits(stringAt, stringBytes))
         return;
     QString text;
     text.reserve(qsizetype(count));
     for (qint64 i = 0; i < count; ++i) {
-        const quint16 c = wide ? r.u16(stringAt + 2 * i) : r.u8(stringAt + i);
+        const quint16 c = wide ? r.U16(stringAt + 2 * i) : r.U8(stringAt + i);
         text.append(QChar(c));
     }
     // Advances: one per character, or x and y pairs (ETO_PDY).
     const qint64 stride = (options & 0x2000) ? 8 : 4;
     std::vector<int> advances;
-    if (advancesAt > 0 && r.fits(advancesAt, count * stride))
-        advances = MapAdvances(count, [&](qint64 i) { return r.i32(advancesAt + stride * i); });
+    if (advancesAt > 0 && r.Fits(advancesAt, count * stride))
+        advances = MapAdvances(count, [&](qint64 i) { return r.I32(advancesAt + stride * i); });
     QRect box;
     if (options & (etoOpaque | etoClipped))
-        box = MapTextBox(r.i32(56), r.i32(60), r.i32(64), r.i32(68));
+        box = MapTextBox(r.I32(56), r.I32(60), r.I32(64), r.I32(68));
     // The world transform's turn applies to the glyphs for the record only.
     TCanvas &canvas = Canvas();
     const TFont font = canvas.Font();
@@ -726,6 +726,6 @@ void TNZEMF::PlayText(const MetaBytes &r, bool wide)
         turned.setEscapement(font.escapement() - RoundHalfEven(worldTurn * 10));
         canvas.setFont(turned);
     }
-    DrawText(r.i32(36), r.i32(40), text, options, box, advances);
+    DrawText(r.I32(36), r.I32(40), text, options, box, advances);
     canvas.setFont(font);
 }

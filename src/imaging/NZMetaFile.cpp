@@ -32,9 +32,9 @@ QString WmfHandle()
 }
 } // namespace MetafileErrors
 
-float MetaBytes::f32(qint64 at) const
+float MetaBytes::F32(qint64 at) const
 {
-    const quint32 bits = u32(at);
+    const quint32 bits = U32(at);
     float value = 0;
     std::memcpy(&value, &bits, sizeof value);
     return value;

@@ -38,7 +38,7 @@ QString WmfHandle(); // "TNZWMF.SetMetaFileHandle: nur EMF Handles können zugew
 
 // Bounds-checked little-endian reads from one record or one file. Nothing
 // outside the bytes is ever read: a value that does not fit reads as 0 and
-// fits() tells the caller before it relies on it.
+// Fits() tells the caller before it relies on it.
 class MetaBytes
 {
 public:
@@ -48,27 +48,27 @@ public:
         , m_size(size < 0 ? 0 : size)
     { }
 
-    qint64 size() const { return m_size; }
-    bool fits(qint64 offset, qint64 length) const
+    qint64 Size() const { return m_size; }
+    bool Fits(qint64 offset, qint64 length) const
     {
         return offset >= 0 && length >= 0 && offset <= m_size && length <= m_size - offset;
     }
-    quint8 u8(qint64 at) const { return fits(at, 1) ? m_data[at] : 0; }
-    quint16 u16(qint64 at) const { return fits(at, 2) ? quint16(m_data[at] | (m_data[at + 1] << 8)) : 0; }
-    qint16 i16(qint64 at) const { return qint16(u16(at)); }
-    quint32 u32(qint64 at) const
+    quint8 U8(qint64 at) const { return Fits(at, 1) ? m_data[at] : 0; }
+    quint16 U16(qint64 at) const { return Fits(at, 2) ? quint16(m_data[at] | (m_data[at + 1] << 8)) : 0; }
+    qint16 I16(qint64 at) const { return qint16(U16(at)); }
+    quint32 U32(qint64 at) const
     {
-        return fits(at, 4) ? quint32(m_data[at]) | (quint32(m_data[at + 1]) << 8)
+        return Fits(at, 4) ? quint32(m_data[at]) | (quint32(m_data[at + 1]) << 8)
                 | (quint32(m_data[at + 2]) << 16) | (quint32(m_data[at + 3]) << 24)
                            : 0;
     }
-    qint32 i32(qint64 at) const { return qint32(u32(at)); }
-    float f32(qint64 at) const;
-    const char *at(qint64 offset) const { return reinterpret_cast<const char *>(m_data + offset); }
+    qint32 I32(qint64 at) const { return qint32(U32(at)); }
+    float F32(qint64 at) const;
+    const char *At(qint64 offset) const { return reinterpret_cast<const char *>(m_data + offset); }
     // The bytes [offset, offset + length), or an empty view when they do not fit.
-    MetaBytes sub(qint64 offset, qint64 length) const
+    MetaBytes Sub(qint64 offset, qint64 length) const
     {
-        return fits(offset, length) ? MetaBytes(at(offset), length) : MetaBytes();
+        return Fits(offset, length) ? MetaBytes(At(offset), length) : MetaBytes();
     }
 
 private:

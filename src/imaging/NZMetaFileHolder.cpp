@@ -50,7 +50,7 @@ void TNZMetaFile::LoadFromStream(QIODevice &stream, qint64 size)
     if (remaining > TNZEMF::HeaderBytes) {
         const QByteArray head = stream.peek(TNZEMF::HeaderBytes);
         const MetaBytes bytes(head.constData(), head.size());
-        enhanced = bytes.u32(0) == 1 && bytes.u32(40) == TNZEMF::Signature;
+        enhanced = bytes.U32(0) == 1 && bytes.U32(40) == TNZEMF::Signature;
     }
     if (enhanced)
         m_player = std::make_unique<TNZEMF>();

@@ -29,8 +29,8 @@ void PutU32(char *out, quint32 value)
 // or 2 (disk), a header size of 9 words.
 bool IsStandardHeader(const MetaBytes &bytes)
 {
-    const quint16 type = bytes.u16(0);
-    return bytes.fits(0, kStandardHeaderBytes) && (type == 1 || type == 2) && bytes.u16(2) == 9;
+    const quint16 type = bytes.U16(0);
+    return bytes.Fits(0, kStandardHeaderBytes) && (type == 1 || type == 2) && bytes.U16(2) == 9;
 }
 
 // The window a bare standard metafile sets up first; empty when it has none.
@@ -43,18 +43,18 @@ QRect WindowOfRecords(const MetaBytes &data)
     int orgY = 0;
     int extX = 0;
     int extY = 0;
-    while (data.fits(pos, 6) && !(haveOrg && haveExt)) {
-        const qint64 bytes = qint64(data.u32(pos)) * 2;
-        const quint16 function = data.u16(pos + 4);
-        if (bytes < 6 || bytes > data.size() - pos || function == 0)
+    while (data.Fits(pos, 6) && !(haveOrg && haveExt)) {
+        const qint64 bytes = qint64(data.U32(pos)) * 2;
+        const quint16 function = data.U16(pos + 4);
+        if (bytes < 6 || bytes > data.Size() - pos || function == 0)
             break;
         if (function == 0x020B && bytes >= 10 && !haveOrg) {
-            orgY = data.i16(pos + 6);
-            orgX = data.i16(pos + 8);
+            orgY = data.I16(pos + 6);
+            orgX = data.I16(pos + 8);
             haveOrg = true;
         } else if (function == 0x020C && bytes >= 10 && !haveExt) {
-            extY = data.i16(pos + 6);
-            extX = data.i16(pos + 8);
+            extY = data.I16(pos + 6);
+            extX = data.I16(pos + 8);
             haveExt = true;
         }
         pos += bytes;
@@ -74,45 +74,45 @@ QRect ExtentOfRecords(const MetaBytes &data)
     const auto add = [&extent](int x, int y, int w = 0, int h = 0) {
         extent |= QRect(QPoint(x, y), QPoint(x + w, y + h)).normalized();
     };
-    while (data.fits(pos, 6)) {
-        const qint64 bytes = qint64(data.u32(pos)) * 2;
-        const quint16 function = data.u16(pos + 4);
-        if (bytes < 6 || bytes > data.size() - pos || function == 0)
+    while (data.Fits(pos, 6)) {
+        const qint64 bytes = qint64(data.U32(pos)) * 2;
+        const quint16 function = data.U16(pos + 4);
+        if (bytes < 6 || bytes > data.Size() - pos || function == 0)
             break;
-        const MetaBytes p = data.sub(pos + 6, bytes - 6);
+        const MetaBytes p = data.Sub(pos + 6, bytes - 6);
         switch (function) {
         case 0x02FB: // CREATEFONTINDIRECT
-            fontHeight = std::max(fontHeight, std::abs(int(p.i16(0))));
+            fontHeight = std::max(fontHeight, std::abs(int(p.I16(0))));
             break;
         case 0x0213: // LINETO, MOVETO
         case 0x0214:
-            if (p.fits(0, 4))
-                add(p.i16(2), p.i16(0));
+            if (p.Fits(0, 4))
+                add(p.I16(2), p.I16(0));
             break;
         case 0x0324: // POLYGON, POLYLINE
         case 0x0325: {
-            const qint64 count = p.i16(0);
-            for (qint64 i = 0; i < count && p.fits(2 + 4 * i, 4); ++i)
-                add(p.i16(2 + 4 * i), p.i16(4 + 4 * i));
+            const qint64 count = p.I16(0);
+            for (qint64 i = 0; i < count && p.Fits(2 + 4 * i, 4); ++i)
+                add(p.I16(2 + 4 * i), p.I16(4 + 4 * i));
             break;
         }
         case 0x041B: // RECTANGLE, ELLIPSE
         case 0x0418:
-            if (p.fits(0, 8)) {
-                add(p.i16(6), p.i16(4));
-                add(p.i16(2), p.i16(0));
+            if (p.Fits(0, 8)) {
+                add(p.I16(6), p.I16(4));
+                add(p.I16(2), p.I16(0));
             }
             break;
         case 0x0521: { // TEXTOUT
-            const qint64 count = p.i16(0);
+            const qint64 count = p.I16(0);
             const qint64 after = 2 + ((count + 1) & ~qint64(1));
-            if (count > 0 && p.fits(after, 4))
-                add(p.i16(after + 2), p.i16(after), int(count * fontHeight * 6 / 10), fontHeight);
+            if (count > 0 && p.Fits(after, 4))
+                add(p.I16(after + 2), p.I16(after), int(count * fontHeight * 6 / 10), fontHeight);
             break;
         }
         case 0x0A32: // EXTTEXTOUT
-            if (p.fits(0, 6))
-                add(p.i16(2), p.i16(0), int(p.i16(4)) * fontHeight * 6 / 10, fontHeight);
+            if (p.Fits(0, 6))
+                add(p.I16(2), p.I16(0), int(p.I16(4)) * fontHeight * 6 / 10, fontHeight);
             break;
         default:
             break;
@@ -136,9 +136,9 @@ quint16 PlaceableChecksum(const char *header)
 
 QImage MetaDibImage(const MetaBytes &info, const MetaBytes &bits)
 {
-    if (!info.fits(0, BitmapInfoHeader::Size) || info.u32(0) < quint32(BitmapInfoHeader::Size))
+    if (!info.Fits(0, BitmapInfoHeader::Size) || info.U32(0) < quint32(BitmapInfoHeader::Size))
         return {};
-    auto header = BitmapInfoHeader::read(QByteArrayView(info.at(0), BitmapInfoHeader::Size));
+    auto header = BitmapInfoHeader::read(QByteArrayView(info.At(0), BitmapInfoHeader::Size));
     if (!header)
         return {};
     const quint32 declaredSize = header->biSize;
@@ -151,9 +151,9 @@ QImage MetaDibImage(const MetaBytes &info, const MetaBytes &bits)
     // Bit fields with the usual masks are the plain layout.
     qint64 tableAt = declaredSize;
     if (header->biCompression == 3 && (header->biBitCount == 32 || header->biBitCount == 16)) {
-        const quint32 r = info.u32(40);
-        const quint32 g = info.u32(44);
-        const quint32 b = info.u32(48);
+        const quint32 r = info.U32(40);
+        const quint32 g = info.U32(44);
+        const quint32 b = info.U32(48);
         const bool plain32 = header->biBitCount == 32 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF;
         const bool plain16 = header->biBitCount == 16 && r == 0x7C00 && g == 0x3E0 && b == 0x1F;
         if (!plain32 && !plain16)
@@ -168,12 +168,12 @@ QImage MetaDibImage(const MetaBytes &info, const MetaBytes &bits)
         return {};
     const qint64 table = header->colorTableBytes();
     const qint64 rows = header->stride() * header->biHeight;
-    if (!info.fits(tableAt, table) || rows > bits.size())
+    if (!info.Fits(tableAt, table) || rows > bits.Size())
         return {};
     QByteArray block(BitmapInfoHeader::Size + table + rows, Qt::Uninitialized);
     header->write(block.data());
-    std::memcpy(block.data() + BitmapInfoHeader::Size, info.at(tableAt), size_t(table));
-    std::memcpy(block.data() + BitmapInfoHeader::Size + table, bits.at(0), size_t(rows));
+    std::memcpy(block.data() + BitmapInfoHeader::Size, info.At(tableAt), size_t(table));
+    std::memcpy(block.data() + BitmapInfoHeader::Size + table, bits.At(0), size_t(rows));
     const QImage image = PackedDib::fromBytes(std::move(block)).toImage();
     return topDown ? image.mirrored(false, true) : image;
 }
@@ -184,10 +184,10 @@ namespace {
 // then its bits.
 QImage PackedDibImage(const MetaBytes &dib)
 {
-    const qint64 headerSize = dib.u32(0);
-    if (headerSize < BitmapInfoHeader::Size || !dib.fits(0, headerSize))
+    const qint64 headerSize = dib.U32(0);
+    if (headerSize < BitmapInfoHeader::Size || !dib.Fits(0, headerSize))
         return {};
-    const auto header = BitmapInfoHeader::read(QByteArrayView(dib.at(0), BitmapInfoHeader::Size));
+    const auto header = BitmapInfoHeader::read(QByteArrayView(dib.At(0), BitmapInfoHeader::Size));
     if (!header)
         return {};
     // Bit fields: the three masks stand where a colour table would.
@@ -195,7 +195,7 @@ QImage PackedDibImage(const MetaBytes &dib)
     if (header->biCompression == 3)
         table = 12;
     const qint64 bitsAt = headerSize + table;
-    return MetaDibImage(dib, dib.sub(bitsAt, dib.size() - bitsAt));
+    return MetaDibImage(dib, dib.Sub(bitsAt, dib.Size() - bitsAt));
 }
 
 // Records that only set one value or one point of the device context, a
@@ -244,14 +244,14 @@ void TNZWMF::LoadFromBytes(const QByteArray &bytes)
     m_header.clear();
     m_data.clear();
     const MetaBytes all(bytes.constData(), bytes.size());
-    if (all.u32(0) == PlaceableKey) {
-        if (!all.fits(0, PlaceableSize) || all.u16(20) != PlaceableChecksum(bytes.constData()))
+    if (all.U32(0) == PlaceableKey) {
+        if (!all.Fits(0, PlaceableSize) || all.U16(20) != PlaceableChecksum(bytes.constData()))
             throw MetafileError(MetafileErrors::WrongWmf());
-        const MetaBytes data = all.sub(PlaceableSize, all.size() - PlaceableSize);
+        const MetaBytes data = all.Sub(PlaceableSize, all.Size() - PlaceableSize);
         if (!IsStandardHeader(data))
             throw MetafileError(MetafileErrors::WrongWmf());
-        m_bounds = QRect(QPoint(all.i16(6), all.i16(8)), QPoint(all.i16(10), all.i16(12)));
-        m_unitsPerInch = all.u16(14);
+        m_bounds = QRect(QPoint(all.I16(6), all.I16(8)), QPoint(all.I16(10), all.I16(12)));
+        m_unitsPerInch = all.U16(14);
         m_header = bytes.left(PlaceableSize);
         m_data = bytes.mid(PlaceableSize);
         return;
@@ -320,7 +320,7 @@ void TNZWMF::Draw(TCanvas &canvas, int cx, int cy, int w, int h, float angle)
     FixedUnitX = FixedUnitY = m_unitsPerInch > 0 ? m_unitsPerInch / 25.4 : 1;
     const MetaBytes data(m_data.constData(), m_data.size());
     m_dataSize = m_data.size();
-    m_objectCapacity = int(std::min<qint64>(data.u16(10) + 10, m_dataSize / 6 + 10));
+    m_objectCapacity = int(std::min<qint64>(data.U16(10) + 10, m_dataSize / 6 + 10));
     m_nextSlot = 0;
     m_freeSlots.clear();
     UpdateTransform();
@@ -330,18 +330,18 @@ void TNZWMF::Draw(TCanvas &canvas, int cx, int cy, int w, int h, float angle)
 
 void TNZWMF::Play(const MetaBytes &data)
 {
-    qint64 pos = qint64(data.u16(2)) * 2;
+    qint64 pos = qint64(data.U16(2)) * 2;
     if (pos < kStandardHeaderBytes)
         pos = kStandardHeaderBytes;
-    while (data.fits(pos, 6)) {
-        const qint64 bytes = qint64(data.u32(pos)) * 2;
-        const int function = data.u16(pos + 4);
+    while (data.Fits(pos, 6)) {
+        const qint64 bytes = qint64(data.U32(pos)) * 2;
+        const int function = data.U16(pos + 4);
         if (bytes < 6 || function == 0)
             break;
         // A record running past the data is played with what is there.
-        const qint64 length = std::min(bytes, data.size() - pos);
-        PlayRecord(function, data.sub(pos + 6, length - 6));
-        if (bytes > data.size() - pos)
+        const qint64 length = std::min(bytes, data.Size() - pos);
+        PlayRecord(function, data.Sub(pos + 6, length - 6));
+        if (bytes > data.Size() - pos)
             break;
         pos += bytes;
     }
@@ -381,12 +381,12 @@ void TNZWMF::RemoveObject(int index)
 void TNZWMF::PlayDib(const MetaBytes &p, qint64 dibAt, bool stretched)
 {
     // Pictures cannot be turned: upright only.
-    if (p.size() <= dibAt + 6 || !Upright())
+    if (p.Size() <= dibAt + 6 || !Upright())
         return;
-    const QImage image = PackedDibImage(p.sub(dibAt, p.size() - dibAt));
+    const QImage image = PackedDibImage(p.Sub(dibAt, p.Size() - dibAt));
     if (image.isNull())
         return;
-    const auto field = [&](int i) { return int(p.i16(dibAt - 2 * (i + 1))); };
+    const auto field = [&](int i) { return int(p.I16(dibAt - 2 * (i + 1))); };
     const int wDest = field(2);
     const int hDest = field(3);
     const int wSrc = stretched ? field(6) : wDest;
@@ -422,28 +422,28 @@ void TNZWMF::PlayRecord(int function, const MetaBytes &p)
         { 0x0214, &TNZWMF::MoveTo }, // MOVETO
     };
     TCanvas &canvas = Canvas();
-    const qint64 n = p.size();
+    const qint64 n = p.Size();
     for (const WmfValueRecord &record : kValueRecords) {
         if (record.function == function) {
             if (n >= record.bytes)
-                (this->*record.set)(record.bytes == 2 ? p.u16(0) : p.u32(0));
+                (this->*record.set)(record.bytes == 2 ? p.U16(0) : p.U32(0));
             return;
         }
     }
     for (const WmfPointRecord &record : kPointRecords) {
         if (record.function == function) {
             if (n >= 4)
-                (this->*record.set)(p.i16(2), p.i16(0));
+                (this->*record.set)(p.I16(2), p.I16(0));
             return;
         }
     }
     const auto points = [&](qint64 at, qint64 count) {
         std::vector<QPoint> out;
-        if (count <= 0 || !p.fits(at, count * 4))
+        if (count <= 0 || !p.Fits(at, count * 4))
             return out;
         out.reserve(std::size_t(count));
         for (qint64 i = 0; i < count; ++i)
-            out.push_back(MapPoint(p.i16(at + 4 * i), p.i16(at + 4 * i + 2)));
+            out.push_back(MapPoint(p.I16(at + 4 * i), p.I16(at + 4 * i + 2)));
         return out;
     };
     switch (function) {
@@ -452,27 +452,27 @@ void TNZWMF::PlayRecord(int function, const MetaBytes &p)
         break;
     case 0x0127: // RESTOREDC
         if (n >= 2)
-            RestoreDC(p.i16(0));
+            RestoreDC(p.I16(0));
         break;
     case 0x020A: // SETTEXTJUSTIFICATION
         if (n >= 4)
-            canvas.SetTextJustification(p.i16(2), p.i16(0));
+            canvas.SetTextJustification(p.I16(2), p.I16(0));
         break;
     case 0x0410: // SCALEWINDOWEXT
         if (n >= 8)
-            ScaleWindowExtent(p.i16(6), p.i16(4), p.i16(2), p.i16(0));
+            ScaleWindowExtent(p.I16(6), p.I16(4), p.I16(2), p.I16(0));
         break;
     case 0x0412: // SCALEVIEWPORTEXT
         if (n >= 8)
-            ScaleViewportExtent(p.i16(6), p.i16(4), p.i16(2), p.i16(0));
+            ScaleViewportExtent(p.I16(6), p.I16(4), p.I16(2), p.I16(0));
         break;
     case 0x012D: // SELECTOBJECT
         if (n >= 2)
-            SelectObject(p.u16(0));
+            SelectObject(p.U16(0));
         break;
     case 0x01F0: // DELETEOBJECT
         if (n >= 2)
-            RemoveObject(p.u16(0));
+            RemoveObject(p.U16(0));
         break;
     case 0x00F7: // CREATEPALETTE
     case 0x02FD: // CREATEBITMAPINDIRECT
@@ -482,39 +482,39 @@ void TNZWMF::PlayRecord(int function, const MetaBytes &p)
         AddObject(MetaObject());
         break;
     case 0x00F8: // CREATEBRUSH
-        AddObject(MetaObject::FromBrush(TBrush(p.u32(0) & 0xFFFFFF)));
+        AddObject(MetaObject::FromBrush(TBrush(p.U32(0) & 0xFFFFFF)));
         break;
     case 0x02FA: // CREATEPENINDIRECT
-        AddObject(MetaObject::FromPen(MakePen(p.u16(0), p.i16(2), p.u32(6))));
+        AddObject(MetaObject::FromPen(MakePen(p.U16(0), p.I16(2), p.U32(6))));
         break;
     case 0x02FC: // CREATEBRUSHINDIRECT
-        AddObject(MetaObject::FromBrush(MakeBrush(p.u16(0), p.u32(2), p.u16(6))));
+        AddObject(MetaObject::FromBrush(MakeBrush(p.U16(0), p.U32(2), p.U16(6))));
         break;
     case 0x0142: // DIBCREATEPATTERNBRUSH
-        AddObject(MetaObject::FromBrush(MakePatternBrush(PackedDibImage(p.sub(4, n - 4)))));
+        AddObject(MetaObject::FromBrush(MakePatternBrush(PackedDibImage(p.Sub(4, n - 4)))));
         break;
     case 0x02FB: { // CREATEFONTINDIRECT
         QByteArray face;
-        for (qint64 i = 18; i < std::min<qint64>(n, 18 + 32) && p.u8(i) != 0; ++i)
-            face.append(char(p.u8(i)));
-        AddObject(MetaObject::FromFont(MakeFont(Cp1252::toUnicode(face), p.i16(0), p.i16(2), p.i16(4), p.i16(6),
-            p.i16(8), p.u8(10) != 0, p.u8(11) != 0, p.u8(12) != 0, false)));
+        for (qint64 i = 18; i < std::min<qint64>(n, 18 + 32) && p.U8(i) != 0; ++i)
+            face.append(char(p.U8(i)));
+        AddObject(MetaObject::FromFont(MakeFont(Cp1252::toUnicode(face), p.I16(0), p.I16(2), p.I16(4), p.I16(6),
+            p.I16(8), p.U8(10) != 0, p.U8(11) != 0, p.U8(12) != 0, false)));
         break;
     }
     case 0x0324: // POLYGON
-        DrawPolygon(points(2, p.i16(0)));
+        DrawPolygon(points(2, p.I16(0)));
         break;
     case 0x0325: // POLYLINE
-        DrawPolyline(points(2, p.i16(0)));
+        DrawPolyline(points(2, p.I16(0)));
         break;
     case 0x0538: { // POLYPOLYGON
-        const qint64 polygons = p.u16(0);
-        if (!p.fits(2, polygons * 2))
+        const qint64 polygons = p.U16(0);
+        if (!p.Fits(2, polygons * 2))
             break;
         std::vector<int> counts;
         qint64 total = 0;
         for (qint64 i = 0; i < polygons; ++i) {
-            counts.push_back(p.u16(2 + 2 * i));
+            counts.push_back(p.U16(2 + 2 * i));
             total += counts.back();
         }
         const std::vector<QPoint> pts = points(2 + 2 * polygons, total);
@@ -528,13 +528,13 @@ void TNZWMF::PlayRecord(int function, const MetaBytes &p)
         if (n < 8)
             break;
         if (function == 0x041B)
-            DrawRectangle(p.i16(6), p.i16(4), p.i16(2), p.i16(0));
+            DrawRectangle(p.I16(6), p.I16(4), p.I16(2), p.I16(0));
         else
-            DrawEllipse(p.i16(6), p.i16(4), p.i16(2), p.i16(0));
+            DrawEllipse(p.I16(6), p.I16(4), p.I16(2), p.I16(0));
         break;
     case 0x061C: // ROUNDRECT
         if (n >= 12)
-            DrawRoundRect(p.i16(10), p.i16(8), p.i16(6), p.i16(4), p.i16(2), p.i16(0));
+            DrawRoundRect(p.I16(10), p.I16(8), p.I16(6), p.I16(4), p.I16(2), p.I16(0));
         break;
     case 0x0817: // ARC
     case 0x081A: // PIE
@@ -542,62 +542,62 @@ void TNZWMF::PlayRecord(int function, const MetaBytes &p)
         if (n < 16)
             break;
         const ArcKind kind = function == 0x0817 ? ArcKind::Arc : function == 0x081A ? ArcKind::Pie : ArcKind::Chord;
-        DrawArc(kind, p.i16(14), p.i16(12), p.i16(10), p.i16(8), p.i16(6), p.i16(4), p.i16(2), p.i16(0));
+        DrawArc(kind, p.I16(14), p.I16(12), p.I16(10), p.I16(8), p.I16(6), p.I16(4), p.I16(2), p.I16(0));
         break;
     }
     case 0x0415: // EXCLUDECLIPRECT
     case 0x0416: // INTERSECTCLIPRECT
         if (n >= 8)
-            ClipToRect(p.i16(6), p.i16(4), p.i16(2), p.i16(0), function == 0x0415);
+            ClipToRect(p.I16(6), p.I16(4), p.I16(2), p.I16(0), function == 0x0415);
         break;
     case 0x041F: { // SETPIXEL
         if (n < 8)
             break;
-        const QPoint at = MapPoint(p.i16(6), p.i16(4));
-        canvas.SetPixel(at.x(), at.y(), p.u32(0) & 0xFFFFFF);
+        const QPoint at = MapPoint(p.I16(6), p.I16(4));
+        canvas.SetPixel(at.x(), at.y(), p.U32(0) & 0xFFFFFF);
         break;
     }
     case 0x0419: // FLOODFILL
         if (n >= 8)
-            FloodFill(p.i16(6), p.i16(4), p.u32(0), false);
+            FloodFill(p.I16(6), p.I16(4), p.U32(0), false);
         break;
     case 0x0548: // EXTFLOODFILL
         if (n >= 10)
-            FloodFill(p.i16(8), p.i16(6), p.u32(2), p.u16(0) == 1);
+            FloodFill(p.I16(8), p.I16(6), p.U32(2), p.U16(0) == 1);
         break;
     case 0x0521: { // TEXTOUT
-        const qint64 count = p.i16(0);
-        if (count <= 0 || !p.fits(2, count))
+        const qint64 count = p.I16(0);
+        if (count <= 0 || !p.Fits(2, count))
             break;
         const qint64 after = 2 + ((count + 1) & ~qint64(1));
-        if (!p.fits(after, 4))
+        if (!p.Fits(after, 4))
             break;
-        const QString text = Cp1252::toUnicode(QByteArray(p.at(2), count));
-        DrawText(p.i16(after + 2), p.i16(after), text, 0, QRect(), {});
+        const QString text = Cp1252::toUnicode(QByteArray(p.At(2), count));
+        DrawText(p.I16(after + 2), p.I16(after), text, 0, QRect(), {});
         break;
     }
     case 0x0A32: { // EXTTEXTOUT
         if (n < 8)
             break;
-        const double y = p.i16(0);
-        const double x = p.i16(2);
-        const qint64 count = p.i16(4);
-        const unsigned options = p.u16(6);
+        const double y = p.I16(0);
+        const double x = p.I16(2);
+        const qint64 count = p.I16(4);
+        const unsigned options = p.U16(6);
         qint64 at = 8;
         QRect rect;
         if (options & (etoOpaque | etoClipped)) {
-            if (!p.fits(8, 8))
+            if (!p.Fits(8, 8))
                 break;
-            rect = MapTextBox(p.i16(8), p.i16(10), p.i16(12), p.i16(14));
+            rect = MapTextBox(p.I16(8), p.I16(10), p.I16(12), p.I16(14));
             at = 16;
         }
-        if (count < 0 || !p.fits(at, count))
+        if (count < 0 || !p.Fits(at, count))
             break;
-        const QString text = Cp1252::toUnicode(QByteArray(p.at(at), count));
+        const QString text = Cp1252::toUnicode(QByteArray(p.At(at), count));
         at += (count + 1) & ~qint64(1);
         std::vector<int> advances;
-        if (count > 0 && p.fits(at, count * 2))
-            advances = MapAdvances(count, [&](qint64 i) { return p.i16(at + 2 * i); });
+        if (count > 0 && p.Fits(at, count * 2))
+            advances = MapAdvances(count, [&](qint64 i) { return p.I16(at + 2 * i); });
         DrawText(x, y, text, options, rect, advances);
         break;
     }

@@ -97,28 +97,28 @@ bool TPMTRotate90DIB::ImportFile(const QString &fileName)
 {
     Clear();
     const QString extension = extensionOf(fileName);
-    auto copy = copyOfFile(fileName, extension, m_decoder.limits().maxFileBytes);
-    if (!copy || !adoptSource(std::move(copy), extension)) {
+    auto copy = copyOfFile(fileName, extension, m_decoder.Limits().maxFileBytes);
+    if (!copy || !AdoptSource(std::move(copy), extension)) {
         Clear();
         return false;
     }
     return true;
 }
 
-bool TPMTRotate90DIB::adoptSource(std::unique_ptr<QTemporaryFile> copy, const QString &extension)
+bool TPMTRotate90DIB::AdoptSource(std::unique_ptr<QTemporaryFile> copy, const QString &extension)
 {
     m_sourceCopy = std::move(copy);
     m_sourceExt = extension;
     if (!m_sourceCopy->seek(0))
         return false;
-    setDib(m_decoder.decode(*m_sourceCopy, safeExtension(extension).mid(1).toLatin1()));
+    SetDib(m_decoder.Decode(*m_sourceCopy, safeExtension(extension).mid(1).toLatin1()));
     return HasPicture();
 }
 
 void TPMTRotate90DIB::TakeDIB(PackedDib dib)
 {
     Clear();
-    setDib(std::move(dib));
+    SetDib(std::move(dib));
 }
 
 void TPMTRotate90DIB::Assign(const TPMTRotate90DIB &other)
@@ -143,12 +143,12 @@ void TPMTRotate90DIB::Assign(const TPMTRotate90DIB &other)
 
 void TPMTRotate90DIB::Clear()
 {
-    setDib(PackedDib());
+    SetDib(PackedDib());
     m_sourceCopy.reset(); // closes and deletes the temporary file
     m_sourceExt.clear();
 }
 
-void TPMTRotate90DIB::setDib(PackedDib dib)
+void TPMTRotate90DIB::SetDib(PackedDib dib)
 {
     m_dib = std::move(dib);
     m_header = m_dib.header();
@@ -195,7 +195,7 @@ bool TPMTRotate90DIB::LoadFromStream(QIODevice &stream)
     if (!copyRest(stream, *copy) || !copy->flush())
         throw StreamError::writeFailed();
     // An undecodable picture keeps its bytes so that the design saves it again.
-    return adoptSource(std::move(copy), extension);
+    return AdoptSource(std::move(copy), extension);
 }
 
 void TPMTRotate90DIB::Draw(TCanvas &canvas, int angle, const QRect &destination)
@@ -206,14 +206,14 @@ void TPMTRotate90DIB::Draw(TCanvas &canvas, int angle, const QRect &destination)
     if (angle % 90 != 0)
         return;
     if (angle != m_rotation)
-        turnTo(angle);
+        TurnTo(angle);
     if (canvas.deviceCaps().printer)
-        drawOnPrinter(canvas, destination);
+        DrawOnPrinter(canvas, destination);
     else
-        drawFromCache(canvas, destination);
+        DrawFromCache(canvas, destination);
 }
 
-void TPMTRotate90DIB::turnTo(int angle)
+void TPMTRotate90DIB::TurnTo(int angle)
 {
     const BusyCursor busy;
     PackedDib turned = DibOperations::rotated(m_dib, angle - m_rotation);
@@ -225,7 +225,7 @@ void TPMTRotate90DIB::turnTo(int angle)
     m_cacheDirty = true;
 }
 
-void TPMTRotate90DIB::drawOnPrinter(TCanvas &canvas, const QRect &destination) const
+void TPMTRotate90DIB::DrawOnPrinter(TCanvas &canvas, const QRect &destination) const
 {
     // No more pixels than the destination needs on paper (PaperPictureSize),
     // and never more than the picture has.
@@ -252,11 +252,11 @@ void TPMTRotate90DIB::drawOnPrinter(TCanvas &canvas, const QRect &destination) c
     canvas.StretchDIBits(destination, cache->picture(key, size, render, bytes));
 }
 
-void TPMTRotate90DIB::drawFromCache(TCanvas &canvas, const QRect &destination)
+void TPMTRotate90DIB::DrawFromCache(TCanvas &canvas, const QRect &destination)
 {
     // The destination counts both edges (right - left + 1).
     const QSize inclusive(std::abs(destination.width()) + 1, std::abs(destination.height()) + 1);
-    const QSize size = inclusive.boundedTo(m_dib.size()).boundedTo(screenSize());
+    const QSize size = inclusive.boundedTo(m_dib.size()).boundedTo(ScreenSize());
     if (size.isEmpty())
         return;
     if (m_cacheDirty || m_cache.size() != size) {
@@ -271,7 +271,7 @@ void TPMTRotate90DIB::drawFromCache(TCanvas &canvas, const QRect &destination)
     canvas.StretchDIBits(destination, m_cache);
 }
 
-QSize TPMTRotate90DIB::screenSize() const
+QSize TPMTRotate90DIB::ScreenSize() const
 {
     if (m_screenSize.isValid())
         return m_screenSize;

@@ -106,12 +106,12 @@ public:
     void SetScreenSize(QSize size) { m_screenSize = size; }
 
 private:
-    bool adoptSource(std::unique_ptr<QTemporaryFile> copy, const QString &extension);
-    void setDib(PackedDib dib);
-    void turnTo(int angle);
-    void drawOnPrinter(TCanvas &canvas, const QRect &destination) const;
-    void drawFromCache(TCanvas &canvas, const QRect &destination);
-    QSize screenSize() const;
+    bool AdoptSource(std::unique_ptr<QTemporaryFile> copy, const QString &extension);
+    void SetDib(PackedDib dib);
+    void TurnTo(int angle);
+    void DrawOnPrinter(TCanvas &canvas, const QRect &destination) const;
+    void DrawFromCache(TCanvas &canvas, const QRect &destination);
+    QSize ScreenSize() const;
 
     PictureDecoder m_decoder;
     QImage m_cache;

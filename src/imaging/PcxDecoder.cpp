@@ -201,12 +201,12 @@ QImage allocate(const PcxHeader &h, QByteArrayView file)
 
 } // namespace
 
-bool PcxDecoder::canDecode(QByteArrayView file)
+bool PcxDecoder::CanDecode(QByteArrayView file)
 {
     return readHeader(file).has_value();
 }
 
-QImage PcxDecoder::decode(QByteArrayView file, qint64 maxPixels)
+QImage PcxDecoder::Decode(QByteArrayView file, qint64 maxPixels)
 {
     const auto h = readHeader(file);
     if (!h || qint64(h->width) * h->height > maxPixels)

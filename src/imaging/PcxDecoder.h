@@ -18,11 +18,11 @@ public:
     static constexpr int HeaderSize = 128;
 
     // True when the first bytes look like a PCX header this reader knows.
-    static bool canDecode(QByteArrayView file);
+    static bool CanDecode(QByteArrayView file);
 
     // The picture of a whole file in memory: Format_Indexed8 with its colour
     // table (2, 4, 16 or 256 entries) or Format_RGB32 / Format_ARGB32. A null
     // image when the header is not understood, the sides are out of range or
     // width x height exceeds |maxPixels|.
-    static QImage decode(QByteArrayView file, qint64 maxPixels);
+    static QImage Decode(QByteArrayView file, qint64 maxPixels);
 };

@@ -54,43 +54,43 @@ PictureDecoder::PictureDecoder(PictureLimits limits)
     : m_limits(limits)
 { }
 
-PackedDib PictureDecoder::decodeFile(const QString &fileName) const
+PackedDib PictureDecoder::DecodeFile(const QString &fileName) const
 {
     // A FIFO or device among the pictures is refused, not waited on.
     QFile file;
     if (OpenRegularFile(file, fileName) != FileFault::None)
         return {};
-    return decode(file, QFileInfo(fileName).suffix().toLatin1());
+    return Decode(file, QFileInfo(fileName).suffix().toLatin1());
 }
 
-PackedDib PictureDecoder::decode(QIODevice &device, const QByteArray &suffix) const
+PackedDib PictureDecoder::Decode(QIODevice &device, const QByteArray &suffix) const
 {
     QByteArray lower = suffix.toLower();
     if (TargaSuffixes.contains(lower)) {
         const qint64 start = device.pos();
-        const PackedDib dib = decodeInMemory(device, TgaDecoder::decode);
+        const PackedDib dib = DecodeInMemory(device, TgaDecoder::Decode);
         if (!dib.isNull() || !device.seek(start))
             return dib;
         lower.clear(); // some other picture under a Targa name: the content decides
     }
     const bool namedPcx = lower == PcxSuffix;
-    const bool looksPcx = PcxDecoder::canDecode(device.peek(PcxDecoder::HeaderSize));
+    const bool looksPcx = PcxDecoder::CanDecode(device.peek(PcxDecoder::HeaderSize));
     if (namedPcx && looksPcx)
-        return decodeInMemory(device, PcxDecoder::decode);
+        return DecodeInMemory(device, PcxDecoder::Decode);
     const qint64 start = device.pos();
     const QByteArray hint = namedPcx ? QByteArray() : lower;
-    PackedDib dib = decodeWithQt(device, hint);
+    PackedDib dib = DecodeWithQt(device, hint);
     // Qt gives up when the named format's reader fails; the file may be
     // another kind of picture under a wrong name.
     if (dib.isNull() && !hint.isEmpty() && device.seek(start))
-        dib = decodeWithQt(device, {});
+        dib = DecodeWithQt(device, {});
     // A PCX under another name: Qt has no reader for it.
     if (dib.isNull() && looksPcx && device.seek(start))
-        dib = decodeInMemory(device, PcxDecoder::decode);
+        dib = DecodeInMemory(device, PcxDecoder::Decode);
     return dib;
 }
 
-PackedDib PictureDecoder::decodeWithQt(QIODevice &device, const QByteArray &suffix) const
+PackedDib PictureDecoder::DecodeWithQt(QIODevice &device, const QByteArray &suffix) const
 {
     QImageReader::setAllocationLimit(allocationLimitMiB(m_limits.maxPixels));
     QImageReader reader(&device, suffix);
@@ -105,7 +105,7 @@ PackedDib PictureDecoder::decodeWithQt(QIODevice &device, const QByteArray &suff
     return toDib(image);
 }
 
-PackedDib PictureDecoder::decodeInMemory(QIODevice &device, WholeFileDecoder decoder) const
+PackedDib PictureDecoder::DecodeInMemory(QIODevice &device, WholeFileDecoder decoder) const
 {
     const QByteArray bytes = readBounded(device, m_limits.maxFileBytes);
     if (bytes.isNull())
@@ -113,7 +113,7 @@ PackedDib PictureDecoder::decodeInMemory(QIODevice &device, WholeFileDecoder dec
     return toDib(decoder(bytes, m_limits.maxPixels));
 }
 
-QStringList PictureDecoder::supportedSuffixes()
+QStringList PictureDecoder::SupportedSuffixes()
 {
     QStringList suffixes;
     for (const QByteArray &format : QImageReader::supportedImageFormats())

@@ -31,24 +31,24 @@ class PictureDecoder
 public:
     explicit PictureDecoder(PictureLimits limits = {});
 
-    const PictureLimits &limits() const { return m_limits; }
+    const PictureLimits &Limits() const { return m_limits; }
 
     // A null DIB when the file cannot be opened, is not a picture this
     // decoder reads, is damaged beyond reading or exceeds the limits.
-    PackedDib decodeFile(const QString &fileName) const;
+    PackedDib DecodeFile(const QString &fileName) const;
 
     // Decodes from the current position of an open device; |suffix| (without
     // the dot, any case) is a hint for the format, the content decides.
-    PackedDib decode(QIODevice &device, const QByteArray &suffix = {}) const;
+    PackedDib Decode(QIODevice &device, const QByteArray &suffix = {}) const;
 
     // Lower-case suffixes of the readable formats, for file dialogs.
-    static QStringList supportedSuffixes();
+    static QStringList SupportedSuffixes();
 
 private:
-    PackedDib decodeWithQt(QIODevice &device, const QByteArray &suffix) const;
+    PackedDib DecodeWithQt(QIODevice &device, const QByteArray &suffix) const;
     using WholeFileDecoder = QImage (*)(QByteArrayView file, qint64 maxPixels);
     // For the readers of our own, which take the whole file at once.
-    PackedDib decodeInMemory(QIODevice &device, WholeFileDecoder decoder) const;
+    PackedDib DecodeInMemory(QIODevice &device, WholeFileDecoder decoder) const;
 
     PictureLimits m_limits;
 };

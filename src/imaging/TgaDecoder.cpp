@@ -175,7 +175,7 @@ QImage allocate(const TgaHeader &h)
 
 } // namespace
 
-QImage TgaDecoder::decode(QByteArrayView file, qint64 maxPixels)
+QImage TgaDecoder::Decode(QByteArrayView file, qint64 maxPixels)
 {
     const auto h = readTgaHeader(file);
     if (!h || qint64(h->width) * h->height > maxPixels)

@@ -20,5 +20,5 @@ public:
     // Format_Indexed8 (8-bit colour-mapped), Format_Grayscale8, Format_RGB32
     // or Format_ARGB32 (when the file declares alpha bits). Null when the
     // header is not understood or width x height exceeds |maxPixels|.
-    static QImage decode(QByteArrayView file, qint64 maxPixels);
+    static QImage Decode(QByteArrayView file, qint64 maxPixels);
 };

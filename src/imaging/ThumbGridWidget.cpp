@@ -29,11 +29,11 @@ void ThumbGridWidget::ListChanged()
 {
     m_selected = -1;
     verticalScrollBar()->setValue(0);
-    updateScrollBars();
+    UpdateScrollBars();
     viewport()->update();
 }
 
-int ThumbGridWidget::count() const
+int ThumbGridWidget::Count() const
 {
     return m_list ? m_list->Count() : 0;
 }
@@ -45,12 +45,12 @@ int ThumbGridWidget::CellHeight() const
 
 int ThumbGridWidget::Columns() const
 {
-    return std::max(1, std::min(viewport()->width() / CellWidth, count()));
+    return std::max(1, std::min(viewport()->width() / CellWidth, Count()));
 }
 
 int ThumbGridWidget::Rows() const
 {
-    return count() == 0 ? 0 : (count() - 1) / Columns() + 1;
+    return Count() == 0 ? 0 : (Count() - 1) / Columns() + 1;
 }
 
 QRect ThumbGridWidget::CellRect(int index) const
@@ -68,12 +68,12 @@ int ThumbGridWidget::IndexAt(QPoint point) const
     if (y < 0)
         return -1;
     const int index = (y / CellHeight()) * Columns() + point.x() / CellWidth;
-    return index < count() ? index : -1;
+    return index < Count() ? index : -1;
 }
 
 void ThumbGridWidget::SetSelected(int index)
 {
-    if (index < -1 || index >= count() || index == m_selected)
+    if (index < -1 || index >= Count() || index == m_selected)
         return;
     const int previous = m_selected;
     m_selected = index;
@@ -92,11 +92,11 @@ void ThumbGridWidget::SetSelected(int index)
 
 void ThumbGridWidget::UpdateCell(int index)
 {
-    if (index >= 0 && index < count())
+    if (index >= 0 && index < Count())
         viewport()->update(CellRect(index));
 }
 
-void ThumbGridWidget::updateScrollBars()
+void ThumbGridWidget::UpdateScrollBars()
 {
     const int contentHeight = Rows() * CellHeight();
     verticalScrollBar()->setPageStep(viewport()->height());
@@ -104,7 +104,7 @@ void ThumbGridWidget::updateScrollBars()
     verticalScrollBar()->setRange(0, std::max(0, contentHeight - viewport()->height()));
 }
 
-void ThumbGridWidget::paintCell(QPainter &painter, int index, const QRect &cell)
+void ThumbGridWidget::PaintCell(QPainter &painter, int index, const QRect &cell)
 {
     const QPalette &colours = palette();
     qDrawShadePanel(&painter, cell, colours, false, 1);
@@ -134,7 +134,7 @@ void ThumbGridWidget::paintCell(QPainter &painter, int index, const QRect &cell)
 void ThumbGridWidget::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    const int n = count();
+    const int n = Count();
     if (n == 0)
         return;
     const int columns = Columns();
@@ -145,7 +145,7 @@ void ThumbGridWidget::paintEvent(QPaintEvent *event)
             const int index = row * columns + column;
             if (index >= n)
                 return;
-            paintCell(painter, index, CellRect(index));
+            PaintCell(painter, index, CellRect(index));
         }
     }
 }
@@ -153,7 +153,7 @@ void ThumbGridWidget::paintEvent(QPaintEvent *event)
 void ThumbGridWidget::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    updateScrollBars();
+    UpdateScrollBars();
 }
 
 void ThumbGridWidget::scrollContentsBy(int, int)
@@ -179,7 +179,7 @@ void ThumbGridWidget::mouseDoubleClickEvent(QMouseEvent *event)
 
 void ThumbGridWidget::keyPressEvent(QKeyEvent *event)
 {
-    const int n = count();
+    const int n = Count();
     if (n == 0) {
         QAbstractScrollArea::keyPressEvent(event);
         return;

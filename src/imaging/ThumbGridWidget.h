@@ -47,9 +47,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    int count() const;
-    void updateScrollBars();
-    void paintCell(QPainter &painter, int index, const QRect &cell);
+    int Count() const;
+    void UpdateScrollBars();
+    void PaintCell(QPainter &painter, int index, const QRect &cell);
 
     TThumbList *m_list = nullptr;
     int m_selected = -1;

@@ -48,7 +48,7 @@ QImage RenderMetafile(const QString &path, int side)
 
 QImage RenderPicture(const QString &path, int side)
 {
-    PackedDib dib = PictureDecoder().decodeFile(path);
+    PackedDib dib = PictureDecoder().DecodeFile(path);
     if (dib.isNull())
         return {};
     const QSize size = FitThumbSize(dib.size(), QSize(side, side));
@@ -65,7 +65,7 @@ QImage RenderPicture(const QString &path, int side)
 
 QStringList ThumbSuffixes(bool gif)
 {
-    QStringList suffixes = PictureDecoder::supportedSuffixes();
+    QStringList suffixes = PictureDecoder::SupportedSuffixes();
     suffixes << QStringLiteral("wmf") << QStringLiteral("emf");
     if (!gif)
         suffixes.removeAll(QStringLiteral("gif"));

@@ -9,7 +9,7 @@ ThumbLoader::ThumbLoader(TThumbManager &cache, QObject *parent)
     : QObject(parent)
     , m_cache(cache)
 {
-    m_thread = std::thread([this] { run(); });
+    m_thread = std::thread([this] { Run(); });
 }
 
 ThumbLoader::~ThumbLoader()
@@ -47,7 +47,7 @@ void ThumbLoader::Stop()
 // One cache session per request: the cache file is opened for the first
 // thumbnail of a folder and written and closed once the folder is done, was
 // stopped or was replaced by another.
-void ThumbLoader::run()
+void ThumbLoader::Run()
 {
     std::optional<TThumbManager::Session> visit;
     int visitRequest = 0;

@@ -46,7 +46,7 @@ signals:
     void Finished(int request);
 
 private:
-    void run();
+    void Run();
 
     TThumbManager &m_cache;
     std::mutex m_lock;

@@ -61,7 +61,7 @@ int TCFFolder::Compare(quint8 kindA, const QString &nameA, quint8 kindB, const Q
     return nameA.compare(nameB, Qt::CaseInsensitive);
 }
 
-std::vector<TaaCFDirEntry>::iterator TCFFolder::lowerBound(const QString &name, quint8 kind)
+std::vector<TaaCFDirEntry>::iterator TCFFolder::LowerBound(const QString &name, quint8 kind)
 {
     return std::partition_point(m_entries.begin(), m_entries.end(),
         [&](const TaaCFDirEntry &e) { return Compare(e.Kind, e.Name, kind, name) < 0; });
@@ -73,12 +73,12 @@ TaaCFDirEntry &TCFFolder::AddEntry(const QString &name, quint8 kind)
     entry.Name = name;
     entry.Kind = kind;
     m_modified = true;
-    return *m_entries.insert(lowerBound(name, kind), std::move(entry));
+    return *m_entries.insert(LowerBound(name, kind), std::move(entry));
 }
 
 TaaCFDirEntry *TCFFolder::FindEntry(const QString &name, quint8 kind)
 {
-    const auto at = lowerBound(name, kind);
+    const auto at = LowerBound(name, kind);
     if (at == m_entries.end() || Compare(at->Kind, at->Name, kind, name) != 0)
         return nullptr;
     return &*at;
@@ -101,7 +101,7 @@ void TCFFolder::LoadFromStream(const QByteArray &directory)
     stream.open(QIODevice::ReadOnly);
     const qint32 count = readLittle<qint32>(stream);
     if (count < 0 || count > RawStream::remaining(stream) / kFixedEntryBytes)
-        throw CompoundFileError::damaged();
+        throw CompoundFileError::Damaged();
     std::vector<TaaCFDirEntry> entries;
     entries.reserve(size_t(count));
     for (qint32 i = 0; i < count; ++i)

@@ -62,7 +62,7 @@ public:
     static int Compare(quint8 kindA, const QString &nameA, quint8 kindB, const QString &nameB);
 
 private:
-    std::vector<TaaCFDirEntry>::iterator lowerBound(const QString &name, quint8 kind);
+    std::vector<TaaCFDirEntry>::iterator LowerBound(const QString &name, quint8 kind);
 
     QString m_name;
     TCFFolder *m_parent;

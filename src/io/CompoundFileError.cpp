@@ -2,37 +2,37 @@
 
 #include "core/localisation/Localizer.h"
 
-CompoundFileError CompoundFileError::cannotOpen(const QString &fileName, const QString &reason)
+CompoundFileError CompoundFileError::CannotOpen(const QString &fileName, const QString &reason)
 {
     return CompoundFileError(FormatText(QStringLiteral("IDS_CFOPEN"), {fileName, reason}));
 }
 
-CompoundFileError CompoundFileError::wrongSize()
+CompoundFileError CompoundFileError::WrongSize()
 {
     return CompoundFileError(QStringLiteral("Stream is not a compound file: wrong size"));
 }
 
-CompoundFileError CompoundFileError::headerInvalid()
+CompoundFileError CompoundFileError::HeaderInvalid()
 {
     return CompoundFileError(QStringLiteral("Stream is not a compound file: header invalid"));
 }
 
-CompoundFileError CompoundFileError::damaged()
+CompoundFileError CompoundFileError::Damaged()
 {
     return CompoundFileError(GetText(QStringLiteral("IDS_CFDAMAGED")));
 }
 
-CompoundFileError CompoundFileError::full()
+CompoundFileError CompoundFileError::Full()
 {
     return CompoundFileError(GetText(QStringLiteral("IDS_CFFULL")));
 }
 
-CompoundFileError CompoundFileError::nameNotStorable(const QString &name)
+CompoundFileError CompoundFileError::NameNotStorable(const QString &name)
 {
     return CompoundFileError(FormatText(QStringLiteral("IDS_CFNAME"), {name}));
 }
 
-CompoundFileError CompoundFileError::invalidHandle(const char *operation)
+CompoundFileError CompoundFileError::InvalidHandle(const char *operation)
 {
     return CompoundFileError(
         QStringLiteral("TKVCompoundFile.%1: parent is not valid handle").arg(QLatin1StringView(operation)));

@@ -10,11 +10,11 @@ class CompoundFileError : public StreamError
 public:
     using StreamError::StreamError;
 
-    static CompoundFileError cannotOpen(const QString &fileName, const QString &reason);
-    static CompoundFileError wrongSize();
-    static CompoundFileError headerInvalid();
-    static CompoundFileError damaged();
-    static CompoundFileError full();
-    static CompoundFileError nameNotStorable(const QString &name);
-    static CompoundFileError invalidHandle(const char *operation);
+    static CompoundFileError CannotOpen(const QString &fileName, const QString &reason);
+    static CompoundFileError WrongSize();
+    static CompoundFileError HeaderInvalid();
+    static CompoundFileError Damaged();
+    static CompoundFileError Full();
+    static CompoundFileError NameNotStorable(const QString &name);
+    static CompoundFileError InvalidHandle(const char *operation);
 };

@@ -48,7 +48,7 @@ double now()
 void checkName(const QString &name)
 {
     if (name.size() > 255 || !Cp1252::canEncode(name))
-        throw CompoundFileError::nameNotStorable(name);
+        throw CompoundFileError::NameNotStorable(name);
 }
 
 } // namespace
@@ -60,15 +60,15 @@ TKVCompoundFile::TKVCompoundFile(const QString &fileName, OpenMode mode)
         ? QIODevice::ReadWrite | QIODevice::Truncate
         : QIODevice::ReadWrite | QIODevice::ExistingOnly;
     if (!m_file->open(flags))
-        throw CompoundFileError::cannotOpen(fileName, m_file->errorString());
+        throw CompoundFileError::CannotOpen(fileName, m_file->errorString());
     m_stream = m_file.get();
-    open();
+    Open();
 }
 
 TKVCompoundFile::TKVCompoundFile(QIODevice &device)
     : m_stream(&device)
 {
-    open();
+    Open();
 }
 
 TKVCompoundFile::~TKVCompoundFile()
@@ -80,7 +80,7 @@ TKVCompoundFile::~TKVCompoundFile()
     }
 }
 
-template<typename Operation> decltype(auto) TKVCompoundFile::guarded(Operation operation)
+template<typename Operation> decltype(auto) TKVCompoundFile::Guarded(Operation operation)
 {
     try {
         return operation();
@@ -90,44 +90,44 @@ template<typename Operation> decltype(auto) TKVCompoundFile::guarded(Operation o
     }
 }
 
-void TKVCompoundFile::open()
+void TKVCompoundFile::Open()
 {
     m_fileSize = m_stream->size();
     if (m_fileSize == 0)
-        format();
+        Format();
     else
-        validate();
+        Validate();
 }
 
-void TKVCompoundFile::format()
+void TKVCompoundFile::Format()
 {
     m_header = QByteArray(SectorSize, '\0');
     std::memcpy(m_header.data(), Magic, kMagicLength);
     setHeaderInt(m_header, kSectorSizeOffset, SectorSize);
     setHeaderInt(m_header, kLinkSectorCountOffset, 1);
-    writeSector(0, m_header);
+    WriteSector(0, m_header);
 
     QByteArray links(SectorSize, char(0xFF));
     for (int sector = 0; sector < kFirstDataSector; ++sector)
         qToLittleEndian(EndOfChain, links.data() + 2 * sector);
-    writeSector(kLinkTableStart, links);
-    loadLinkTable();
-    writeSector(kRootStart, QByteArray(SectorSize, '\0'));
+    WriteSector(kLinkTableStart, links);
+    LoadLinkTable();
+    WriteSector(kRootStart, QByteArray(SectorSize, '\0'));
 }
 
-void TKVCompoundFile::validate()
+void TKVCompoundFile::Validate()
 {
     if (m_fileSize < 3 * SectorSize || m_fileSize % SectorSize != 0)
-        throw CompoundFileError::wrongSize();
-    m_header = readSector(0);
+        throw CompoundFileError::WrongSize();
+    m_header = ReadSector(0);
     if (std::memcmp(m_header.constData(), Magic, kMagicLength) != 0
         || headerInt(m_header, kSectorSizeOffset) != SectorSize
         || headerInt(m_header, kLinkSectorCountOffset) < 1)
-        throw CompoundFileError::headerInvalid();
-    loadLinkTable();
+        throw CompoundFileError::HeaderInvalid();
+    LoadLinkTable();
 }
 
-void TKVCompoundFile::loadLinkTable()
+void TKVCompoundFile::LoadLinkTable()
 {
     m_fat.Clear();
     m_fat.SetSorted(false);
@@ -135,24 +135,24 @@ void TKVCompoundFile::loadLinkTable()
     m_fatSectors.SetSorted(false);
     int sector = kLinkTableStart;
     while (sector != EndOfChain) {
-        if (sector >= MaxSectors || sector >= sectorsInFile() || isLinkTableSector(sector)
+        if (sector >= MaxSectors || sector >= SectorsInFile() || IsLinkTableSector(sector)
             || m_fatSectors.Count() == kMaxLinkTableSectors)
-            throw CompoundFileError::damaged();
+            throw CompoundFileError::Damaged();
         m_fatSectors.Add(sector);
-        const QByteArray links = readSector(sector);
+        const QByteArray links = ReadSector(sector);
         m_fat.SetCapacity(m_fat.Count() + LinksPerSector);
         for (int k = 0; k < LinksPerSector; ++k)
             m_fat.Add(qFromLittleEndian<quint16>(links.constData() + 2 * k));
         if (sector >= m_fat.Count())
-            throw CompoundFileError::damaged();
+            throw CompoundFileError::Damaged();
         sector = m_fat[sector];
         if (sector == 0 || sector == FreeLink)
-            throw CompoundFileError::damaged();
+            throw CompoundFileError::Damaged();
     }
     m_firstMaybeFree = kFirstDataSector;
 }
 
-bool TKVCompoundFile::isLinkTableSector(int sector) const
+bool TKVCompoundFile::IsLinkTableSector(int sector) const
 {
     for (qsizetype i = 0; i < m_fatSectors.Count(); ++i) {
         if (m_fatSectors[i] == sector)
@@ -161,17 +161,17 @@ bool TKVCompoundFile::isLinkTableSector(int sector) const
     return false;
 }
 
-QByteArray TKVCompoundFile::readSector(int sector)
+QByteArray TKVCompoundFile::ReadSector(int sector)
 {
     const qint64 offset = qint64(sector) * SectorSize;
     if (sector < 0 || offset + SectorSize > m_fileSize)
-        throw CompoundFileError::damaged();
+        throw CompoundFileError::Damaged();
     if (!m_stream->seek(offset))
         throw StreamError::truncated();
     return RawStream::readBytes(*m_stream, SectorSize);
 }
 
-void TKVCompoundFile::writeSector(int sector, QByteArrayView data)
+void TKVCompoundFile::WriteSector(int sector, QByteArrayView data)
 {
     Q_ASSERT(data.size() <= SectorSize);
     const qint64 offset = qint64(sector) * SectorSize;
@@ -183,7 +183,7 @@ void TKVCompoundFile::writeSector(int sector, QByteArrayView data)
     m_fileSize = std::max(m_fileSize, offset + SectorSize);
 }
 
-int TKVCompoundFile::allocateSector()
+int TKVCompoundFile::AllocateSector()
 {
     const qsizetype limit = std::min<qsizetype>(m_fat.Count(), MaxSectors);
     for (qsizetype i = std::max<qsizetype>(m_firstMaybeFree, kFirstDataSector); i < limit; ++i) {
@@ -191,32 +191,32 @@ int TKVCompoundFile::allocateSector()
             // Every sector in use has been written, so the lowest free one
             // lies inside the file or right after it; anything else is a
             // damaged table that would grow the file by a hole.
-            if (i > sectorsInFile())
-                throw CompoundFileError::damaged();
+            if (i > SectorsInFile())
+                throw CompoundFileError::Damaged();
             m_fat.SetItem(i, EndOfChain);
             m_firstMaybeFree = i + 1;
             return int(i);
         }
     }
     m_firstMaybeFree = limit;
-    appendLinkTableSector();
+    AppendLinkTableSector();
     const int sector = int(m_fat.Count()) - LinksPerSector + 1;
     m_fat.SetItem(sector, EndOfChain);
     m_firstMaybeFree = sector + 1;
     return sector;
 }
 
-void TKVCompoundFile::appendLinkTableSector()
+void TKVCompoundFile::AppendLinkTableSector()
 {
     // The first sector the table does not describe. In a sound file it is the
     // end of the file, because every described sector is in use; anything
     // beyond is an orphan left by an interrupted session and may be reused.
     const int sector = int(m_fat.Count());
     if (sector + 1 >= MaxSectors)
-        throw CompoundFileError::full();
-    if (sector > sectorsInFile())
-        throw CompoundFileError::damaged();
-    writeSector(sector, QByteArray(SectorSize, char(0xFF)));
+        throw CompoundFileError::Full();
+    if (sector > SectorsInFile())
+        throw CompoundFileError::Damaged();
+    WriteSector(sector, QByteArray(SectorSize, char(0xFF)));
     m_fat.SetCapacity(m_fat.Count() + LinksPerSector);
     for (int k = 0; k < LinksPerSector; ++k)
         m_fat.Add(FreeLink);
@@ -226,30 +226,30 @@ void TKVCompoundFile::appendLinkTableSector()
     setHeaderInt(m_header, kLinkSectorCountOffset, headerInt(m_header, kLinkSectorCountOffset) + 1);
 }
 
-void TKVCompoundFile::checkChainSector(int sector) const
+void TKVCompoundFile::CheckChainSector(int sector) const
 {
-    if (sector < 1 || sector >= std::min<qsizetype>(m_fat.Count(), MaxSectors) || isLinkTableSector(sector)
+    if (sector < 1 || sector >= std::min<qsizetype>(m_fat.Count(), MaxSectors) || IsLinkTableSector(sector)
         || m_fat[sector] == FreeLink)
-        throw CompoundFileError::damaged();
+        throw CompoundFileError::Damaged();
 }
 
-int TKVCompoundFile::checkedLink(int sector) const
+int TKVCompoundFile::CheckedLink(int sector) const
 {
     const int next = m_fat[sector];
     if (next == EndOfChain)
         return next;
-    if (next == 0 || next >= std::min<qsizetype>(m_fat.Count(), MaxSectors) || isLinkTableSector(next)
+    if (next == 0 || next >= std::min<qsizetype>(m_fat.Count(), MaxSectors) || IsLinkTableSector(next)
         || m_fat[next] == FreeLink)
-        throw CompoundFileError::damaged();
+        throw CompoundFileError::Damaged();
     return next;
 }
 
-void TKVCompoundFile::freeChain(int first, bool keepFirst)
+void TKVCompoundFile::FreeChain(int first, bool keepFirst)
 {
-    checkChainSector(first);
+    CheckChainSector(first);
     int sector = first;
     if (keepFirst) {
-        sector = checkedLink(first);
+        sector = CheckedLink(first);
         m_fat.SetItem(first, EndOfChain);
         if (sector == EndOfChain)
             return;
@@ -257,76 +257,76 @@ void TKVCompoundFile::freeChain(int first, bool keepFirst)
     // A loop comes back to a sector already freed, which checkedLink refuses;
     // only a loop back to a kept first sector needs its own test.
     for (;;) {
-        const int next = checkedLink(sector);
+        const int next = CheckedLink(sector);
         m_fat.SetItem(sector, FreeLink);
         m_firstMaybeFree = std::min<qsizetype>(m_firstMaybeFree, sector);
         if (next == EndOfChain)
             return;
         if (keepFirst && next == first)
-            throw CompoundFileError::damaged();
+            throw CompoundFileError::Damaged();
         sector = next;
     }
 }
 
-void TKVCompoundFile::writeChain(int first, const QByteArray &bytes)
+void TKVCompoundFile::WriteChain(int first, const QByteArray &bytes)
 {
-    freeChain(first, true);
-    writeSector(first, QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), SectorSize)));
+    FreeChain(first, true);
+    WriteSector(first, QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), SectorSize)));
     int previous = first;
     for (qsizetype offset = SectorSize; offset < bytes.size(); offset += SectorSize) {
-        const int sector = allocateSector();
+        const int sector = AllocateSector();
         m_fat.SetItem(previous, sector);
-        writeSector(sector,
+        WriteSector(sector,
             QByteArrayView(bytes).sliced(offset, std::min<qsizetype>(bytes.size() - offset, SectorSize)));
         previous = sector;
     }
 }
 
-QByteArray TKVCompoundFile::readChain(int first, qint64 size)
+QByteArray TKVCompoundFile::ReadChain(int first, qint64 size)
 {
     if (size < 0 || size > m_fileSize)
-        throw CompoundFileError::damaged();
+        throw CompoundFileError::Damaged();
     if (size == 0)
         return {};
-    checkChainSector(first);
+    CheckChainSector(first);
     QByteArray bytes;
     bytes.reserve(size);
     std::vector<bool> visited(size_t(m_fat.Count()));
     int sector = first;
     for (;;) {
         if (visited[size_t(sector)])
-            throw CompoundFileError::damaged();
+            throw CompoundFileError::Damaged();
         visited[size_t(sector)] = true;
-        const QByteArray data = readSector(sector);
+        const QByteArray data = ReadSector(sector);
         bytes.append(data.constData(), std::min<qint64>(size - bytes.size(), SectorSize));
         if (bytes.size() == size)
             return bytes;
-        sector = checkedLink(sector);
+        sector = CheckedLink(sector);
         if (sector == EndOfChain)
-            throw CompoundFileError::damaged();
+            throw CompoundFileError::Damaged();
     }
 }
 
 QByteArray TKVCompoundFile::ReadEntry(const TaaCFDirEntry &entry)
 {
-    return guarded([&] { return readChain(entry.FirstSector, entry.Size); });
+    return Guarded([&] { return ReadChain(entry.FirstSector, entry.Size); });
 }
 
 TCFFolder *TKVCompoundFile::RootFolder()
 {
-    return guarded([&] {
+    return Guarded([&] {
         if (!m_root) {
             auto root = std::make_unique<TCFFolder>(QString(), nullptr);
             const qint32 size = headerInt(m_header, kRootSizeOffset);
             if (size != 0)
-                root->LoadFromStream(readChain(kRootStart, size));
+                root->LoadFromStream(ReadChain(kRootStart, size));
             m_root = std::move(root);
         }
         return m_root.get();
     });
 }
 
-bool TKVCompoundFile::isOpenFolder(const TCFFolder *folder) const
+bool TKVCompoundFile::IsOpenFolder(const TCFFolder *folder) const
 {
     if (folder && folder == m_root.get())
         return true;
@@ -334,7 +334,7 @@ bool TKVCompoundFile::isOpenFolder(const TCFFolder *folder) const
         [folder](const auto &open) { return open.get() == folder; });
 }
 
-bool TKVCompoundFile::hasOpenChildren(const TCFFolder *folder) const
+bool TKVCompoundFile::HasOpenChildren(const TCFFolder *folder) const
 {
     return std::any_of(m_openFolders.begin(), m_openFolders.end(),
         [folder](const auto &open) { return open->Parent() == folder; });
@@ -342,9 +342,9 @@ bool TKVCompoundFile::hasOpenChildren(const TCFFolder *folder) const
 
 TCFFolder *TKVCompoundFile::AddFolder(TCFFolder *parent, const QString &name)
 {
-    return guarded([&] {
-        if (!isOpenFolder(parent))
-            throw CompoundFileError::invalidHandle("AddFolder");
+    return Guarded([&] {
+        if (!IsOpenFolder(parent))
+            throw CompoundFileError::InvalidHandle("AddFolder");
         checkName(name);
         std::unique_ptr<TCFFolder> folder;
         if (const TaaCFDirEntry *entry = parent->FindEntry(name, TaaCFDirEntry::FolderKind)) {
@@ -363,7 +363,7 @@ TCFFolder *TKVCompoundFile::AddFolder(TCFFolder *parent, const QString &name)
             }
             folder = std::make_unique<TCFFolder>(entry->Name, parent);
             if (entry->Size != 0)
-                folder->LoadFromStream(readChain(entry->FirstSector, entry->Size));
+                folder->LoadFromStream(ReadChain(entry->FirstSector, entry->Size));
         } else {
             folder = std::make_unique<TCFFolder>(name, parent);
             folder->SetModified(true);
@@ -378,21 +378,21 @@ TCFFolder *TKVCompoundFile::AddFolder(TCFFolder *parent, const QString &name)
 TaaCFDirEntry &TKVCompoundFile::UpdateSubfile(
     TCFFolder *folder, const QString &name, const QByteArray &content)
 {
-    return guarded([&]() -> TaaCFDirEntry & {
-        if (!isOpenFolder(folder))
-            throw CompoundFileError::invalidHandle("UpdateSubfile");
+    return Guarded([&]() -> TaaCFDirEntry & {
+        if (!IsOpenFolder(folder))
+            throw CompoundFileError::InvalidHandle("UpdateSubfile");
         checkName(name);
         if (content.size() > qint64(MaxSectors) * SectorSize)
-            throw CompoundFileError::full();
+            throw CompoundFileError::Full();
         TaaCFDirEntry *entry = folder->FindEntry(name, TaaCFDirEntry::SubfileKind);
         if (!entry)
             entry = &folder->AddEntry(name, TaaCFDirEntry::SubfileKind);
         if (!content.isEmpty()) {
             if (entry->FirstSector == 0)
-                entry->FirstSector = quint16(allocateSector());
-            writeChain(entry->FirstSector, content);
+                entry->FirstSector = quint16(AllocateSector());
+            WriteChain(entry->FirstSector, content);
         } else if (entry->FirstSector != 0) {
-            freeChain(entry->FirstSector, false);
+            FreeChain(entry->FirstSector, false);
             entry->FirstSector = 0;
         }
         entry->Size = qint32(content.size());
@@ -402,24 +402,24 @@ TaaCFDirEntry &TKVCompoundFile::UpdateSubfile(
     });
 }
 
-void TKVCompoundFile::flushFolder(TCFFolder *folder)
+void TKVCompoundFile::FlushFolder(TCFFolder *folder)
 {
     if (!folder->Modified())
         return;
     TCFFolder *parent = folder->Parent();
     TaaCFDirEntry *entry = parent->FindEntry(folder->Name(), TaaCFDirEntry::FolderKind);
     if (!entry)
-        throw CompoundFileError::damaged();
+        throw CompoundFileError::Damaged();
     if (folder->EntryCount() == 0) {
         if (entry->FirstSector != 0)
-            freeChain(entry->FirstSector, false);
+            FreeChain(entry->FirstSector, false);
         entry->FirstSector = 0;
         entry->Size = 0;
     } else {
         const QByteArray directory = folder->SaveToStream();
         if (entry->FirstSector == 0)
-            entry->FirstSector = quint16(allocateSector());
-        writeChain(entry->FirstSector, directory);
+            entry->FirstSector = quint16(AllocateSector());
+        WriteChain(entry->FirstSector, directory);
         entry->Size = qint32(directory.size());
     }
     entry->Time = now();
@@ -427,12 +427,12 @@ void TKVCompoundFile::flushFolder(TCFFolder *folder)
     folder->SetModified(false);
 }
 
-void TKVCompoundFile::releaseFolder(TCFFolder *folder)
+void TKVCompoundFile::ReleaseFolder(TCFFolder *folder)
 {
     if (!folder->Release())
         return;
     // Children keep a pointer to their parent; it lives until they are gone.
-    if (hasOpenChildren(folder)) {
+    if (HasOpenChildren(folder)) {
         folder->AddRef();
         return;
     }
@@ -441,36 +441,36 @@ void TKVCompoundFile::releaseFolder(TCFFolder *folder)
 
 void TKVCompoundFile::CloseFolder(TCFFolder *folder)
 {
-    guarded([&] {
-        if (!folder || folder == m_root.get() || !isOpenFolder(folder))
+    Guarded([&] {
+        if (!folder || folder == m_root.get() || !IsOpenFolder(folder))
             return;
         TCFFolder *parent = folder->Parent();
-        flushFolder(folder);
-        releaseFolder(folder);
+        FlushFolder(folder);
+        ReleaseFolder(folder);
         if (parent != m_root.get()) {
-            flushFolder(parent);
-            releaseFolder(parent);
+            FlushFolder(parent);
+            ReleaseFolder(parent);
         }
     });
 }
 
-void TKVCompoundFile::flushRoot()
+void TKVCompoundFile::FlushRoot()
 {
     if (!m_root || !m_root->Modified())
         return;
     const QByteArray directory = m_root->SaveToStream();
-    writeChain(kRootStart, directory);
+    WriteChain(kRootStart, directory);
     setHeaderInt(m_header, kRootSizeOffset, qint32(directory.size()));
     m_root->SetModified(false);
 }
 
-void TKVCompoundFile::writeLinkTable()
+void TKVCompoundFile::WriteLinkTable()
 {
     QByteArray links(SectorSize, '\0');
     for (qsizetype i = 0; i < m_fatSectors.Count(); ++i) {
         for (int k = 0; k < LinksPerSector; ++k)
             qToLittleEndian(quint16(m_fat[i * LinksPerSector + k]), links.data() + 2 * k);
-        writeSector(m_fatSectors[i], links);
+        WriteSector(m_fatSectors[i], links);
     }
 }
 
@@ -486,7 +486,7 @@ void TKVCompoundFile::Close()
     });
     if (m_failed)
         return;
-    guarded([&] {
+    Guarded([&] {
         for (qsizetype i = qsizetype(m_openFolders.size()) - 1; i >= 0; --i) {
             if (i < qsizetype(m_openFolders.size()))
                 CloseFolder(m_openFolders[size_t(i)].get());
@@ -494,10 +494,10 @@ void TKVCompoundFile::Close()
         // Folders still referenced (opened more often than closed): children
         // come after their parents in the list, so flush from the back.
         for (auto it = m_openFolders.rbegin(); it != m_openFolders.rend(); ++it)
-            flushFolder(it->get());
-        flushRoot();
-        writeLinkTable();
-        writeSector(0, m_header);
+            FlushFolder(it->get());
+        FlushRoot();
+        WriteLinkTable();
+        WriteSector(0, m_header);
         if (m_file && !m_file->flush())
             throw StreamError::writeFailed();
     });
@@ -511,7 +511,7 @@ QStringList TKVCompoundFile::SplitPath(const QString &path)
     return normal.split(QLatin1Char('\\'));
 }
 
-TCFFolder *TKVCompoundFile::folderOfPath(const QStringList &parts)
+TCFFolder *TKVCompoundFile::FolderOfPath(const QStringList &parts)
 {
     TCFFolder *folder = RootFolder();
     for (qsizetype i = 0; i + 1 < parts.size(); ++i)
@@ -521,22 +521,22 @@ TCFFolder *TKVCompoundFile::folderOfPath(const QStringList &parts)
 
 void TKVCompoundFile::PutSubfile(const QString &path, const QByteArray &content, const QDateTime &time)
 {
-    guarded([&] {
+    Guarded([&] {
         const QStringList parts = SplitPath(path);
-        TaaCFDirEntry &entry = UpdateSubfile(folderOfPath(parts), parts.last(), content);
+        TaaCFDirEntry &entry = UpdateSubfile(FolderOfPath(parts), parts.last(), content);
         entry.Time = toOleDate(time);
     });
 }
 
 bool TKVCompoundFile::GetSubfile(const QString &path, QByteArray &content, QDateTime &time)
 {
-    return guarded([&] {
+    return Guarded([&] {
         const QStringList parts = SplitPath(path);
-        const TCFFolder *folder = folderOfPath(parts);
+        const TCFFolder *folder = FolderOfPath(parts);
         const TaaCFDirEntry *entry = folder->FindEntry(parts.last(), TaaCFDirEntry::SubfileKind);
         if (!entry)
             return false;
-        content = readChain(entry->FirstSector, entry->Size);
+        content = ReadChain(entry->FirstSector, entry->Size);
         time = fromOleDate(entry->Time);
         return true;
     });

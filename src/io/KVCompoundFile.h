@@ -82,32 +82,32 @@ public:
     qint64 FileSize() const { return m_fileSize; }
 
 private:
-    void open();
-    void format();
-    void validate();
-    void loadLinkTable();
+    void Open();
+    void Format();
+    void Validate();
+    void LoadLinkTable();
 
-    QByteArray readSector(int sector);
-    void writeSector(int sector, QByteArrayView data);
-    int allocateSector();
-    void appendLinkTableSector();
-    void freeChain(int first, bool keepFirst);
-    void writeChain(int first, const QByteArray &bytes);
-    QByteArray readChain(int first, qint64 size);
-    int checkedLink(int sector) const;
-    void checkChainSector(int sector) const;
-    bool isLinkTableSector(int sector) const;
-    qint64 sectorsInFile() const { return m_fileSize / SectorSize; }
+    QByteArray ReadSector(int sector);
+    void WriteSector(int sector, QByteArrayView data);
+    int AllocateSector();
+    void AppendLinkTableSector();
+    void FreeChain(int first, bool keepFirst);
+    void WriteChain(int first, const QByteArray &bytes);
+    QByteArray ReadChain(int first, qint64 size);
+    int CheckedLink(int sector) const;
+    void CheckChainSector(int sector) const;
+    bool IsLinkTableSector(int sector) const;
+    qint64 SectorsInFile() const { return m_fileSize / SectorSize; }
 
-    bool isOpenFolder(const TCFFolder *folder) const;
-    bool hasOpenChildren(const TCFFolder *folder) const;
-    void releaseFolder(TCFFolder *folder);
-    void flushFolder(TCFFolder *folder);
-    void flushRoot();
-    void writeLinkTable();
-    TCFFolder *folderOfPath(const QStringList &parts);
+    bool IsOpenFolder(const TCFFolder *folder) const;
+    bool HasOpenChildren(const TCFFolder *folder) const;
+    void ReleaseFolder(TCFFolder *folder);
+    void FlushFolder(TCFFolder *folder);
+    void FlushRoot();
+    void WriteLinkTable();
+    TCFFolder *FolderOfPath(const QStringList &parts);
 
-    template<typename Operation> decltype(auto) guarded(Operation operation);
+    template<typename Operation> decltype(auto) Guarded(Operation operation);
 
     std::unique_ptr<QFile> m_file;
     QIODevice *m_stream = nullptr;

@@ -173,9 +173,9 @@ std::unique_ptr<QMimeData> SystemClipboard::PictureFileMimeData(const QString &f
         mime->setData(metafileTypes.value(suffix), file.readAll());
         return mime;
     }
-    if (!PictureDecoder::supportedSuffixes().contains(suffix))
+    if (!PictureDecoder::SupportedSuffixes().contains(suffix))
         return nullptr;
-    const QImage image = PictureDecoder().decodeFile(fileName).toImage();
+    const QImage image = PictureDecoder().DecodeFile(fileName).toImage();
     if (image.isNull())
         return nullptr;
     mime->setImageData(image);

@@ -17,7 +17,7 @@ CompoundThumbStore::CompoundThumbStore(QIODevice &device)
 
 CompoundThumbStore::~CompoundThumbStore() = default;
 
-std::unique_ptr<TKVCompoundFile> CompoundThumbStore::open(bool fresh)
+std::unique_ptr<TKVCompoundFile> CompoundThumbStore::Open(bool fresh)
 {
     ++m_opens;
     if (m_device) {
@@ -41,9 +41,9 @@ bool CompoundThumbStore::Get(const QString &name, QByteArray &content, QDateTime
         std::unique_ptr<TKVCompoundFile> single;
         TKVCompoundFile *file = nullptr;
         if (m_sessionDepth > 0) {
-            file = sessionFile();
+            file = SessionFile();
         } else {
-            single = open(false);
+            single = Open(false);
             file = single.get();
         }
         if (!file)
@@ -66,10 +66,10 @@ bool CompoundThumbStore::Get(const QString &name, QByteArray &content, QDateTime
     }
 }
 
-bool CompoundThumbStore::tryPut(bool fresh, const QString &name, const QByteArray &content, const QDateTime &time)
+bool CompoundThumbStore::TryPut(bool fresh, const QString &name, const QByteArray &content, const QDateTime &time)
 {
     try {
-        const std::unique_ptr<TKVCompoundFile> file = open(fresh);
+        const std::unique_ptr<TKVCompoundFile> file = Open(fresh);
         if (!file)
             return false;
         TCFFolder *root = file->RootFolder();
@@ -85,12 +85,12 @@ void CompoundThumbStore::Put(const QString &name, const QByteArray &content, con
 {
     // A container that cannot take the entry is damaged or full: start anew.
     if (m_sessionDepth > 0) {
-        if (!putInSession(false, name, content, time))
-            putInSession(true, name, content, time);
+        if (!PutInSession(false, name, content, time))
+            PutInSession(true, name, content, time);
         return;
     }
-    if (!tryPut(false, name, content, time))
-        tryPut(true, name, content, time);
+    if (!TryPut(false, name, content, time))
+        TryPut(true, name, content, time);
 }
 
 void CompoundThumbStore::BeginSession()
@@ -110,11 +110,11 @@ void CompoundThumbStore::EndSession()
 
 // Opened on the session's first access, so a session that reads nothing
 // does not touch the file.
-TKVCompoundFile *CompoundThumbStore::sessionFile()
+TKVCompoundFile *CompoundThumbStore::SessionFile()
 {
     if (!m_session && !m_sessionBroken) {
         try {
-            m_session = open(false);
+            m_session = Open(false);
         } catch (...) {
             m_sessionBroken = true;
         }
@@ -122,15 +122,15 @@ TKVCompoundFile *CompoundThumbStore::sessionFile()
     return m_session.get();
 }
 
-bool CompoundThumbStore::putInSession(bool fresh, const QString &name, const QByteArray &content, const QDateTime &time)
+bool CompoundThumbStore::PutInSession(bool fresh, const QString &name, const QByteArray &content, const QDateTime &time)
 {
     try {
         if (fresh) {
             m_session.reset();
-            m_session = open(true);
+            m_session = Open(true);
             m_sessionBroken = false;
         }
-        TKVCompoundFile *file = sessionFile();
+        TKVCompoundFile *file = SessionFile();
         if (!file)
             return false;
         file->UpdateSubfile(file->RootFolder(), name, content).Time = toOleDate(time);

@@ -29,10 +29,10 @@ public:
     int OpenCount() const { return m_opens; }
 
 private:
-    std::unique_ptr<TKVCompoundFile> open(bool fresh);
-    bool tryPut(bool fresh, const QString &name, const QByteArray &content, const QDateTime &time);
-    TKVCompoundFile *sessionFile();
-    bool putInSession(bool fresh, const QString &name, const QByteArray &content, const QDateTime &time);
+    std::unique_ptr<TKVCompoundFile> Open(bool fresh);
+    bool TryPut(bool fresh, const QString &name, const QByteArray &content, const QDateTime &time);
+    TKVCompoundFile *SessionFile();
+    bool PutInSession(bool fresh, const QString &name, const QByteArray &content, const QDateTime &time);
 
     QString m_fileName;
     QIODevice *m_device = nullptr;

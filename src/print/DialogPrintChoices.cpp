@@ -61,13 +61,13 @@ TDlgDruckauswahl &DialogPrintChoices::PrepareWizard(const LabelDocument &documen
     if (m_wizard)
         m_wizard->Restart();
     else
-        m_wizard.reset(std::make_unique<TDlgDruckauswahl>(m_printerSupport, m_parent));
+        m_wizard.Reset(std::make_unique<TDlgDruckauswahl>(m_printerSupport, m_parent));
     QStringList names;
     for (int index = 0; index < document.DesignCount(); ++index)
         names << document.DesignName(index);
     m_wizard->SetDesigns(names);
     m_wizard->SetStock(document.Stock());
-    return *m_wizard.get();
+    return *m_wizard.Get();
 }
 
 std::optional<LabelPrintChoice> DialogPrintChoices::ChooseLabels(const LabelDocument &document)
@@ -105,7 +105,7 @@ std::optional<SingleLabelPrintChoice> DialogPrintChoices::ChooseSingleLabel(
 
 void DialogPrintChoices::BeginProgress()
 {
-    m_progress.reset(std::make_unique<TDlgDruckAbbrechen>(m_parent));
+    m_progress.Reset(std::make_unique<TDlgDruckAbbrechen>(m_parent));
     m_progress->show();
 }
 
@@ -125,5 +125,5 @@ bool DialogPrintChoices::Cancelled() const
 
 void DialogPrintChoices::EndProgress()
 {
-    m_progress.reset();
+    m_progress.Reset();
 }

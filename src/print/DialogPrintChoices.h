@@ -35,7 +35,7 @@ public:
 
     // The wizard, set up for |document|, without showing it.
     TDlgDruckauswahl &PrepareWizard(const LabelDocument &document);
-    TDlgDruckAbbrechen *ProgressDialog() const { return m_progress.get(); }
+    TDlgDruckAbbrechen *ProgressDialog() const { return m_progress.Get(); }
 
     // "Print to PDF" writes a file the user names once the print dialog is
     // confirmed; false when the user cancelled that question. Other printers

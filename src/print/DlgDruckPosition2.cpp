@@ -114,16 +114,16 @@ TDlgDruckPosition2::TDlgDruckPosition2(
     connect(BtnTestdruck, &QPushButton::clicked, this, &TDlgDruckPosition2::TestPrint);
 
     auto *top = new QHBoxLayout;
-    top->addLayout(createOffsetTexts(), 1);
-    top->addLayout(createArrowPad());
+    top->addLayout(CreateOffsetTexts(), 1);
+    top->addLayout(CreateArrowPad());
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(createOkCancelRow(BtnTestdruck));
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    showCalibration();
+    ShowCalibration();
 }
 
-QLayout *TDlgDruckPosition2::createOffsetTexts()
+QLayout *TDlgDruckPosition2::CreateOffsetTexts()
 {
     auto *gbX = NamedWidget<QGroupBox>(this, "gbHorizontal", QStringLiteral("Versatz horizontal"));
     auto *gbY = NamedWidget<QGroupBox>(this, "gbVertikal", QStringLiteral("Versatz vertikal"));
@@ -147,7 +147,7 @@ QLayout *TDlgDruckPosition2::createOffsetTexts()
 }
 
 // The preview with an arrow button on each side.
-QLayout *TDlgDruckPosition2::createArrowPad()
+QLayout *TDlgDruckPosition2::CreateArrowPad()
 {
     m_preview = new CalibrationPreview(m_stock, m_calibration, this);
     struct Arrow
@@ -177,10 +177,10 @@ void TDlgDruckPosition2::Move(int stepsX, int stepsY)
 {
     m_calibration.OffsetX += stepsX * Step;
     m_calibration.OffsetY += stepsY * Step;
-    showCalibration();
+    ShowCalibration();
 }
 
-void TDlgDruckPosition2::showCalibration()
+void TDlgDruckPosition2::ShowCalibration()
 {
     lblOffsetX->setText(m_calibration.DescribeX());
     lblOffsetY->setText(m_calibration.DescribeY());
@@ -189,7 +189,7 @@ void TDlgDruckPosition2::showCalibration()
 
 void TDlgDruckPosition2::AfterTranslate()
 {
-    showCalibration();
+    ShowCalibration();
 }
 
 // The test page goes through a copy of the current printer, so that what the

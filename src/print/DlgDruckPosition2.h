@@ -42,9 +42,9 @@ public:
     void AfterTranslate() override;
 
 private:
-    QLayout *createOffsetTexts();
-    QLayout *createArrowPad();
-    void showCalibration();
+    QLayout *CreateOffsetTexts();
+    QLayout *CreateArrowPad();
+    void ShowCalibration();
 
     TEtikett m_stock;
     TPrinterSupport &m_printerSupport;

@@ -59,24 +59,24 @@ TDlgDruckauswahl::TDlgDruckauswahl(TPrinterSupport &printerSupport, QWidget *par
     , m_pages(new QStackedWidget(this))
 {
     setWindowTitle(QStringLiteral("Drucken"));
-    m_pages->addWidget(createPrinterPage());
-    m_pages->addWidget(createDesignPage());
-    m_pages->addWidget(createCountPage());
-    m_pages->addWidget(createMissingPage());
+    m_pages->addWidget(CreatePrinterPage());
+    m_pages->addWidget(CreateDesignPage());
+    m_pages->addWidget(CreateCountPage());
+    m_pages->addWidget(CreateMissingPage());
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
-    createButtons();
+    CreateButtons();
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    fillPrinterList();
-    showPrinter();
-    chooseCount(true);
-    goToPage(PrinterPage);
+    FillPrinterList();
+    ShowPrinter();
+    ChooseCount(true);
+    GoToPage(PrinterPage);
 }
 
 TDlgDruckauswahl::~TDlgDruckauswahl() = default;
 
-QWidget *TDlgDruckauswahl::createPrinterPage()
+QWidget *TDlgDruckauswahl::CreatePrinterPage()
 {
     auto *page = NamedControl<QWidget>(this, "tsDrucker");
     auto *lblDrucker = NamedWidget<QLabel>(page, "lblDrucker", QStringLiteral("&Drucker:"));
@@ -117,14 +117,14 @@ QWidget *TDlgDruckauswahl::createPrinterPage()
     layout->setRowStretch(5, 1);
     layout->setColumnStretch(0, 1);
 
-    connect(cbDrucker, &QComboBox::currentIndexChanged, this, &TDlgDruckauswahl::choosePrinter);
-    connect(BtnEigenschaften, &QPushButton::clicked, this, &TDlgDruckauswahl::showProperties);
+    connect(cbDrucker, &QComboBox::currentIndexChanged, this, &TDlgDruckauswahl::ChoosePrinter);
+    connect(BtnEigenschaften, &QPushButton::clicked, this, &TDlgDruckauswahl::ShowProperties);
     connect(cbScanlines, &QCheckBox::clicked, this, [](bool on) { SetUseBMPScanlines(on); });
-    connect(BtnAendern, &QPushButton::clicked, this, &TDlgDruckauswahl::changeCalibration);
+    connect(BtnAendern, &QPushButton::clicked, this, &TDlgDruckauswahl::ChangeCalibration);
     return page;
 }
 
-QWidget *TDlgDruckauswahl::createDesignPage()
+QWidget *TDlgDruckauswahl::CreateDesignPage()
 {
     auto *page = NamedControl<QWidget>(this, "tsDesigns");
     auto *title = pageTitle(page, "lblDesigns", QStringLiteral("Welche Designs wollen Sie drucken?"));
@@ -140,7 +140,7 @@ QWidget *TDlgDruckauswahl::createDesignPage()
     return page;
 }
 
-QWidget *TDlgDruckauswahl::createCountPage()
+QWidget *TDlgDruckauswahl::CreateCountPage()
 {
     auto *page = NamedControl<QWidget>(this, "tsAnzahl");
     auto *title = pageTitle(page, "lblAnzahl", QStringLiteral("Wie viele Designs wollen Sie drucken?"));
@@ -168,14 +168,14 @@ QWidget *TDlgDruckauswahl::createCountPage()
     layout->setRowStretch(4, 1);
     layout->setColumnStretch(2, 1);
 
-    connect(rbDesignAnzahl, &QRadioButton::clicked, this, [this] { chooseCount(true); });
-    connect(rbSeitenAnzahl, &QRadioButton::clicked, this, [this] { chooseCount(false); });
+    connect(rbDesignAnzahl, &QRadioButton::clicked, this, [this] { ChooseCount(true); });
+    connect(rbSeitenAnzahl, &QRadioButton::clicked, this, [this] { ChooseCount(false); });
     edDesignAnzahl->installEventFilter(this);
     edSeitenAnzahl->installEventFilter(this);
     return page;
 }
 
-QWidget *TDlgDruckauswahl::createMissingPage()
+QWidget *TDlgDruckauswahl::CreateMissingPage()
 {
     auto *page = NamedControl<QWidget>(this, "tsFehlend");
     auto *title
@@ -195,7 +195,7 @@ QWidget *TDlgDruckauswahl::createMissingPage()
     return page;
 }
 
-void TDlgDruckauswahl::createButtons()
+void TDlgDruckauswahl::CreateButtons()
 {
     BtnZurueck = NamedWidget<QPushButton>(this, "BtnZurueck", QStringLiteral("< &Zurück"));
     BtnWeiter = NamedWidget<QPushButton>(this, "BtnWeiter", QStringLiteral("&Weiter >"));
@@ -210,7 +210,7 @@ void TDlgDruckauswahl::createButtons()
     static_cast<QVBoxLayout *>(layout())->addLayout(row);
     connect(BtnZurueck, &QPushButton::clicked, this, &TDlgDruckauswahl::Back);
     connect(BtnWeiter, &QPushButton::clicked, this, &TDlgDruckauswahl::Next);
-    connect(BtnDrucken, &QPushButton::clicked, this, &TDlgDruckauswahl::print);
+    connect(BtnDrucken, &QPushButton::clicked, this, &TDlgDruckauswahl::Print);
     connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -234,8 +234,8 @@ void TDlgDruckauswahl::Restart()
         const QSignalBlocker blocker(cbDrucker);
         cbDrucker->setCurrentIndex(cbDrucker->findData(m_printerSupport.DeviceName()));
     }
-    showPrinter();
-    goToPage(PrinterPage);
+    ShowPrinter();
+    GoToPage(PrinterPage);
 }
 
 int TDlgDruckauswahl::CurrentPage() const
@@ -249,7 +249,7 @@ void TDlgDruckauswahl::Next()
     if (page == MissingPage)
         return;
     const bool skipDesigns = page == PrinterPage && lbDesigns->count() == 1;
-    goToPage(page + (skipDesigns ? 2 : 1));
+    GoToPage(page + (skipDesigns ? 2 : 1));
 }
 
 void TDlgDruckauswahl::Back()
@@ -258,10 +258,10 @@ void TDlgDruckauswahl::Back()
     if (page == PrinterPage)
         return;
     const bool skipDesigns = page == CountPage && lbDesigns->count() == 1;
-    goToPage(page - (skipDesigns ? 2 : 1));
+    GoToPage(page - (skipDesigns ? 2 : 1));
 }
 
-void TDlgDruckauswahl::goToPage(int page)
+void TDlgDruckauswahl::GoToPage(int page)
 {
     m_pages->setCurrentIndex(page);
     BtnZurueck->setEnabled(page != PrinterPage);
@@ -270,7 +270,7 @@ void TDlgDruckauswahl::goToPage(int page)
     (page == MissingPage ? BtnDrucken : BtnWeiter)->setDefault(true);
 }
 
-void TDlgDruckauswahl::chooseCount(bool byDesignCount)
+void TDlgDruckauswahl::ChooseCount(bool byDesignCount)
 {
     rbDesignAnzahl->setChecked(byDesignCount);
     rbSeitenAnzahl->setChecked(!byDesignCount);
@@ -286,42 +286,42 @@ bool TDlgDruckauswahl::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         if (watched == edDesignAnzahl)
-            chooseCount(true);
+            ChooseCount(true);
         else if (watched == edSeitenAnzahl)
-            chooseCount(false);
+            ChooseCount(false);
     }
     return TLocalizerForm::eventFilter(watched, event);
 }
 
-void TDlgDruckauswahl::fillPrinterList()
+void TDlgDruckauswahl::FillPrinterList()
 {
-    FillPrinterList(*cbDrucker, m_printerSupport);
+    ::FillPrinterList(*cbDrucker, m_printerSupport);
 }
 
-void TDlgDruckauswahl::choosePrinter(int index)
+void TDlgDruckauswahl::ChoosePrinter(int index)
 {
     if (ChoosePrinterFromList(*cbDrucker, m_printerSupport, index))
-        showPrinter();
+        ShowPrinter();
 }
 
 // Caption, calibration and row-by-row box for the current printer.
-void TDlgDruckauswahl::showPrinter()
+void TDlgDruckauswahl::ShowPrinter()
 {
-    showCaption();
+    ShowCaption();
     m_calibration.Load();
-    showCalibration();
+    ShowCalibration();
     const bool rowByRow = PrinterOptions::Load(m_printerSupport).UseBMPScanlines;
     cbScanlines->setChecked(rowByRow);
     SetUseBMPScanlines(rowByRow);
 }
 
-void TDlgDruckauswahl::showCalibration()
+void TDlgDruckauswahl::ShowCalibration()
 {
     lblOffsetX->setText(m_calibration.DescribeX());
     lblOffsetY->setText(m_calibration.DescribeY());
 }
 
-void TDlgDruckauswahl::showCaption()
+void TDlgDruckauswahl::ShowCaption()
 {
     setWindowTitle(GetText(QStringLiteral("IDS_DLGDRUCKENCAPTION")) + QStringLiteral(": ")
         + TPrinterSupport::DisplayName(m_printerSupport.DeviceName()));
@@ -329,11 +329,11 @@ void TDlgDruckauswahl::showCaption()
 
 void TDlgDruckauswahl::AfterTranslate()
 {
-    showCaption();
-    showCalibration();
+    ShowCaption();
+    ShowCalibration();
 }
 
-void TDlgDruckauswahl::showProperties()
+void TDlgDruckauswahl::ShowProperties()
 {
     try {
         m_printerSupport.ShowProperties(this);
@@ -342,15 +342,15 @@ void TDlgDruckauswahl::showProperties()
     }
 }
 
-void TDlgDruckauswahl::changeCalibration()
+void TDlgDruckauswahl::ChangeCalibration()
 {
     TDlgDruckPosition2 dialog(m_stock, m_printerSupport, this);
     dialog.exec();
     m_calibration.Load();
-    showCalibration();
+    ShowCalibration();
 }
 
-void TDlgDruckauswahl::print()
+void TDlgDruckauswahl::Print()
 {
     PrinterOptions options = PrinterOptions::Load(m_printerSupport);
     options.UseBMPScanlines = cbScanlines->isChecked();

@@ -50,28 +50,28 @@ public:
     LabelPrintChoice Choice() const;
 
     // For tests and the label printer's own checks.
-    QListWidget *designList() const { return lbDesigns; }
-    SheetPreview *sheetPreview() const { return m_preview; }
-    QComboBox *printerList() const { return cbDrucker; }
+    QListWidget *DesignList() const { return lbDesigns; }
+    SheetPreview *GetSheetPreview() const { return m_preview; }
+    QComboBox *PrinterList() const { return cbDrucker; }
 
     void AfterTranslate() override;
 
 private:
-    QWidget *createPrinterPage();
-    QWidget *createDesignPage();
-    QWidget *createCountPage();
-    QWidget *createMissingPage();
-    void createButtons();
-    void fillPrinterList();
-    void choosePrinter(int index);
-    void showPrinter();
-    void showCaption();
-    void showCalibration();
-    void showProperties();
-    void changeCalibration();
-    void chooseCount(bool byDesignCount);
-    void goToPage(int page);
-    void print();
+    QWidget *CreatePrinterPage();
+    QWidget *CreateDesignPage();
+    QWidget *CreateCountPage();
+    QWidget *CreateMissingPage();
+    void CreateButtons();
+    void FillPrinterList();
+    void ChoosePrinter(int index);
+    void ShowPrinter();
+    void ShowCaption();
+    void ShowCalibration();
+    void ShowProperties();
+    void ChangeCalibration();
+    void ChooseCount(bool byDesignCount);
+    void GoToPage(int page);
+    void Print();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     TPrinterSupport &m_printerSupport;

@@ -59,12 +59,12 @@ TDlgSelPrinter::TDlgSelPrinter(TPrinterSupport &printerSupport, QWidget *parent)
     layout->setRowStretch(1, 1);
     resize(420, 260);
 
-    fillPrinterList();
-    connect(lbDrucker, &QListWidget::currentRowChanged, this, &TDlgSelPrinter::choosePrinter);
-    connect(BtnEigenschaften, &QPushButton::clicked, this, &TDlgSelPrinter::showProperties);
+    FillPrinterList();
+    connect(lbDrucker, &QListWidget::currentRowChanged, this, &TDlgSelPrinter::ChoosePrinter);
+    connect(BtnEigenschaften, &QPushButton::clicked, this, &TDlgSelPrinter::ShowProperties);
 }
 
-void TDlgSelPrinter::fillPrinterList()
+void TDlgSelPrinter::FillPrinterList()
 {
     const QString current = m_printerSupport.DeviceName();
     for (const QString &name : m_printerSupport.PrinterNames()) {
@@ -75,7 +75,7 @@ void TDlgSelPrinter::fillPrinterList()
     }
 }
 
-void TDlgSelPrinter::choosePrinter(int row)
+void TDlgSelPrinter::ChoosePrinter(int row)
 {
     const QListWidgetItem *item = lbDrucker->item(row);
     if (!item)
@@ -84,7 +84,7 @@ void TDlgSelPrinter::choosePrinter(int row)
         m_printerSupport.ResetDeviceMode();
 }
 
-void TDlgSelPrinter::showProperties()
+void TDlgSelPrinter::ShowProperties()
 {
     const WaitCursor hourglass;
     try {

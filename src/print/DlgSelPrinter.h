@@ -16,12 +16,12 @@ class TDlgSelPrinter : public TLocalizerForm
 public:
     explicit TDlgSelPrinter(TPrinterSupport &printerSupport, QWidget *parent = nullptr);
 
-    QListWidget *printerList() const { return lbDrucker; }
+    QListWidget *PrinterList() const { return lbDrucker; }
 
 private:
-    void fillPrinterList();
-    void choosePrinter(int row);
-    void showProperties();
+    void FillPrinterList();
+    void ChoosePrinter(int row);
+    void ShowProperties();
 
     TPrinterSupport &m_printerSupport;
     QListWidget *lbDrucker;

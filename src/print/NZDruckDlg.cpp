@@ -28,28 +28,28 @@ TNZDruckDlg::TNZDruckDlg(TPrinterSupport &printerSupport, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Drucken"));
     m_options = new QGridLayout;
-    m_options->addWidget(createRangeGroup(), 0, 0);
-    m_options->addWidget(createCopiesGroup(), 0, 1);
+    m_options->addWidget(CreateRangeGroup(), 0, 0);
+    m_options->addWidget(CreateCopiesGroup(), 0, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(createPrinterGroup());
+    layout->addWidget(CreatePrinterGroup());
     layout->addLayout(m_options);
     layout->addLayout(createOkCancelRow());
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    fillPrinterList();
-    excludeRuntimeTexts();
-    TNZDruckDlg::showPrinter();
+    FillPrinterList();
+    ExcludeRuntimeTexts();
+    TNZDruckDlg::ShowPrinter();
 }
 
 // Printer names and what the printer says of itself are no texts to
 // translate. Derived dialogs call this again for their own section.
-void TNZDruckDlg::excludeRuntimeTexts()
+void TNZDruckDlg::ExcludeRuntimeTexts()
 {
     for (const QWidget *runtime : { static_cast<QWidget *>(cbDrucker), static_cast<QWidget *>(lblTypWert),
              static_cast<QWidget *>(lblOrtWert), static_cast<QWidget *>(lblKommentarWert) })
         Localizer().ExcludeFromDump(sectionName(), runtime->objectName());
 }
 
-QWidget *TNZDruckDlg::createPrinterGroup()
+QWidget *TNZDruckDlg::CreatePrinterGroup()
 {
     auto *group = NamedWidget<QGroupBox>(this, "gbDrucker", QStringLiteral("Drucker"));
     auto *lblName = NamedWidget<QLabel>(group, "lblName", QStringLiteral("&Name:"));
@@ -84,13 +84,13 @@ QWidget *TNZDruckDlg::createPrinterGroup()
     grid->addWidget(lblHinweis, 5, 0, 1, 3);
     grid->setColumnStretch(1, 1);
 
-    connect(cbDrucker, &QComboBox::currentIndexChanged, this, &TNZDruckDlg::choosePrinter);
-    connect(BtnEigenschaften, &QPushButton::clicked, this, &TNZDruckDlg::showProperties);
+    connect(cbDrucker, &QComboBox::currentIndexChanged, this, &TNZDruckDlg::ChoosePrinter);
+    connect(BtnEigenschaften, &QPushButton::clicked, this, &TNZDruckDlg::ShowProperties);
     connect(cbScanlines, &QCheckBox::clicked, this, [](bool on) { SetUseBMPScanlines(on); });
     return group;
 }
 
-QWidget *TNZDruckDlg::createRangeGroup()
+QWidget *TNZDruckDlg::CreateRangeGroup()
 {
     auto *group = NamedWidget<QGroupBox>(this, "gbBereich", QStringLiteral("Druckbereich"));
     rbAlles = NamedWidget<QRadioButton>(group, "rbAlles", QStringLiteral("&Alles"));
@@ -103,7 +103,7 @@ QWidget *TNZDruckDlg::createRangeGroup()
     return group;
 }
 
-QWidget *TNZDruckDlg::createCopiesGroup()
+QWidget *TNZDruckDlg::CreateCopiesGroup()
 {
     auto *group = NamedWidget<QGroupBox>(this, "gbExemplare", QStringLiteral("Exemplare"));
     auto *lblAnzahl = NamedWidget<QLabel>(group, "lblAnzahl", QStringLiteral("Anzahl E&xemplare:"));
@@ -140,28 +140,28 @@ void TNZDruckDlg::EnableSelection(bool enable)
 
 // The queue names; where a name carries its port after " an " (as the
 // Windows spooler lists them), only the part before it.
-void TNZDruckDlg::fillPrinterList()
+void TNZDruckDlg::FillPrinterList()
 {
-    FillPrinterList(*cbDrucker, m_printerSupport, [](const QString &name) {
+    ::FillPrinterList(*cbDrucker, m_printerSupport, [](const QString &name) {
         return TPrinterSupport::DisplayName(name).section(QStringLiteral(" an "), 0, 0);
     });
 }
 
-void TNZDruckDlg::choosePrinter(int index)
+void TNZDruckDlg::ChoosePrinter(int index)
 {
     if (ChoosePrinterFromList(*cbDrucker, m_printerSupport, index))
-        showPrinter();
+        ShowPrinter();
 }
 
-void TNZDruckDlg::showPrinter()
+void TNZDruckDlg::ShowPrinter()
 {
-    showPrinterInfo();
+    ShowPrinterInfo();
     const bool rowByRow = PrinterOptions::Load(m_printerSupport).UseBMPScanlines;
     cbScanlines->setChecked(rowByRow);
     SetUseBMPScanlines(rowByRow);
 }
 
-void TNZDruckDlg::showPrinterInfo()
+void TNZDruckDlg::ShowPrinterInfo()
 {
     const TPrinterInfo info = m_printerSupport.GetPrinterInfo();
     lblTypWert->setText(info.DriverName);
@@ -169,7 +169,7 @@ void TNZDruckDlg::showPrinterInfo()
     lblKommentarWert->setText(info.Comment);
 }
 
-void TNZDruckDlg::showProperties()
+void TNZDruckDlg::ShowProperties()
 {
     try {
         m_printerSupport.ShowProperties(this);
@@ -178,23 +178,23 @@ void TNZDruckDlg::showProperties()
     }
 }
 
-void TNZDruckDlg::storeScanlines()
+void TNZDruckDlg::StoreScanlines()
 {
     PrinterOptions options = PrinterOptions::Load(m_printerSupport);
     options.UseBMPScanlines = cbScanlines->isChecked();
     options.SaveScanlines(m_printerSupport, Settings());
 }
 
-void TNZDruckDlg::storeChoices()
+void TNZDruckDlg::StoreChoices()
 {
-    storeScanlines();
+    StoreScanlines();
     m_printerSupport.Device().setCopyCount(Count());
 }
 
 void TNZDruckDlg::done(int result)
 {
     if (result == QDialog::Accepted) {
-        storeChoices();
+        StoreChoices();
     } else {
         m_printerSupport.Device().restore(m_previous);
         SetUseBMPScanlines(PrinterOptions::Load(m_printerSupport).UseBMPScanlines);

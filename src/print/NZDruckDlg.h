@@ -30,31 +30,31 @@ public:
     bool SelectionChosen() const;
     void EnableSelection(bool enable);
 
-    QComboBox *printerList() const { return cbDrucker; }
-    QCheckBox *scanlinesBox() const { return cbScanlines; }
+    QComboBox *PrinterList() const { return cbDrucker; }
+    QCheckBox *ScanlinesBox() const { return cbScanlines; }
 
     void done(int result) override;
 
 protected:
     // Shows the current printer; derived dialogs add their own parts.
-    virtual void showPrinter();
+    virtual void ShowPrinter();
     // Writes what OK keeps.
-    virtual void storeChoices();
-    void storeScanlines();
-    void excludeRuntimeTexts();
+    virtual void StoreChoices();
+    void StoreScanlines();
+    void ExcludeRuntimeTexts();
 
-    TPrinterSupport &printerSupport() const { return m_printerSupport; }
+    TPrinterSupport &PrinterSupport() const { return m_printerSupport; }
     // The grid below the printer group, for controls of derived dialogs.
-    QGridLayout *optionsLayout() const { return m_options; }
+    QGridLayout *OptionsLayout() const { return m_options; }
 
 private:
-    QWidget *createPrinterGroup();
-    QWidget *createRangeGroup();
-    QWidget *createCopiesGroup();
-    void fillPrinterList();
-    void choosePrinter(int index);
-    void showPrinterInfo();
-    void showProperties();
+    QWidget *CreatePrinterGroup();
+    QWidget *CreateRangeGroup();
+    QWidget *CreateCopiesGroup();
+    void FillPrinterList();
+    void ChoosePrinter(int index);
+    void ShowPrinterInfo();
+    void ShowProperties();
 
     TPrinterSupport &m_printerSupport;
     PrinterDevice::State m_previous;

@@ -10,15 +10,15 @@ template<typename Dialog> class OwnedDialog
 {
 public:
     OwnedDialog() = default;
-    ~OwnedDialog() { reset(); }
+    ~OwnedDialog() { Reset(); }
     OwnedDialog(const OwnedDialog &) = delete;
     OwnedDialog &operator=(const OwnedDialog &) = delete;
 
-    Dialog *get() const { return m_alive.data(); }
-    Dialog *operator->() const { return get(); }
+    Dialog *Get() const { return m_alive.data(); }
+    Dialog *operator->() const { return Get(); }
     explicit operator bool() const { return !m_alive.isNull(); }
 
-    void reset(std::unique_ptr<Dialog> dialog = nullptr)
+    void Reset(std::unique_ptr<Dialog> dialog = nullptr)
     {
         if (m_alive.isNull())
             (void)m_owner.release();

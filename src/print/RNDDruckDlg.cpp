@@ -30,9 +30,9 @@ TRNDDruckDlg::TRNDDruckDlg(TPrinterSupport &printerSupport, QWidget *parent, Ink
     auto *column = new QVBoxLayout(group);
     column->addWidget(rbTintenstrahl);
     column->addWidget(rbLaser);
-    optionsLayout()->addWidget(group, 1, 0, 1, 2);
-    excludeRuntimeTexts();
-    showStyle();
+    OptionsLayout()->addWidget(group, 1, 0, 1, 2);
+    ExcludeRuntimeTexts();
+    ShowStyle();
 }
 
 PrintStyle TRNDDruckDlg::Druckstil() const
@@ -52,32 +52,32 @@ void TRNDDruckDlg::SetDruckstil(PrintStyle style)
         rbLaser->setChecked(true);
 }
 
-void TRNDDruckDlg::showPrinter()
+void TRNDDruckDlg::ShowPrinter()
 {
-    TNZDruckDlg::showPrinter();
-    showStyle();
+    TNZDruckDlg::ShowPrinter();
+    ShowStyle();
 }
 
-void TRNDDruckDlg::showStyle()
+void TRNDDruckDlg::ShowStyle()
 {
-    PrinterOptions options = PrinterOptions::Load(printerSupport());
+    PrinterOptions options = PrinterOptions::Load(PrinterSupport());
     if (options.Druckstil == PrintStyle::NotAsked) {
         // The PDF writer keeps every drawing as drawn; the question only
         // matters to printers that may fail on complex direct output.
-        const QString driver = printerSupport().GetPrinterInfo().DriverName;
-        const bool inkjet = printerSupport().Device().isPdfWriter()
+        const QString driver = PrinterSupport().GetPrinterInfo().DriverName;
+        const bool inkjet = PrinterSupport().Device().isPdfWriter()
             || m_askInkjet(FormatText(QStringLiteral("IDS_DRUCKDLG1"), { driver }));
         options.Druckstil = inkjet ? PrintStyle::Inkjet : PrintStyle::Laser;
-        options.SaveStyle(printerSupport(), Settings());
+        options.SaveStyle(PrinterSupport(), Settings());
     }
     SetDruckstil(options.Druckstil);
 }
 
-void TRNDDruckDlg::storeChoices()
+void TRNDDruckDlg::StoreChoices()
 {
-    storeScanlines();
-    PrinterOptions options = PrinterOptions::Load(printerSupport());
+    StoreScanlines();
+    PrinterOptions options = PrinterOptions::Load(PrinterSupport());
     options.Druckstil = Druckstil();
     if (options.Druckstil != PrintStyle::NotAsked)
-        options.SaveStyle(printerSupport(), Settings());
+        options.SaveStyle(PrinterSupport(), Settings());
 }

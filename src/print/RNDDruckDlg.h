@@ -28,11 +28,11 @@ public:
     void SetDruckstil(PrintStyle style);
 
 protected:
-    void showPrinter() override;
-    void storeChoices() override;
+    void ShowPrinter() override;
+    void StoreChoices() override;
 
 private:
-    void showStyle();
+    void ShowStyle();
 
     InkjetQuestion m_askInkjet;
     QRadioButton *rbTintenstrahl;

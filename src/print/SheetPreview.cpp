@@ -50,10 +50,10 @@ void SheetPreview::paintEvent(QPaintEvent *)
     canvas.setFont(font);
     canvas.SetBkMode(TBackgroundMode::Transparent);
     for (int position = 1; position <= m_geometry.Count(); ++position)
-        drawCell(canvas, position);
+        DrawCell(canvas, position);
 }
 
-void SheetPreview::drawCell(TCanvas &canvas, int position) const
+void SheetPreview::DrawCell(TCanvas &canvas, int position) const
 {
     const QRect cell = m_geometry.Cell(position);
     canvas.FillRect(cell, TBrush(LightYellow));

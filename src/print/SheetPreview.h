@@ -28,7 +28,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void drawCell(TCanvas &canvas, int position) const;
+    void DrawCell(TCanvas &canvas, int position) const;
 
     SheetPreviewGeometry m_geometry;
     MissingLabelMask m_mask;

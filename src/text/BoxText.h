@@ -46,7 +46,7 @@ struct TBoxTextResult
     int Bottom = 0;
     bool AllFits = true;
 
-    QRect rect() const { return QRect(Left, Top, Right - Left, Bottom - Top); }
+    QRect Rect() const { return QRect(Left, Top, Right - Left, Bottom - Top); }
 };
 
 // Draws |text| (lines separated by CR LF) in |box| with |flags|, turned by

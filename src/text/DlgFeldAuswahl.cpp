@@ -41,11 +41,11 @@ TDlgFeldAuswahl::TDlgFeldAuswahl(const TFeldListe &fields, const QString &curren
     layout->addWidget(edWert);
     layout->addLayout(createOkCancelRow());
 
-    connect(lbFelder, &QListWidget::currentRowChanged, this, [this] { showValue(); });
+    connect(lbFelder, &QListWidget::currentRowChanged, this, [this] { ShowValue(); });
     connect(lbFelder, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     const qsizetype index = m_fields.Ids().indexOf(currentId);
     lbFelder->setCurrentRow(int(index >= 0 ? index : (m_fields.Count() > 0 ? 0 : -1)));
-    showValue();
+    ShowValue();
 }
 
 QString TDlgFeldAuswahl::ChosenId() const
@@ -65,7 +65,7 @@ bool TDlgFeldAuswahl::ValueEdited() const
     return !id.isEmpty() && m_fields.GetValue(id) != edWert->text();
 }
 
-void TDlgFeldAuswahl::showValue()
+void TDlgFeldAuswahl::ShowValue()
 {
     const QString id = ChosenId();
     edWert->setText(id.isEmpty() ? QString() : m_fields.GetValue(id));

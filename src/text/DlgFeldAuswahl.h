@@ -27,7 +27,7 @@ public:
     QLineEdit *edWert = nullptr;
 
 private:
-    void showValue();
+    void ShowValue();
 
     TFeldListe m_fields;
 };

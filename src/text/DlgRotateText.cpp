@@ -94,9 +94,9 @@ TDlgRotateText::TDlgRotateText(QWidget *parent)
     layout->addLayout(row);
     layout->addLayout(createOkCancelRow());
 
-    connect(edText, &QLineEdit::textChanged, this, [this] { updatePreview(); });
-    connect(group, &QButtonGroup::idToggled, this, [this] { updatePreview(); });
-    connect(edAbstand, &QDoubleSpinBox::valueChanged, this, [this] { updatePreview(); });
+    connect(edText, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });
+    connect(group, &QButtonGroup::idToggled, this, [this] { UpdatePreview(); });
+    connect(edAbstand, &QDoubleSpinBox::valueChanged, this, [this] { UpdatePreview(); });
 }
 
 void TDlgRotateText::SetValues(const QString &text, int direction, double spacing, const TFont &font)
@@ -105,7 +105,7 @@ void TDlgRotateText::SetValues(const QString &text, int direction, double spacin
     edText->setText(text.left(TRotateText::kMaxTextLength));
     (direction == kCircleTextBottom ? rbUnten : rbOben)->setChecked(true);
     edAbstand->setValue(spacing);
-    updatePreview();
+    UpdatePreview();
 }
 
 QString TDlgRotateText::Text() const
@@ -123,7 +123,7 @@ double TDlgRotateText::Spacing() const
     return edAbstand->value();
 }
 
-void TDlgRotateText::updatePreview()
+void TDlgRotateText::UpdatePreview()
 {
     pbPreview->Text = Text();
     pbPreview->Direction = Direction();

@@ -47,5 +47,5 @@ public:
     TRotateTextPreview *pbPreview = nullptr;
 
 private:
-    void updatePreview();
+    void UpdatePreview();
 };

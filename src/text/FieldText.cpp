@@ -92,7 +92,7 @@ void TFieldText::DrawShape(TScaleCanvas &canvas, const DrawContext &context)
     TextExtent = result;
     // Nothing drawn (an empty value): a dotted red frame shows where the
     // field is.
-    if (ShownText.isEmpty() || result.rect().isEmpty())
+    if (ShownText.isEmpty() || result.Rect().isEmpty())
         FrameBox(canvas, kEmptyFieldFrameColor);
 }
 

@@ -20,7 +20,7 @@ TPYFontHelper::TPYFontHelper()
 
 TPYFontHelper::~TPYFontHelper() = default;
 
-TCanvas &TPYFontHelper::canvasFor(const TFont &font, int units)
+TCanvas &TPYFontHelper::CanvasFor(const TFont &font, int units)
 {
     TFont measured = font;
     measured.setPixelsPerInch(units);
@@ -42,7 +42,7 @@ QString TPYFontHelper::FitText(const TFont &font, const QString &text, float wid
     if (!(extent > 0))
         return QString();
     const int ext = int(std::min<double>(extent, kMaxExtent));
-    TCanvas &canvas = canvasFor(font, units);
+    TCanvas &canvas = CanvasFor(font, units);
     const int n = canvas.GetTextExtentExPoint(text, ext);
     if (n >= text.size())
         return text;
@@ -59,12 +59,12 @@ QString TPYFontHelper::FitText(const TFont &font, const QString &text, float wid
 
 float TPYFontHelper::TextHeightMM(const TFont &font, const QString &text)
 {
-    return float(canvasFor(font, kVirtualResolution).TextHeight(text) * 25.4 / kVirtualResolution);
+    return float(CanvasFor(font, kVirtualResolution).TextHeight(text) * 25.4 / kVirtualResolution);
 }
 
 float TPYFontHelper::TextWidthMM(const TFont &font, const QString &text)
 {
-    return float(canvasFor(font, kVirtualResolution).TextWidth(text) * 25.4 / kVirtualResolution);
+    return float(CanvasFor(font, kVirtualResolution).TextWidth(text) * 25.4 / kVirtualResolution);
 }
 
 TPYFontHelper &FontHelper()

@@ -29,7 +29,7 @@ public:
 
 private:
     // Selects |font| at |units| pixels per inch into the memory canvas.
-    TCanvas &canvasFor(const TFont &font, int units);
+    TCanvas &CanvasFor(const TFont &font, int units);
 
     QImage m_surface;
     std::unique_ptr<TCanvas> m_canvas;

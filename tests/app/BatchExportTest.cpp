@@ -158,7 +158,7 @@ TEST_F(BatchExportTest, FailuresAreExplainedAndWriteNothing)
 
 TEST(CommandLineExport, ParsesOptionsAndRefusesBadValues)
 {
-    const CommandLine full = CommandLine::parse(
+    const CommandLine full = CommandLine::Parse(
         { "rondisc", "--export", "a.rdk", "--design", "2", "--dpi", "600", "--background", "-o", "out.svg" });
     ASSERT_EQ(full.action, CommandLine::Action::Export) << full.error.toStdString();
     EXPECT_EQ(full.exportRequest.input, QStringLiteral("a.rdk"));
@@ -168,12 +168,12 @@ TEST(CommandLineExport, ParsesOptionsAndRefusesBadValues)
     EXPECT_TRUE(full.exportRequest.background);
     EXPECT_EQ(full.exportRequest.format, ExportRequest::Format::Svg); // from the extension
 
-    const CommandLine plain = CommandLine::parse({ "rondisc", "-o", "x.out", "--export", "a.rdk" });
+    const CommandLine plain = CommandLine::Parse({ "rondisc", "-o", "x.out", "--export", "a.rdk" });
     ASSERT_EQ(plain.action, CommandLine::Action::Export);
     EXPECT_EQ(plain.exportRequest.format, ExportRequest::Format::Png);
     EXPECT_EQ(plain.exportRequest.dpi, 300);
     EXPECT_EQ(plain.exportRequest.design, 1);
-    EXPECT_EQ(CommandLine::parse({ "rondisc", "--export", "a.rdk", "--format", "PDF", "-o", "x.png" })
+    EXPECT_EQ(CommandLine::Parse({ "rondisc", "--export", "a.rdk", "--format", "PDF", "-o", "x.png" })
                   .exportRequest.format,
         ExportRequest::Format::Pdf);
 
@@ -188,7 +188,7 @@ TEST(CommandLineExport, ParsesOptionsAndRefusesBadValues)
         { "rondisc", "--design", "2", "a.rdk" },
     };
     for (const QStringList &args : bad) {
-        const CommandLine parsed = CommandLine::parse(args);
+        const CommandLine parsed = CommandLine::Parse(args);
         EXPECT_EQ(parsed.action, CommandLine::Action::Error) << args.join(' ').toStdString();
         EXPECT_FALSE(parsed.error.isEmpty()) << args.join(' ').toStdString();
     }

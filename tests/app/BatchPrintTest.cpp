@@ -23,7 +23,7 @@ namespace {
 
 CommandLine Parse(const QString &line)
 {
-    return CommandLine::parse(QStringList { QStringLiteral("rondisc") } + line.split(QLatin1Char(' ')));
+    return CommandLine::Parse(QStringList { QStringLiteral("rondisc") } + line.split(QLatin1Char(' ')));
 }
 
 TEST(BatchPrintOptions, ParsesEveryOption)
@@ -75,7 +75,7 @@ TEST(BatchPrintOptions, RejectsWhatCannotBePrinted)
         EXPECT_EQ(parsed.action, CommandLine::Action::Error) << line;
         EXPECT_FALSE(parsed.error.isEmpty()) << line;
     }
-    EXPECT_TRUE(CommandLine::helpText().contains(QLatin1String("--missing")));
+    EXPECT_TRUE(CommandLine::HelpText().contains(QLatin1String("--missing")));
 }
 
 class BatchPrintTest : public TempDirTest

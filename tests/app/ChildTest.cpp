@@ -707,11 +707,11 @@ TEST_F(ChildTest, OneLabelStocksShowTheZoomBarInsteadOfTheTabs)
     EXPECT_TRUE(bar.isVisible());
     EXPECT_FALSE(child.DesignTabs().isVisible());
     EXPECT_FALSE(child.NewDesignButton().isVisible());
-    ASSERT_FALSE(bar.targetButtons().isEmpty());
+    ASSERT_FALSE(bar.TargetButtons().isEmpty());
     const float page = child.DesignView().Zoom();
-    bar.targetButtons().first()->click();
+    bar.TargetButtons().first()->click();
     EXPECT_GT(child.DesignView().Zoom(), page);
-    bar.pageButton()->click();
+    bar.PageButton()->click();
     EXPECT_FLOAT_EQ(child.DesignView().Zoom(), page);
 
     TEtikett sheet;

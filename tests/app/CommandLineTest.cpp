@@ -25,7 +25,7 @@ TEST(CommandLine, RecognisesEachForm)
         { { "rondisc", "--frobnicate" }, CommandLine::Action::Error, {}, false },
     };
     for (const Case &c : cases) {
-        const CommandLine parsed = CommandLine::parse(c.args);
+        const CommandLine parsed = CommandLine::Parse(c.args);
         EXPECT_EQ(parsed.action, c.action) << c.args.join(' ').toStdString();
         EXPECT_EQ(parsed.fileToOpen, c.file) << c.args.join(' ').toStdString();
         EXPECT_EQ(parsed.dumpTexts, c.dump) << c.args.join(' ').toStdString();

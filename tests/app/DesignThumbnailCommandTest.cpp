@@ -35,7 +35,7 @@ TEST(CommandLineThumbnail, TakesExactlyInputOutputAndSize)
         { { "rondisc", "--no-splash", "--thumbnail", "a.rdk", "a.png", "128" }, CommandLine::Action::Error, 0 },
     };
     for (const Case &c : cases) {
-        const CommandLine parsed = CommandLine::parse(c.args);
+        const CommandLine parsed = CommandLine::Parse(c.args);
         EXPECT_EQ(parsed.action, c.action) << c.args.join(' ').toStdString();
         if (c.action == CommandLine::Action::Thumbnail) {
             EXPECT_EQ(parsed.thumbnail.input, QStringLiteral("a.rdk"));
@@ -45,7 +45,7 @@ TEST(CommandLineThumbnail, TakesExactlyInputOutputAndSize)
             EXPECT_FALSE(parsed.error.isEmpty());
         }
     }
-    EXPECT_TRUE(CommandLine::helpText().contains(QStringLiteral("--thumbnail FILE.rdk OUT.png SIZE")));
+    EXPECT_TRUE(CommandLine::HelpText().contains(QStringLiteral("--thumbnail FILE.rdk OUT.png SIZE")));
 }
 
 class DesignThumbnailCommand : public TempDirTest

@@ -43,7 +43,7 @@ public:
     QStringList messages;
 
 protected:
-    void showMessage(QMessageBox::Icon, const QString &text) override { messages << text; }
+    void ShowMessage(QMessageBox::Icon, const QString &text) override { messages << text; }
 };
 
 class DesignWindowHabitsTest : public TempDirTest
@@ -73,7 +73,7 @@ protected:
 
     TChild &window() const
     {
-        return *qobject_cast<TChild *>(master->mdiArea()->subWindowList().first()->widget());
+        return *qobject_cast<TChild *>(master->MdiArea()->subWindowList().first()->widget());
     }
     TEinzelEtikett &design() const { return *window().ActiveDesign(); }
     QWidget *viewport() const { return window().DesignView().viewport(); }
@@ -237,7 +237,7 @@ TEST_F(DesignWindowHabitsTest, QuestionsHaveTranslatedButtons)
 
 TEST_F(DesignWindowHabitsTest, AChosenSnapStepGivesTheKeyboardBackToTheDesign)
 {
-    GridStepButton *step = master->toolBar()->GridStep();
+    GridStepButton *step = master->ToolBar()->GridStep();
     step->setFocus();
     settle();
     ASSERT_EQ(QApplication::focusWidget(), step);
@@ -315,11 +315,11 @@ TEST_F(DesignWindowHabitsTest, WheelZoomsAboutThePointerAndTheZoomCanBeTyped)
     EXPECT_NEAR(view.Scaler().ModelX(float(pointer.x())), 40, 0.5);
     EXPECT_NEAR(view.Scaler().ModelY(float(pointer.y())), 50, 0.5);
     master->RefreshCommands();
-    EXPECT_EQ(master->zoomField()->text(), QStringLiteral("%1 %").arg(qRound(view.Zoom() * 100)));
+    EXPECT_EQ(master->ZoomField()->text(), QStringLiteral("%1 %").arg(qRound(view.Zoom() * 100)));
 
-    master->zoomField()->setFocus();
-    master->zoomField()->setText(QStringLiteral("150"));
-    QTest::keyClick(master->zoomField(), Qt::Key_Return);
+    master->ZoomField()->setFocus();
+    master->ZoomField()->setText(QStringLiteral("150"));
+    QTest::keyClick(master->ZoomField(), Qt::Key_Return);
     settle();
     EXPECT_FLOAT_EQ(view.Zoom(), 1.5f);
     EXPECT_EQ(QApplication::focusWidget(), &view);
@@ -357,7 +357,7 @@ TEST_F(DesignWindowHabitsTest, AChangeOfStockAsksToFitOrKeep)
     for (const int answer : { int(QMessageBox::Yes), int(QMessageBox::No) }) {
         master->New();
         settle();
-        TChild &child = *qobject_cast<TChild *>(master->mdiArea()->activeSubWindow()->widget());
+        TChild &child = *qobject_cast<TChild *>(master->MdiArea()->activeSubWindow()->widget());
         TEinzelEtikett &d = *child.ActiveDesign();
         auto box = std::make_unique<TRechteck>(&d);
         box->SetCenterX(180);

@@ -52,15 +52,15 @@ TEST_F(DesktopIntegrationTest, WritesTheFilesOnceAndPointsAtTheProgram)
     const DesktopIntegration::Result first = integration.Register();
     EXPECT_TRUE(first.ok);
     EXPECT_EQ(first.written.size(), 5);
-    for (const QString &file : { integration.desktopFilePath(), integration.mimePackagePath(),
-             integration.iconPath(), integration.mimeIconPath(), integration.thumbnailerPath() })
+    for (const QString &file : { integration.DesktopFilePath(), integration.MimePackagePath(),
+             integration.IconPath(), integration.MimeIconPath(), integration.ThumbnailerPath() })
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
-    const QString entry = readAll(integration.desktopFilePath());
+    const QString entry = readAll(integration.DesktopFilePath());
     EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"/opt/Rondisc 1/rondisc\" %f\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("\nTryExec=/opt/Rondisc 1/rondisc\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=application/x-rondisc;\n")));
     // File managers make previews of design files through the program.
-    const QString thumbnailer = readAll(integration.thumbnailerPath());
+    const QString thumbnailer = readAll(integration.ThumbnailerPath());
     EXPECT_TRUE(thumbnailer.startsWith(QStringLiteral("[Thumbnailer Entry]\n")));
     EXPECT_TRUE(thumbnailer.contains(QStringLiteral("\nExec=\"/opt/Rondisc 1/rondisc\" --thumbnail %i %o %s\n")));
     EXPECT_TRUE(thumbnailer.contains(QStringLiteral("\nTryExec=/opt/Rondisc 1/rondisc\n")));
@@ -73,7 +73,7 @@ TEST_F(DesktopIntegrationTest, WritesTheFilesOnceAndPointsAtTheProgram)
     // The program moved: only the launcher and thumbnailer entries change.
     const DesktopIntegration::Result moved
         = DesktopIntegration(dirPath(), QStringLiteral("/usr/bin/rondisc")).Register();
-    EXPECT_EQ(moved.written, QStringList({ integration.desktopFilePath(), integration.thumbnailerPath() }));
+    EXPECT_EQ(moved.written, QStringList({ integration.DesktopFilePath(), integration.ThumbnailerPath() }));
 }
 
 struct ExecCase
@@ -91,7 +91,7 @@ TEST(DesktopExec, QuotesReservedCharacters)
         { "/opt/back\\slash", "\"/opt/back\\\\\\\\slash\"" },
     };
     for (const ExecCase &c : cases)
-        EXPECT_EQ(DesktopIntegration::quotedForExec(QString::fromUtf8(c.path)), QString::fromUtf8(c.quoted))
+        EXPECT_EQ(DesktopIntegration::QuotedForExec(QString::fromUtf8(c.path)), QString::fromUtf8(c.quoted))
             << c.path;
 }
 
@@ -99,7 +99,7 @@ TEST_F(DesktopIntegrationTest, PathsThatCannotBeWrittenAreRefused)
 {
     const DesktopIntegration broken(dirPath(), QStringLiteral("/opt/line\nbreak/rondisc"));
     EXPECT_FALSE(broken.Register().ok);
-    EXPECT_FALSE(QFile::exists(broken.desktopFilePath()));
+    EXPECT_FALSE(QFile::exists(broken.DesktopFilePath()));
 }
 
 TEST_F(DesktopIntegrationTest, LauncherEntryIsValid)
@@ -111,7 +111,7 @@ TEST_F(DesktopIntegrationTest, LauncherEntryIsValid)
         ASSERT_TRUE(integration.Register().ok);
         int exitCode = -1;
         const QString output
-            = run(QStringLiteral("desktop-file-validate"), { integration.desktopFilePath() }, &exitCode);
+            = run(QStringLiteral("desktop-file-validate"), { integration.DesktopFilePath() }, &exitCode);
         EXPECT_EQ(exitCode, 0) << output.toStdString();
         EXPECT_FALSE(output.contains(QStringLiteral("error"))) << output.toStdString();
     }

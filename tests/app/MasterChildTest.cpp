@@ -30,7 +30,7 @@ public:
     QStringList messages;
 
 protected:
-    void showMessage(QMessageBox::Icon, const QString &text) override { messages << text; }
+    void ShowMessage(QMessageBox::Icon, const QString &text) override { messages << text; }
 };
 
 class MasterChildTest : public TempDirTest
@@ -38,7 +38,7 @@ class MasterChildTest : public TempDirTest
 protected:
     TChild &child(int index) const
     {
-        return *qobject_cast<TChild *>(master->mdiArea()->subWindowList().at(index)->widget());
+        return *qobject_cast<TChild *>(master->MdiArea()->subWindowList().at(index)->widget());
     }
 
     TLocalizer localizer;
@@ -89,13 +89,13 @@ TEST_F(MasterChildTest, OpensASavedDocumentAndReportsAForeignFile)
     EXPECT_EQ(master->OpenDocument(saved), window);
     EXPECT_EQ(master->WindowCount(), 2);
     EXPECT_EQ(master->ActiveWindow(), window);
-    master->mdiArea()->subWindowList().last()->close();
+    master->MdiArea()->subWindowList().last()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window->FileName(), saved);
     EXPECT_TRUE(window->Named());
     EXPECT_FALSE(window->Modified());
     // "[*]" is where Qt shows the modified mark.
-    EXPECT_EQ(master->mdiArea()->subWindowList().first()->windowTitle().remove(QStringLiteral("[*]")),
+    EXPECT_EQ(master->MdiArea()->subWindowList().first()->windowTitle().remove(QStringLiteral("[*]")),
         QStringLiteral("Disc.rdk"));
 
     QFile foreign(path(QStringLiteral("notes.rdk")));

@@ -51,9 +51,9 @@ public:
     bool viewerAvailable = true;
 
 protected:
-    void showMessage(QMessageBox::Icon, const QString &text) override { messages << text; }
-    QString askOpenFileName(const QString &, const QString &) override { return fileToOpen; }
-    bool openUrl(const QUrl &url) override
+    void ShowMessage(QMessageBox::Icon, const QString &text) override { messages << text; }
+    QString AskOpenFileName(const QString &, const QString &) override { return fileToOpen; }
+    bool OpenUrl(const QUrl &url) override
     {
         openedUrls << url;
         return viewerAvailable;
@@ -129,12 +129,12 @@ TEST_F(MasterTest, MenusAndToolTipsFollowTheLanguage)
     EXPECT_EQ(file->title(), QStringLiteral("&Fichier"));
     EXPECT_EQ(item(window, "mnuSpeichernUnter")->text(), QStringLiteral("Enregistrer &sous..."));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Rondisc"));
-    EXPECT_EQ(window.toolBar()->Command(QStringLiteral("cmdNeu"))->toolTip(), QStringLiteral("Nouveau"));
+    EXPECT_EQ(window.ToolBar()->Command(QStringLiteral("cmdNeu"))->toolTip(), QStringLiteral("Nouveau"));
 
     localizer.SwitchLanguage(0);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(file->title(), QStringLiteral("&Datei"));
-    EXPECT_EQ(window.toolBar()->Command(QStringLiteral("cmdNeu"))->toolTip(), QStringLiteral("Neu"));
+    EXPECT_EQ(window.ToolBar()->Command(QStringLiteral("cmdNeu"))->toolTip(), QStringLiteral("Neu"));
     EXPECT_EQ(settings.ReadString(QString(), QStringLiteral("Version"), {}), QStringLiteral("Version 1.00"));
 }
 
@@ -143,10 +143,10 @@ TEST_F(MasterTest, WithoutWindowsOnlyNewAndOpenAreEnabled)
     auto master = makeMaster();
     for (const QString &name : MasterToolBar::CommandNames()) {
         const bool expected = name == QLatin1String("cmdNeu") || name == QLatin1String("cmdOeffnen");
-        EXPECT_EQ(master->toolBar()->Command(name)->isEnabled(), expected) << name.toStdString();
+        EXPECT_EQ(master->ToolBar()->Command(name)->isEnabled(), expected) << name.toStdString();
     }
-    EXPECT_FALSE(master->toolBar()->FontName()->isEnabled());
-    EXPECT_FALSE(master->toolPanel()->isEnabled());
+    EXPECT_FALSE(master->ToolBar()->FontName()->isEnabled());
+    EXPECT_FALSE(master->GetToolPanel()->isEnabled());
     for (const char *menu : { "mnuBearbeiten", "mnuAnsicht", "mnuFormat", "mnuFenster" })
         EXPECT_FALSE(master->findChild<QMenu *>(QLatin1String(menu))->menuAction()->isVisible()) << menu;
     EXPECT_TRUE(master->findChild<QMenu *>(QStringLiteral("mnuDatei"))->menuAction()->isVisible());
@@ -165,13 +165,13 @@ TEST_F(MasterTest, WithoutWindowsOnlyNewAndOpenAreEnabled)
     EXPECT_TRUE(item(*master, "mnuKopieren")->isEnabled());
     EXPECT_FALSE(item(*master, "mnuGruppieren")->isEnabled());
     EXPECT_EQ(item(*master, "mnuRueckgaengig")->text(), QStringLiteral("Undo - Size"));
-    EXPECT_TRUE(master->toolBar()->Command(QStringLiteral("cmdZurueck"))->isEnabled());
+    EXPECT_TRUE(master->ToolBar()->Command(QStringLiteral("cmdZurueck"))->isEnabled());
 
-    master->mdiArea()->closeAllSubWindows();
+    master->MdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::sendPostedEvents(master.get());
     EXPECT_EQ(master->WindowCount(), 0);
-    EXPECT_FALSE(master->toolBar()->Command(QStringLiteral("cmdZurueck"))->isEnabled());
+    EXPECT_FALSE(master->ToolBar()->Command(QStringLiteral("cmdZurueck"))->isEnabled());
     EXPECT_EQ(item(*master, "mnuRueckgaengig")->text(), QStringLiteral("&Rückgängig"));
     EXPECT_FALSE(master->findChild<QMenu *>(QStringLiteral("mnuBearbeiten"))->menuAction()->isVisible());
 }
@@ -184,10 +184,10 @@ TEST_F(MasterTest, TheGradientEntryOpensTheFillDialogOnItsGradientPage)
     QTimer::singleShot(0, [&onGradientPage] {
         auto *dialog = qobject_cast<FillDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        onGradientPage = dialog->tabs()->currentWidget() == dialog->gradientPage();
+        onGradientPage = dialog->Tabs()->currentWidget() == dialog->GetGradientPage();
         dialog->reject();
     });
-    emit master->toolBar()->FillColor()->gradientRequested();
+    emit master->ToolBar()->FillColor()->gradientRequested();
     EXPECT_TRUE(onGradientPage);
 }
 
@@ -202,18 +202,18 @@ TEST_F(MasterTest, CommandsGoToTheActiveWindowByTheirItemName)
     ASSERT_EQ(master->ActiveWindow(), active);
 
     item(*master, "mnuGruppieren")->trigger();
-    QTest::mouseClick(master->toolBar()->Command(QStringLiteral("cmdGanzNachVorn")), Qt::LeftButton);
-    QTest::mouseClick(master->toolBar()->Command(QStringLiteral("cmdZoomIn")), Qt::LeftButton);
+    QTest::mouseClick(master->ToolBar()->Command(QStringLiteral("cmdGanzNachVorn")), Qt::LeftButton);
+    QTest::mouseClick(master->ToolBar()->Command(QStringLiteral("cmdZoomIn")), Qt::LeftButton);
     EXPECT_EQ(active->commands, (QStringList { "mnuGruppieren", "mnuNachVorne" }));
     EXPECT_TRUE(created[0]->commands.isEmpty());
 
     // The colour column: left fill, right pen, Ctrl + left text.
-    ColorColumn &column = *master->colorColumn();
-    const QPoint red = column.cellRect(6).center();
+    ColorColumn &column = *master->GetColorColumn();
+    const QPoint red = column.CellRect(6).center();
     QTest::mouseClick(&column, Qt::LeftButton, {}, red);
     QTest::mouseClick(&column, Qt::RightButton, {}, red);
     QTest::mouseClick(&column, Qt::LeftButton, Qt::ControlModifier, red);
-    const ColorRef::Value color = column.cellColor(6);
+    const ColorRef::Value color = column.CellColor(6);
     EXPECT_EQ(active->applied,
         (QStringList { "zoom 0.3", QStringLiteral("fill %1").arg(color), QStringLiteral("pen %1").arg(color),
             QStringLiteral("font colour %1").arg(color) }));
@@ -231,7 +231,7 @@ TEST_F(MasterTest, WorksFromTheKeyboard)
     QTest::keyClick(master.get(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(created[0]->commands, QStringList { "mnuGruppieren" });
     // The drawing tools take the keyboard focus and answer Space.
-    FlatToolButton *line = master->toolPanel()->button(ToolLine);
+    FlatToolButton *line = master->GetToolPanel()->Button(ToolLine);
     EXPECT_EQ(line->focusPolicy(), Qt::TabFocus);
     line->setFocus();
     QTest::keyClick(line, Qt::Key_Space);
@@ -244,9 +244,9 @@ TEST_F(MasterTest, WindowMenuTilesAndListsTheWindows)
     master->New();
     master->New();
     item(*master, "mnuUntereinander")->trigger();
-    const QList<QMdiSubWindow *> windows = master->mdiArea()->subWindowList();
+    const QList<QMdiSubWindow *> windows = master->MdiArea()->subWindowList();
     ASSERT_EQ(windows.size(), 2);
-    const QRect space = master->mdiArea()->viewport()->rect();
+    const QRect space = master->MdiArea()->viewport()->rect();
     EXPECT_EQ(windows[0]->geometry(), QRect(0, 0, space.width(), space.height() / 2));
     EXPECT_EQ(windows[1]->geometry().top(), space.height() / 2);
     EXPECT_EQ(windows[1]->geometry().bottom(), space.height() - 1);
@@ -268,7 +268,7 @@ TEST_F(MasterTest, UntitledDocumentsAreNumberedOnceInTheSaveFolder)
     master->New();
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0]->FileName(), path(QStringLiteral("Datei1.rdk")));
-    master->mdiArea()->closeAllSubWindows();
+    master->MdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     master->New();
     ASSERT_EQ(created.size(), 2u);
@@ -307,7 +307,7 @@ TEST_F(MasterTest, StartOpensAnExistingFileParameterWithoutTheStockDialog)
     master->Start(writeFile(QStringLiteral("disc.rdk")));
     EXPECT_EQ(asked, 0);
     ASSERT_EQ(master->WindowCount(), 1);
-    EXPECT_TRUE(master->mdiArea()->subWindowList().first()->isMaximized());
+    EXPECT_TRUE(master->MdiArea()->subWindowList().first()->isMaximized());
     // The first New after such a start still offers "Open...".
     EXPECT_TRUE(master->FirstNew());
 
@@ -471,7 +471,7 @@ TEST_F(MasterTest, SettingsAreWrittenWhenTheFrameGoes)
         auto master = makeMaster();
         item(*master, "mnuAnsichtGitter")->trigger();
         item(*master, "mnuOffscreenBMP")->trigger();
-        EXPECT_FALSE(master->toolBar()->Command(QStringLiteral("cmdGitter"))->isChecked());
+        EXPECT_FALSE(master->ToolBar()->Command(QStringLiteral("cmdGitter"))->isChecked());
         master->AddRecentFile(QStringLiteral("/X/Y.rdk"));
     }
     EXPECT_FALSE(settings.ReadBool(QStringLiteral("Allgemein"), QStringLiteral("Gitter"), true));

@@ -135,7 +135,7 @@ TEST_F(WindowlessDocument, LoadsDrawsExportsAndPrintsWithoutAWidget)
     // Print: every label of the sheet into a PDF.
     TPrinterSupport support;
     const QString pdf = path(QStringLiteral("sheet.pdf"));
-    const CommandLine parsed = CommandLine::parse(
+    const CommandLine parsed = CommandLine::Parse(
         { QStringLiteral("rondisc"), QStringLiteral("--print"), file, QStringLiteral("--pdf"), pdf,
             QStringLiteral("--sheets"), QStringLiteral("1") });
     ASSERT_EQ(parsed.action, CommandLine::Action::Print) << parsed.error.toStdString();

@@ -74,7 +74,7 @@ protected:
 
     TChild &child(int index) const
     {
-        return *qobject_cast<TChild *>(master->mdiArea()->subWindowList().at(index)->widget());
+        return *qobject_cast<TChild *>(master->MdiArea()->subWindowList().at(index)->widget());
     }
 
     static void settle()
@@ -123,7 +123,7 @@ TEST_F(WindowsDrawTest, ASecondNewDocumentDrawsAndTheFirstStillDoes)
     EXPECT_TRUE(drawsAnEdit(second));
     // The first one, maximised behind the second, draws when it comes
     // forward.
-    master->mdiArea()->setActiveSubWindow(master->mdiArea()->subWindowList().first());
+    master->MdiArea()->setActiveSubWindow(master->MdiArea()->subWindowList().first());
     settle();
     EXPECT_TRUE(drawsAnEdit(first));
     // The second window shows its own stock, not the first one's picture.
@@ -142,7 +142,7 @@ TEST_F(WindowsDrawTest, ThreeWindowsDrawTiledAndCascaded)
         master->findChild<QAction *>(QLatin1String(arrangement))->trigger();
         settle();
         for (int i = 0; i < 3; ++i) {
-            master->mdiArea()->setActiveSubWindow(master->mdiArea()->subWindowList().at(i));
+            master->MdiArea()->setActiveSubWindow(master->MdiArea()->subWindowList().at(i));
             settle();
             EXPECT_TRUE(drawsAnEdit(child(i))) << arrangement << " window " << i;
         }
@@ -157,10 +157,10 @@ TEST_F(WindowsDrawTest, AWindowMadeWhileTiledAndOneMaximisedAgainDraw)
     settle();
     TChild &third = newDocument(QStringLiteral("DISKETTE"));
     EXPECT_TRUE(drawsAnEdit(third));
-    master->mdiArea()->subWindowList().at(0)->showMaximized();
+    master->MdiArea()->subWindowList().at(0)->showMaximized();
     settle();
     for (int i = 0; i < 3; ++i) {
-        master->mdiArea()->setActiveSubWindow(master->mdiArea()->subWindowList().at(i));
+        master->MdiArea()->setActiveSubWindow(master->MdiArea()->subWindowList().at(i));
         settle();
         EXPECT_TRUE(drawsAnEdit(child(i))) << "window " << i;
     }

@@ -25,7 +25,7 @@ PackedDib decodeBytes(const QByteArray &bytes, const QString &suffix, const Pict
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return PictureDecoder(limits).decode(buffer, suffix.toLatin1());
+    return PictureDecoder(limits).Decode(buffer, suffix.toLatin1());
 }
 
 template<typename T> QByteArray patched(QByteArray bytes, qsizetype offset, T value, bool bigEndian = false)

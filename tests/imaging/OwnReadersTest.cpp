@@ -28,7 +28,7 @@ QImage decodeWithNetpbm(const QString &path)
 
 QImage decodeOurs(const QString &path)
 {
-    return PictureDecoder().decodeFile(path).toImage().convertToFormat(QImage::Format_RGB32);
+    return PictureDecoder().DecodeFile(path).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 void expectSamePixels(const QImage &actual, const QImage &expected)
@@ -214,7 +214,7 @@ TEST(TgaDecoder, AlphaIsLaidOntoWhiteWhenTheFileDeclaresIt)
     file += QByteArray("\x00\x00\xFF\x00"
                        "\x00\x00\xFF\xFF",
         8); // transparent red, opaque red
-    const QImage image = PackedDib::fromImage(TgaDecoder::decode(file, 100), 24).toImage();
+    const QImage image = PackedDib::fromImage(TgaDecoder::Decode(file, 100), 24).toImage();
     EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(1, 0), qRgb(255, 0, 0));
 }

@@ -66,7 +66,7 @@ TEST_P(DecodeFormat, GivesTheSizeAndColoursImageMagickWrote)
     const qsizetype colon = spec.indexOf(QLatin1Char(':'));
     const QString file = convert(args, spec.mid(colon + 1), colon > 0 ? spec.left(colon) : QString());
 
-    const PackedDib dib = PictureDecoder().decodeFile(file);
+    const PackedDib dib = PictureDecoder().DecodeFile(file);
     ASSERT_FALSE(dib.isNull());
     EXPECT_EQ(dib.size(), QSize(48, 32));
     if (c.bitCount) {
@@ -99,7 +99,7 @@ TEST_F(PictureDecoderTest, EightBitBmpKeepsItsColourTable)
                                  "+append -size 20x1 gradient:black-white +append -type palette")
                       .split(QLatin1Char(' ')),
             QStringLiteral("p8.bmp"), QStringLiteral("BMP3"));
-    const PackedDib dib = PictureDecoder().decodeFile(file);
+    const PackedDib dib = PictureDecoder().DecodeFile(file);
     ASSERT_EQ(dib.bitCount(), 8);
     const QImage image = dib.toImage();
     EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
@@ -113,7 +113,7 @@ TEST_F(PictureDecoderTest, FirstPageOfAMultiPageTiff)
 {
     const QString file = convert(QStringLiteral("-size 5x3 xc:red -size 7x2 xc:blue").split(QLatin1Char(' ')),
         QStringLiteral("pages.tif"));
-    const PackedDib dib = PictureDecoder().decodeFile(file);
+    const PackedDib dib = PictureDecoder().DecodeFile(file);
     EXPECT_EQ(dib.size(), QSize(5, 3));
     EXPECT_EQ(dib.toImage().pixel(2, 1), qRgb(255, 0, 0));
 }
@@ -122,7 +122,7 @@ TEST_F(PictureDecoderTest, TransparentPixelsBecomeWhite)
 {
     const QString file = convert(QStringLiteral("-size 4x4 xc:none").split(QLatin1Char(' ')),
         QStringLiteral("clear.png"), QStringLiteral("PNG32"));
-    const PackedDib dib = PictureDecoder().decodeFile(file);
+    const PackedDib dib = PictureDecoder().DecodeFile(file);
     ASSERT_FALSE(dib.isNull());
     EXPECT_EQ(dib.toImage().pixel(1, 1), qRgb(255, 255, 255));
 }
@@ -131,16 +131,16 @@ TEST_F(PictureDecoderTest, RefusesPicturesBeyondThePixelLimit)
 {
     const QString file = convert(
         QStringLiteral("-size 2000x1000 xc:gray").split(QLatin1Char(' ')), QStringLiteral("big.png"));
-    EXPECT_TRUE(PictureDecoder(PictureLimits { .maxPixels = 1'999'999 }).decodeFile(file).isNull());
+    EXPECT_TRUE(PictureDecoder(PictureLimits { .maxPixels = 1'999'999 }).DecodeFile(file).isNull());
     EXPECT_EQ(
-        PictureDecoder(PictureLimits { .maxPixels = 2'000'000 }).decodeFile(file).size(), QSize(2000, 1000));
+        PictureDecoder(PictureLimits { .maxPixels = 2'000'000 }).DecodeFile(file).size(), QSize(2000, 1000));
 }
 
 TEST_F(PictureDecoderTest, MisnamedPicturesAreReadByTheirContent)
 {
     for (const char *name : { "really-a-png.tga", "really-a-png.pcx", "really-a-png.jpg" }) {
         const QString file = convert(quadrants(), QString::fromLatin1(name), QStringLiteral("PNG"));
-        const PackedDib dib = PictureDecoder().decodeFile(file);
+        const PackedDib dib = PictureDecoder().DecodeFile(file);
         EXPECT_EQ(dib.size(), QSize(48, 32)) << name;
     }
 }
@@ -151,13 +151,13 @@ TEST_F(PictureDecoderTest, RejectsWhatIsNoPicture)
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("Dear reader, this is not a picture.\n");
     text.close();
-    EXPECT_TRUE(PictureDecoder().decodeFile(text.fileName()).isNull());
-    EXPECT_TRUE(PictureDecoder().decodeFile(path(QStringLiteral("missing.png"))).isNull());
+    EXPECT_TRUE(PictureDecoder().DecodeFile(text.fileName()).isNull());
+    EXPECT_TRUE(PictureDecoder().DecodeFile(path(QStringLiteral("missing.png"))).isNull());
 }
 
 TEST(PictureDecoder, ListsThePcxSuffixBesidesQtFormats)
 {
-    const QStringList suffixes = PictureDecoder::supportedSuffixes();
+    const QStringList suffixes = PictureDecoder::SupportedSuffixes();
     for (const char *s : { "bmp", "jpg", "png", "gif", "tif", "webp", "tga", "pbm", "pgm", "ppm", "pcx" })
         EXPECT_TRUE(suffixes.contains(QLatin1String(s))) << s;
 }

@@ -131,7 +131,7 @@ TEST_F(CupsPrinting, PrinterChooserSelectsTheClickedQueueAtOnce)
     support.Device().setCopyCount(4);
 
     TDlgSelPrinter dialog(support);
-    QListWidget *list = dialog.printerList();
+    QListWidget *list = dialog.PrinterList();
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->currentItem()->text(), Queue);
     EXPECT_EQ(list->item(2)->text(), TPrinterSupport::DisplayName(PrinterCatalog::PdfPrinterName));

@@ -46,7 +46,7 @@ TEST_P(PrinterChooserLanguage, ShowsItsTextsAndThePdfWriterTranslated)
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.caption));
     EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("BtnEigenschaften"))->text(),
         QString::fromUtf8(c.properties));
-    const QListWidget *list = dialog.printerList();
+    const QListWidget *list = dialog.PrinterList();
     ASSERT_GE(list->count(), 1);
     EXPECT_EQ(list->item(list->count() - 1)->text(), QString::fromUtf8(c.pdf));
     EXPECT_EQ(list->currentItem()->data(Qt::UserRole).toString(), support.DeviceName());

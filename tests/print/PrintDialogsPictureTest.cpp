@@ -70,11 +70,11 @@ TEST_P(PrintDialogPictures, WizardPages)
     TDlgDruckauswahl wizard(printer);
     wizard.SetDesigns({ QStringLiteral("Design 1"), QStringLiteral("Design 2"), QStringLiteral("Design 3") });
     wizard.SetStock(sheetOfTen());
-    wizard.designList()->item(1)->setSelected(false);
+    wizard.DesignList()->item(1)->setSelected(false);
     wizard.show();
     for (int page = 0; page < 4; ++page) {
         if (page == TDlgDruckauswahl::MissingPage) {
-            SheetPreview &preview = *wizard.sheetPreview();
+            SheetPreview &preview = *wizard.GetSheetPreview();
             for (int position : { 1, 2, 5 })
                 QTest::mouseClick(&preview, Qt::LeftButton, {}, preview.Geometry().Cell(position).center());
         }

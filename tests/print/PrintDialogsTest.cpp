@@ -127,7 +127,7 @@ TEST_F(PrintDialogs, PreviewCellsToggleAndGapsDoNothing)
     TDlgDruckauswahl wizard(printer);
     wizard.SetStock(twoByFiveStock());
     wizard.show();
-    SheetPreview &preview = *wizard.sheetPreview();
+    SheetPreview &preview = *wizard.GetSheetPreview();
     ASSERT_EQ(preview.Geometry().Count(), 10);
     const QString all(MissingLabelMask::Length, QLatin1Char('1'));
 
@@ -159,7 +159,7 @@ TEST_F(PrintDialogs, WizardAnswersAndStoresRowByRowOnPrint)
     EXPECT_TRUE(UseBMPScanlines());
     EXPECT_FALSE(storedOptions().UseBMPScanlines);
 
-    wizard.designList()->item(1)->setSelected(false);
+    wizard.DesignList()->item(1)->setSelected(false);
     click(wizard, "rbSeitenAnzahl");
     EXPECT_FALSE(child<QWidget>(wizard, "edDesignAnzahl")->isEnabled());
     EXPECT_TRUE(child<QWidget>(wizard, "edSeitenAnzahl")->isEnabled());
@@ -345,10 +345,10 @@ TEST_F(PrintDialogs, WizardIsFilledFromTheDocument)
     document.AddDesign(QStringLiteral("Back"));
     DialogPrintChoices choices(printer);
     TDlgDruckauswahl &wizard = choices.PrepareWizard(document);
-    ASSERT_EQ(wizard.designList()->count(), 2);
-    EXPECT_EQ(wizard.designList()->item(1)->text(), QStringLiteral("Back"));
+    ASSERT_EQ(wizard.DesignList()->count(), 2);
+    EXPECT_EQ(wizard.DesignList()->item(1)->text(), QStringLiteral("Back"));
     EXPECT_EQ(wizard.Choice().designs, (std::vector<int> { 0, 1 }));
-    EXPECT_EQ(wizard.sheetPreview()->Geometry().Count(), 10);
+    EXPECT_EQ(wizard.GetSheetPreview()->Geometry().Count(), 10);
 
     // Opened again for a one-design document: from the first page, the
     // missing labels kept.
@@ -356,13 +356,13 @@ TEST_F(PrintDialogs, WizardIsFilledFromTheDocument)
     wizard.Next();
     wizard.Next();
     QTest::mouseClick(
-        wizard.sheetPreview(), Qt::LeftButton, {}, wizard.sheetPreview()->Geometry().Cell(2).center());
+        wizard.GetSheetPreview(), Qt::LeftButton, {}, wizard.GetSheetPreview()->Geometry().Cell(2).center());
     LabelDocument single(twoByFiveStock());
     single.AddDesign(QStringLiteral("Only"));
     EXPECT_EQ(&choices.PrepareWizard(single), &wizard);
     EXPECT_EQ(wizard.CurrentPage(), TDlgDruckauswahl::PrinterPage);
-    EXPECT_EQ(wizard.designList()->count(), 1);
-    EXPECT_FALSE(wizard.sheetPreview()->Mask().IsPresent(2));
+    EXPECT_EQ(wizard.DesignList()->count(), 1);
+    EXPECT_FALSE(wizard.GetSheetPreview()->Mask().IsPresent(2));
 }
 
 namespace {
@@ -407,7 +407,7 @@ TEST_F(PrintDialogsWithQueues, ANewPrinterIsAskedAboutOnce)
         return printer.DeviceName() == QStringLiteral("Photo");
     });
     EXPECT_EQ(asked, QStringList { QStringLiteral("Office") });
-    QComboBox &list = *dialog.printerList();
+    QComboBox &list = *dialog.PrinterList();
     list.setCurrentIndex(indexOf(list, QStringLiteral("Photo")));
     EXPECT_EQ(dialog.Druckstil(), PrintStyle::Inkjet);
     list.setCurrentIndex(indexOf(list, QStringLiteral("Office")));
@@ -422,10 +422,10 @@ TEST_F(PrintDialogsWithQueues, CancelPutsBackThePrinterAndItsSettings)
     printer.Device().setCopyCount(3);
     SetUseBMPScanlines(false);
     TNZDruckDlg dialog(printer);
-    QComboBox &list = *dialog.printerList();
+    QComboBox &list = *dialog.PrinterList();
     list.setCurrentIndex(indexOf(list, QStringLiteral("Photo")));
     EXPECT_EQ(printer.DeviceName(), QStringLiteral("Photo"));
-    EXPECT_TRUE(dialog.scanlinesBox()->isChecked());
+    EXPECT_TRUE(dialog.ScanlinesBox()->isChecked());
     EXPECT_TRUE(UseBMPScanlines());
     printer.Device().setOrientation(QPageLayout::Landscape);
     click(dialog, "BtnCancel");

@@ -44,7 +44,7 @@ AlignmentGroup::AlignmentGroup(Qt::Orientation axis, QWidget *parent)
         const int index = int(m_buttons.size());
         m_buttons.append(button);
         connect(button, &QToolButton::clicked, this, [this, index](bool down) {
-            press(index, down);
+            Press(index, down);
             emit alignmentChanged(Alignment());
         });
     };
@@ -78,7 +78,7 @@ void AlignmentGroup::SetAlignment(int alignment)
         m_buttons.at(i)->setChecked(i == alignment);
 }
 
-void AlignmentGroup::press(int index, bool down)
+void AlignmentGroup::Press(int index, bool down)
 {
     for (qsizetype i = 0; i < m_buttons.size(); ++i)
         m_buttons.at(i)->setChecked(down && i == index);

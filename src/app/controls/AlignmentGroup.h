@@ -18,7 +18,7 @@ class AlignmentGroup : public QWidget
 public:
     explicit AlignmentGroup(Qt::Orientation axis, QWidget *parent = nullptr);
 
-    Qt::Orientation axis() const { return m_axis; }
+    Qt::Orientation Axis() const { return m_axis; }
     int Alignment() const;
     // True when one of the buttons is down.
     bool HasAlignment() const;
@@ -26,13 +26,13 @@ public:
     // value lets all buttons up.
     void SetAlignment(int alignment);
 
-    const QList<FlatToolButton *> &buttons() const { return m_buttons; }
+    const QList<FlatToolButton *> &Buttons() const { return m_buttons; }
 
 signals:
     void alignmentChanged(int alignment);
 
 private:
-    void press(int index, bool down);
+    void Press(int index, bool down);
 
     Qt::Orientation m_axis;
     QList<FlatToolButton *> m_buttons;

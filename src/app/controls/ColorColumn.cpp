@@ -20,38 +20,38 @@ ColorColumn::ColorColumn(QWidget *parent)
 {
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    translate();
+    Translate();
 }
 
-int ColorColumn::cellCount() const
+int ColorColumn::CellCount() const
 {
     return int(ColorPalette::StandardColors.size()) + 1;
 }
 
-ColorRef::Value ColorColumn::cellColor(int index) const
+ColorRef::Value ColorColumn::CellColor(int index) const
 {
-    if (index <= 0 || index >= cellCount())
+    if (index <= 0 || index >= CellCount())
         return ColorRef::NoColor;
     return ColorPalette::StandardColors[index - 1];
 }
 
-int ColorColumn::rowsThatFit() const
+int ColorColumn::RowsThatFit() const
 {
     return std::max(1, (height() - 2 * kColumnMargin + CellGap) / Pitch);
 }
 
-QRect ColorColumn::cellRect(int index) const
+QRect ColorColumn::CellRect(int index) const
 {
-    if (index < 0 || index >= cellCount())
+    if (index < 0 || index >= CellCount())
         return QRect();
-    const int rows = rowsThatFit();
+    const int rows = RowsThatFit();
     return QRect(kColumnMargin + (index / rows) * Pitch, kColumnMargin + (index % rows) * Pitch, CellSize, CellSize);
 }
 
-int ColorColumn::cellAt(const QPoint &point) const
+int ColorColumn::CellAt(const QPoint &point) const
 {
-    for (int i = 0; i < cellCount(); ++i) {
-        if (cellRect(i).contains(point))
+    for (int i = 0; i < CellCount(); ++i) {
+        if (CellRect(i).contains(point))
             return i;
     }
     return -1;
@@ -59,7 +59,7 @@ int ColorColumn::cellAt(const QPoint &point) const
 
 QSize ColorColumn::sizeHint() const
 {
-    const int rows = (cellCount() + DesignedColumns - 1) / DesignedColumns;
+    const int rows = (CellCount() + DesignedColumns - 1) / DesignedColumns;
     return QSize(2 * kColumnMargin + DesignedColumns * Pitch - CellGap, 2 * kColumnMargin + rows * Pitch - CellGap);
 }
 
@@ -70,10 +70,10 @@ QSize ColorColumn::minimumSizeHint() const
 
 void ColorColumn::mousePressEvent(QMouseEvent *event)
 {
-    const int index = cellAt(event->position().toPoint());
+    const int index = CellAt(event->position().toPoint());
     if (index < 0)
         return;
-    const ColorRef::Value color = cellColor(index);
+    const ColorRef::Value color = CellColor(index);
     if (event->button() == Qt::RightButton)
         emit penColorClicked(color);
     else if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
@@ -85,15 +85,15 @@ void ColorColumn::mousePressEvent(QMouseEvent *event)
 
 void ColorColumn::mouseMoveEvent(QMouseEvent *event)
 {
-    setHot(cellAt(event->position().toPoint()));
+    SetHot(CellAt(event->position().toPoint()));
 }
 
 void ColorColumn::leaveEvent(QEvent *)
 {
-    setHot(-1);
+    SetHot(-1);
 }
 
-void ColorColumn::setHot(int index)
+void ColorColumn::SetHot(int index)
 {
     if (index == m_hot)
         return;
@@ -105,12 +105,12 @@ void ColorColumn::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QColor frame = palette().color(QPalette::Dark);
-    for (int i = 0; i < cellCount(); ++i) {
-        const QRect cell = cellRect(i);
+    for (int i = 0; i < CellCount(); ++i) {
+        const QRect cell = CellRect(i);
         if (i == m_hot)
             painter.fillRect(cell.adjusted(-2, -2, 2, 2), palette().color(QPalette::Highlight));
         painter.setPen(frame);
-        painter.setBrush(i == 0 ? QColor(Qt::white) : ColorRef::toQColor(cellColor(i)));
+        painter.setBrush(i == 0 ? QColor(Qt::white) : ColorRef::toQColor(CellColor(i)));
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
         if (i == 0) {
             // "No colour": a white cell struck through in red.
@@ -123,7 +123,7 @@ void ColorColumn::paintEvent(QPaintEvent *)
     }
 }
 
-void ColorColumn::translate()
+void ColorColumn::Translate()
 {
     const QString hint = GetText(QStringLiteral("IDS_COLORCOLUMN"));
     setToolTip(hint);
@@ -133,6 +133,6 @@ void ColorColumn::translate()
 void ColorColumn::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
-        translate();
+        Translate();
     QWidget::changeEvent(event);
 }

@@ -20,11 +20,11 @@ public:
     explicit ColorColumn(QWidget *parent = nullptr);
 
     // 41: the "no colour" cell (index 0) and the palette.
-    int cellCount() const;
-    ColorRef::Value cellColor(int index) const;
-    QRect cellRect(int index) const;
+    int CellCount() const;
+    ColorRef::Value CellColor(int index) const;
+    QRect CellRect(int index) const;
     // The cell under |point|, or -1.
-    int cellAt(const QPoint &point) const;
+    int CellAt(const QPoint &point) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -42,9 +42,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    int rowsThatFit() const;
-    void translate();
-    void setHot(int index);
+    int RowsThatFit() const;
+    void Translate();
+    void SetHot(int index);
 
     int m_hot = -1;
 };

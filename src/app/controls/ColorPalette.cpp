@@ -72,7 +72,7 @@ ColorPalette::ColorPalette(Entries entries, QWidget *parent)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    rebuild();
+    Rebuild();
 }
 
 void ColorPalette::SetCurrentColor(ColorRef::Value color)
@@ -84,12 +84,12 @@ void ColorPalette::SetCurrentColor(ColorRef::Value color)
 void ColorPalette::SetCustomColors(const QList<ColorRef::Value> &colors)
 {
     m_customColors = colors.mid(0, CustomColorLimit);
-    rebuild();
+    Rebuild();
 }
 
 // Lays the entries out from top to bottom; the text entries are as wide as
 // the palette or their caption, whichever is wider.
-void ColorPalette::rebuild()
+void ColorPalette::Rebuild()
 {
     const int gridWidth = Columns * Cell + (Columns - 1) * Gap;
     const QString noColor = GetText(QStringLiteral("cCaptionNoColor"));
@@ -137,7 +137,7 @@ QSize ColorPalette::sizeHint() const
     return m_size;
 }
 
-QRect ColorPalette::rectOf(Kind kind, int index) const
+QRect ColorPalette::RectOf(Kind kind, int index) const
 {
     for (const Item &item : m_items) {
         if (item.kind == kind && index-- == 0)
@@ -146,32 +146,32 @@ QRect ColorPalette::rectOf(Kind kind, int index) const
     return QRect();
 }
 
-QRect ColorPalette::paletteCellRect(int index) const
+QRect ColorPalette::PaletteCellRect(int index) const
 {
-    return rectOf(Kind::Palette, index);
+    return RectOf(Kind::Palette, index);
 }
 
-QRect ColorPalette::customCellRect(int index) const
+QRect ColorPalette::CustomCellRect(int index) const
 {
-    return rectOf(Kind::Custom, index);
+    return RectOf(Kind::Custom, index);
 }
 
-QRect ColorPalette::noColorRect() const
+QRect ColorPalette::NoColorRect() const
 {
-    return rectOf(Kind::NoColor);
+    return RectOf(Kind::NoColor);
 }
 
-QRect ColorPalette::moreColorsRect() const
+QRect ColorPalette::MoreColorsRect() const
 {
-    return rectOf(Kind::More);
+    return RectOf(Kind::More);
 }
 
-QRect ColorPalette::gradientRect() const
+QRect ColorPalette::GradientRect() const
 {
-    return rectOf(Kind::Gradient);
+    return RectOf(Kind::Gradient);
 }
 
-int ColorPalette::itemAt(const QPoint &point) const
+int ColorPalette::ItemAt(const QPoint &point) const
 {
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         if (m_items.at(i).rect.adjusted(-1, -1, 1, 1).contains(point))
@@ -180,7 +180,7 @@ int ColorPalette::itemAt(const QPoint &point) const
     return -1;
 }
 
-void ColorPalette::choose(const Item &item)
+void ColorPalette::Choose(const Item &item)
 {
     switch (item.kind) {
     case Kind::NoColor:
@@ -199,7 +199,7 @@ void ColorPalette::choose(const Item &item)
     }
 }
 
-void ColorPalette::setHot(int index)
+void ColorPalette::SetHot(int index)
 {
     if (index == m_hot)
         return;
@@ -209,30 +209,30 @@ void ColorPalette::setHot(int index)
 
 void ColorPalette::mouseMoveEvent(QMouseEvent *event)
 {
-    setHot(itemAt(event->position().toPoint()));
+    SetHot(ItemAt(event->position().toPoint()));
 }
 
 void ColorPalette::leaveEvent(QEvent *)
 {
-    setHot(-1);
+    SetHot(-1);
 }
 
 void ColorPalette::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const int index = itemAt(event->position().toPoint());
+    const int index = ItemAt(event->position().toPoint());
     if (index >= 0)
-        choose(m_items.at(index));
+        Choose(m_items.at(index));
 }
 
 // Arrow keys walk to the nearest entry in their direction.
-void ColorPalette::moveHot(int dx, int dy)
+void ColorPalette::MoveHot(int dx, int dy)
 {
     if (m_items.isEmpty())
         return;
     if (m_hot < 0) {
-        setHot(0);
+        SetHot(0);
         return;
     }
     const QPoint from = m_items.at(m_hot).rect.center();
@@ -251,29 +251,29 @@ void ColorPalette::moveHot(int dx, int dy)
         }
     }
     if (best >= 0)
-        setHot(best);
+        SetHot(best);
 }
 
 void ColorPalette::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Left:
-        moveHot(-1, 0);
+        MoveHot(-1, 0);
         break;
     case Qt::Key_Right:
-        moveHot(1, 0);
+        MoveHot(1, 0);
         break;
     case Qt::Key_Up:
-        moveHot(0, -1);
+        MoveHot(0, -1);
         break;
     case Qt::Key_Down:
-        moveHot(0, 1);
+        MoveHot(0, 1);
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
         if (m_hot >= 0)
-            choose(m_items.at(m_hot));
+            Choose(m_items.at(m_hot));
         break;
     default:
         QWidget::keyPressEvent(event);
@@ -283,7 +283,7 @@ void ColorPalette::keyPressEvent(QKeyEvent *event)
 void ColorPalette::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
-        rebuild();
+        Rebuild();
     QWidget::changeEvent(event);
 }
 
@@ -291,10 +291,10 @@ void ColorPalette::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     for (qsizetype i = 0; i < m_items.size(); ++i)
-        paintItem(painter, m_items.at(i), i == m_hot);
+        PaintItem(painter, m_items.at(i), i == m_hot);
 }
 
-void ColorPalette::paintItem(QPainter &painter, const Item &item, bool hot) const
+void ColorPalette::PaintItem(QPainter &painter, const Item &item, bool hot) const
 {
     const bool isCell = item.kind == Kind::Palette || item.kind == Kind::Custom;
     const bool current = (isCell && item.color == m_current)

@@ -27,20 +27,20 @@ public:
 
     explicit ColorPalette(Entries entries, QWidget *parent = nullptr);
 
-    Entries entries() const { return m_entries; }
+    Entries GetEntries() const { return m_entries; }
     // The colour shown framed; NoColor frames the "no colour" entry.
     void SetCurrentColor(ColorRef::Value color);
     // At most CustomColorLimit colours, shown below the palette.
     void SetCustomColors(const QList<ColorRef::Value> &colors);
-    const QList<ColorRef::Value> &customColors() const { return m_customColors; }
+    const QList<ColorRef::Value> &CustomColors() const { return m_customColors; }
 
     // The area of a palette cell, of a custom cell, and of the text entries
     // (an empty rectangle when the entry is not offered).
-    QRect paletteCellRect(int index) const;
-    QRect customCellRect(int index) const;
-    QRect noColorRect() const;
-    QRect moreColorsRect() const;
-    QRect gradientRect() const;
+    QRect PaletteCellRect(int index) const;
+    QRect CustomCellRect(int index) const;
+    QRect NoColorRect() const;
+    QRect MoreColorsRect() const;
+    QRect GradientRect() const;
 
     QSize sizeHint() const override;
 
@@ -67,13 +67,13 @@ private:
         QString text;
     };
 
-    void rebuild();
-    int itemAt(const QPoint &point) const;
-    QRect rectOf(Kind kind, int index = 0) const;
-    void choose(const Item &item);
-    void setHot(int index);
-    void moveHot(int dx, int dy);
-    void paintItem(QPainter &painter, const Item &item, bool hot) const;
+    void Rebuild();
+    int ItemAt(const QPoint &point) const;
+    QRect RectOf(Kind kind, int index = 0) const;
+    void Choose(const Item &item);
+    void SetHot(int index);
+    void MoveHot(int dx, int dy);
+    void PaintItem(QPainter &painter, const Item &item, bool hot) const;
 
     Entries m_entries;
     ColorRef::Value m_current = ColorRef::NoColor;

@@ -59,23 +59,23 @@ ColorPopupButton::ColorPopupButton(Kind kind, QWidget *parent)
     setMenu(m_menu);
 
     connect(m_menu, &QMenu::aboutToShow, this, [this] {
-        refreshCustomColors();
+        RefreshCustomColors();
         m_palette->SetCurrentColor(m_color);
     });
     connect(m_palette, &ColorPalette::colorChosen, this, [this](ColorRef::Value color) {
         m_menu->close();
-        choose(color);
+        Choose(color);
     });
     connect(m_palette, &ColorPalette::moreColorsChosen, this, [this] {
         m_menu->close();
-        chooseMore();
+        ChooseMore();
     });
     connect(m_palette, &ColorPalette::gradientChosen, this, [this] {
         m_menu->close();
         emit gradientRequested();
     });
     connect(this, &QToolButton::clicked, this, [this] { emit colorSelected(m_color); });
-    updateFace();
+    UpdateFace();
 }
 
 void ColorPopupButton::SetColor(ColorRef::Value color)
@@ -83,32 +83,32 @@ void ColorPopupButton::SetColor(ColorRef::Value color)
     if (color == ColorRef::NoColor && m_kind == Kind::Font)
         color = ColorRef::fromRgb(0, 0, 0);
     m_color = color;
-    updateFace();
+    UpdateFace();
 }
 
-void ColorPopupButton::choose(ColorRef::Value color)
+void ColorPopupButton::Choose(ColorRef::Value color)
 {
     SetColor(color);
     emit colorSelected(m_color);
 }
 
-void ColorPopupButton::chooseMore()
+void ColorPopupButton::ChooseMore()
 {
     const QColor initial = m_color == ColorRef::NoColor ? QColor(Qt::black) : ColorRef::toQColor(m_color);
-    const QColor chosen = askForColor(initial);
+    const QColor chosen = AskForColor(initial);
     if (!chosen.isValid())
         return;
     const ColorRef::Value value = ColorRef::fromQColor(chosen);
-    rememberCustomColor(value);
-    choose(value);
+    RememberCustomColor(value);
+    Choose(value);
 }
 
-QColor ColorPopupButton::askForColor(const QColor &initial)
+QColor ColorPopupButton::AskForColor(const QColor &initial)
 {
     return QColorDialog::getColor(initial, window());
 }
 
-void ColorPopupButton::refreshCustomColors()
+void ColorPopupButton::RefreshCustomColors()
 {
     QList<ColorRef::Value> colors;
     for (int i = 0; i < QColorDialog::customCount(); ++i) {
@@ -121,7 +121,7 @@ void ColorPopupButton::refreshCustomColors()
 
 // A colour that is neither in the palette nor among the custom colours takes
 // the first empty custom slot, or else pushes the oldest one out.
-void ColorPopupButton::rememberCustomColor(ColorRef::Value color)
+void ColorPopupButton::RememberCustomColor(ColorRef::Value color)
 {
     const auto &standard = ColorPalette::StandardColors;
     if (std::find(standard.begin(), standard.end(), color) != standard.end())
@@ -143,7 +143,7 @@ void ColorPopupButton::rememberCustomColor(ColorRef::Value color)
     QColorDialog::setCustomColor(count - 1, ColorRef::toQColor(color));
 }
 
-void ColorPopupButton::updateFace()
+void ColorPopupButton::UpdateFace()
 {
     setIcon(colorGlyph(glyphOf(m_kind), m_color, devicePixelRatioF()));
 }
@@ -151,6 +151,6 @@ void ColorPopupButton::updateFace()
 void ColorPopupButton::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
-        updateFace();
+        UpdateFace();
     QToolButton::changeEvent(event);
 }

@@ -25,14 +25,14 @@ public:
 
     explicit ColorPopupButton(Kind kind, QWidget *parent = nullptr);
 
-    Kind kind() const { return m_kind; }
+    Kind GetKind() const { return m_kind; }
     ColorRef::Value Color() const { return m_color; }
     // Shows the colour without announcing it; NoColor is kept as the Font
     // kind's black, as text always has a colour.
     void SetColor(ColorRef::Value color);
 
-    ColorPalette *palettePopup() const { return m_palette; }
-    QMenu *popupMenu() const { return m_menu; }
+    ColorPalette *PalettePopup() const { return m_palette; }
+    QMenu *PopupMenu() const { return m_menu; }
 
 signals:
     // The user chose a colour (NoColor for the "no colour" entry).
@@ -43,15 +43,15 @@ signals:
 protected:
     // Asks the user for any colour, starting from |initial|; an invalid
     // colour when cancelled.
-    virtual QColor askForColor(const QColor &initial);
+    virtual QColor AskForColor(const QColor &initial);
     void changeEvent(QEvent *event) override;
 
 private:
-    void choose(ColorRef::Value color);
-    void chooseMore();
-    void refreshCustomColors();
-    void rememberCustomColor(ColorRef::Value color);
-    void updateFace();
+    void Choose(ColorRef::Value color);
+    void ChooseMore();
+    void RefreshCustomColors();
+    void RememberCustomColor(ColorRef::Value color);
+    void UpdateFace();
 
     Kind m_kind;
     ColorRef::Value m_color;

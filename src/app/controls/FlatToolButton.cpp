@@ -14,10 +14,10 @@ FlatToolButton::FlatToolButton(
     setIcon(icon);
     setIconSize(QSize(16, 16));
     setFocusPolicy(Qt::NoFocus);
-    translate();
+    Translate();
 }
 
-void FlatToolButton::translate()
+void FlatToolButton::Translate()
 {
     const QString hint = GetText(m_hintKey);
     setToolTip(hint);
@@ -28,6 +28,6 @@ void FlatToolButton::translate()
 void FlatToolButton::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
-        translate();
+        Translate();
     QToolButton::changeEvent(event);
 }

@@ -14,13 +14,13 @@ public:
     FlatToolButton(
         const QIcon &icon, const QString &hintKey, const QString &objectName, QWidget *parent = nullptr);
 
-    QString hintKey() const { return m_hintKey; }
+    QString HintKey() const { return m_hintKey; }
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void translate();
+    void Translate();
 
     QString m_hintKey;
 };

@@ -42,13 +42,13 @@ public:
         painter->setFont(symbol ? option.font : face);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, family);
         text.setLeft(text.left() + painter->fontMetrics().horizontalAdvance(family) + 12);
-        if (!m_combo.previewText().isEmpty() && text.width() > 0) {
+        if (!m_combo.PreviewText().isEmpty() && text.width() > 0) {
             QColor light = painter->pen().color();
             light.setAlphaF(0.55);
             painter->setPen(light);
             painter->setFont(face);
             painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                painter->fontMetrics().elidedText(m_combo.previewText(), Qt::ElideRight, text.width()));
+                painter->fontMetrics().elidedText(m_combo.PreviewText(), Qt::ElideRight, text.width()));
         }
         painter->restore();
     }
@@ -90,12 +90,12 @@ FontNameCombo::FontNameCombo(QWidget *parent)
     setMinimumContentsLength(14);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
-    connect(this, &QComboBox::activated, this, [this](int index) { commit(itemText(index)); });
+    connect(this, &QComboBox::activated, this, [this](int index) { Commit(itemText(index)); });
     // Return and leaving the field both finish an entry; a name picked from
     // the list has been taken by then.
     connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (currentText().trimmed() != m_fontName)
-            commit(currentText());
+            Commit(currentText());
     });
 }
 
@@ -118,7 +118,7 @@ void FontNameCombo::SetPreviewText(const QString &text)
 }
 
 // A typed name that cannot be a face name is taken back.
-void FontNameCombo::commit(const QString &text)
+void FontNameCombo::Commit(const QString &text)
 {
     const QString trimmed = text.trimmed();
     if (!acceptableName(trimmed)) {

@@ -20,7 +20,7 @@ public:
     // ignored.
     void SetFontName(const QString &name);
 
-    QString previewText() const { return m_previewText; }
+    QString PreviewText() const { return m_previewText; }
     // The sample drawn after each family name ("AaBbYyZz 123").
     void SetPreviewText(const QString &text);
 
@@ -32,7 +32,7 @@ signals:
     void popupClosed();
 
 private:
-    void commit(const QString &text);
+    void Commit(const QString &text);
 
     QString m_fontName;
     QString m_previewText;

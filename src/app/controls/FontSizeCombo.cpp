@@ -19,12 +19,12 @@ FontSizeCombo::FontSizeCombo(QWidget *parent)
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     SetFontSize(m_size);
 
-    connect(this, &QComboBox::activated, this, [this](int index) { commit(itemText(index)); });
+    connect(this, &QComboBox::activated, this, [this](int index) { Commit(itemText(index)); });
     // Return and leaving the field both finish an entry; a size picked from
     // the list has been taken by then.
     connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (currentText().trimmed() != QString::number(m_size))
-            commit(currentText());
+            Commit(currentText());
     });
 }
 
@@ -39,23 +39,23 @@ void FontSizeCombo::SetFontSize(int points)
     setEditText(QString::number(points));
 }
 
-void FontSizeCombo::commit(const QString &text)
+void FontSizeCombo::Commit(const QString &text)
 {
     bool isNumber = false;
     const int points = QLocale::c().toInt(text.trimmed(), &isNumber);
     if (!isNumber) {
-        refuse(QStringLiteral("IDS_NZFalscherEintrag"));
+        Refuse(QStringLiteral("IDS_NZFalscherEintrag"));
         return;
     }
     if (points < MinimumSize || points > MaximumSize) {
-        refuse(QStringLiteral("IDS_NZOutOfRange"));
+        Refuse(QStringLiteral("IDS_NZOutOfRange"));
         return;
     }
     SetFontSize(points);
     emit fontSizeSelected(points);
 }
 
-void FontSizeCombo::refuse(const QString &messageKey)
+void FontSizeCombo::Refuse(const QString &messageKey)
 {
     const QString message = GetText(messageKey);
     setEditText(QString::number(m_size));

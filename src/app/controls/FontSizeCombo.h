@@ -34,8 +34,8 @@ signals:
     void popupClosed();
 
 private:
-    void commit(const QString &text);
-    void refuse(const QString &messageKey);
+    void Commit(const QString &text);
+    void Refuse(const QString &messageKey);
 
     int m_size = 10;
 };

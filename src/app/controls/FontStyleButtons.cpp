@@ -24,7 +24,7 @@ FontStyleButtons::FontStyleButtons(QWidget *parent)
         connect(button, &QToolButton::clicked, this,
             [this, changed] { emit fontStyleChanged(FontStyle(), changed); });
     }
-    updateGlyphs();
+    UpdateGlyphs();
 }
 
 int FontStyleButtons::FontStyle() const
@@ -41,7 +41,7 @@ void FontStyleButtons::SetFontStyle(int style)
 }
 
 // The letters on the toggles are those of the interface language.
-void FontStyleButtons::updateGlyphs()
+void FontStyleButtons::UpdateGlyphs()
 {
     const TLocalizer &localizer = Localizer();
     const QImage *glyphs[]
@@ -53,6 +53,6 @@ void FontStyleButtons::updateGlyphs()
 void FontStyleButtons::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
-        updateGlyphs();
+        UpdateGlyphs();
     QWidget::changeEvent(event);
 }

@@ -24,7 +24,7 @@ public:
     // ignored.
     void SetFontStyle(int style);
 
-    FlatToolButton *button(Change which) const { return m_buttons[which - 1]; }
+    FlatToolButton *Button(Change which) const { return m_buttons[which - 1]; }
 
 signals:
     void fontStyleChanged(int style, int changed);
@@ -33,7 +33,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void updateGlyphs();
+    void UpdateGlyphs();
 
     std::array<FlatToolButton *, 3> m_buttons;
 };

@@ -45,11 +45,11 @@ void GridStepButton::SetGridStep(double millimetres)
 void GridStepButton::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        relabel();
+        Relabel();
     QComboBox::changeEvent(event);
 }
 
-void GridStepButton::relabel()
+void GridStepButton::Relabel()
 {
     for (int i = 0; i < count(); ++i)
         setItemText(i, stepText(itemData(i).toDouble()));

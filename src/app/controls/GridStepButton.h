@@ -31,5 +31,5 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void relabel();
+    void Relabel();
 };

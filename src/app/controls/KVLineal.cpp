@@ -86,10 +86,10 @@ void TKVLineal::SetMarker(int pixel)
     if (pixel == m_marker)
         return;
     if (m_marker >= 0)
-        update(markerRect(m_marker));
+        update(MarkerRect(m_marker));
     m_marker = pixel;
     if (m_marker >= 0)
-        update(markerRect(m_marker));
+        update(MarkerRect(m_marker));
 }
 
 double TKVLineal::PixelOf(double millimetres) const
@@ -112,12 +112,12 @@ QSize TKVLineal::minimumSizeHint() const
     return QSize(Thickness, Thickness);
 }
 
-int TKVLineal::length() const
+int TKVLineal::Length() const
 {
     return m_orientation == Qt::Horizontal ? width() : height();
 }
 
-QRect TKVLineal::markerRect(int pixel) const
+QRect TKVLineal::MarkerRect(int pixel) const
 {
     return m_orientation == Qt::Horizontal ? QRect(pixel, 0, 1, height()) : QRect(0, pixel, width(), 1);
 }
@@ -132,17 +132,17 @@ void TKVLineal::paintEvent(QPaintEvent *event)
         painter.drawLine(0, height() - 1, width() - 1, height() - 1);
     else
         painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
-    paintTicks(painter);
+    PaintTicks(painter);
     if (m_marker >= 0) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
-        const QRect r = markerRect(m_marker);
+        const QRect r = MarkerRect(m_marker);
         painter.drawLine(r.topLeft(), r.bottomRight());
     }
 }
 
 // Ticks run from the edge towards the view; numbered ticks span the whole
 // thickness with the number beside them.
-void TKVLineal::paintTicks(QPainter &painter) const
+void TKVLineal::PaintTicks(QPainter &painter) const
 {
     const double perMillimetre = m_pixelsPerDecimeter / 100.0;
     const int numberWidth = fontMetrics().horizontalAdvance(QStringLiteral("-0000")) + 4;
@@ -151,7 +151,7 @@ void TKVLineal::paintTicks(QPainter &painter) const
     const int medium = (numbered / 2) % minor == 0 ? numbered / 2 : numbered;
 
     const double first = std::ceil(MillimetresAt(-1.0) / minor);
-    const double last = std::floor(MillimetresAt(length() + 1.0) / minor);
+    const double last = std::floor(MillimetresAt(Length() + 1.0) / minor);
     const int thickness = m_orientation == Qt::Horizontal ? height() : width();
     painter.setPen(palette().color(QPalette::WindowText));
     for (double k = first; k <= last; ++k) {
@@ -167,11 +167,11 @@ void TKVLineal::paintTicks(QPainter &painter) const
         else
             painter.drawLine(thickness - 1 - tick, position, thickness - 2, position);
         if (millimetres % numbered == 0)
-            paintNumber(painter, position, millimetres);
+            PaintNumber(painter, position, millimetres);
     }
 }
 
-void TKVLineal::paintNumber(QPainter &painter, int position, int millimetres) const
+void TKVLineal::PaintNumber(QPainter &painter, int position, int millimetres) const
 {
     const QString text = QString::number(millimetres);
     const int thickness = m_orientation == Qt::Horizontal ? height() : width();

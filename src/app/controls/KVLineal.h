@@ -21,7 +21,7 @@ public:
 
     explicit TKVLineal(Qt::Orientation orientation, QWidget *parent = nullptr);
 
-    Qt::Orientation orientation() const { return m_orientation; }
+    Qt::Orientation Orientation() const { return m_orientation; }
 
     double PixelsPerDecimeter() const { return m_pixelsPerDecimeter; }
     void SetPixelsPerDecimeter(double pixels);
@@ -49,10 +49,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    int length() const;
-    QRect markerRect(int pixel) const;
-    void paintTicks(QPainter &painter) const;
-    void paintNumber(QPainter &painter, int position, int millimetres) const;
+    int Length() const;
+    QRect MarkerRect(int pixel) const;
+    void PaintTicks(QPainter &painter) const;
+    void PaintNumber(QPainter &painter, int position, int millimetres) const;
 
     Qt::Orientation m_orientation;
     double m_pixelsPerDecimeter = 400.0;

@@ -40,11 +40,11 @@ PenWidthButton::PenWidthButton(QWidget *parent)
     setPopupMode(QToolButton::InstantPopup);
     setIconSize(QSize(32, 16));
     setMenu(m_menu);
-    fillMenu();
-    updateFace();
+    FillMenu();
+    UpdateFace();
 }
 
-void PenWidthButton::fillMenu()
+void PenWidthButton::FillMenu()
 {
     m_menu->clear();
     for (double width : Widths) {
@@ -63,10 +63,10 @@ void PenWidthButton::SetPenWidth(double millimetres)
     if (!std::isfinite(millimetres) || millimetres <= 0.0)
         return;
     m_width = millimetres;
-    updateFace();
+    UpdateFace();
 }
 
-void PenWidthButton::updateFace()
+void PenWidthButton::UpdateFace()
 {
     setIcon(lineIcon(m_width, 32, 16, std::max<qreal>(2.0, devicePixelRatioF())));
     setToolTip(widthText(m_width));
@@ -78,8 +78,8 @@ void PenWidthButton::changeEvent(QEvent *event)
 {
     // The decimal separator follows the language.
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) {
-        fillMenu();
-        updateFace();
+        FillMenu();
+        UpdateFace();
     }
     QToolButton::changeEvent(event);
 }

@@ -24,7 +24,7 @@ public:
     // even one that is not in the list.
     void SetPenWidth(double millimetres);
 
-    QMenu *widthMenu() const { return m_menu; }
+    QMenu *WidthMenu() const { return m_menu; }
 
 signals:
     void penWidthSelected(double millimetres);
@@ -33,8 +33,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void fillMenu();
-    void updateFace();
+    void FillMenu();
+    void UpdateFace();
 
     double m_width = 0.1;
     QMenu *m_menu;

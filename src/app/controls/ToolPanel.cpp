@@ -77,11 +77,11 @@ ToolPanel::ToolPanel(QWidget *parent)
     }
     layout->addStretch(1);
     m_group->setExclusive(true);
-    button(ToolSelect)->setChecked(true);
+    Button(ToolSelect)->setChecked(true);
     connect(m_group, &QButtonGroup::idClicked, this, &ToolPanel::toolChosen);
 }
 
-QList<int> ToolPanel::tools()
+QList<int> ToolPanel::Tools()
 {
     QList<int> result;
     for (const ToolButtonSpec &spec : panelButtons) {
@@ -98,25 +98,25 @@ int ToolPanel::CurrentTool() const
 
 void ToolPanel::SetTool(int tool)
 {
-    if (FlatToolButton *b = button(tool))
+    if (FlatToolButton *b = Button(tool))
         b->setChecked(true);
 }
 
 void ToolPanel::SetToolAvailable(int tool, bool available)
 {
-    if (FlatToolButton *b = button(tool))
+    if (FlatToolButton *b = Button(tool))
         b->setEnabled(available);
 }
 
 bool ToolPanel::IsToolAvailable(int tool) const
 {
-    const FlatToolButton *b = button(tool);
+    const FlatToolButton *b = Button(tool);
     return b && b->isEnabledTo(const_cast<ToolPanel *>(this));
 }
 
 void ToolPanel::SetToolVisible(int tool, bool visible)
 {
-    if (FlatToolButton *b = button(tool))
+    if (FlatToolButton *b = Button(tool))
         b->setVisible(visible);
 }
 

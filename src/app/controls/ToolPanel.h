@@ -29,9 +29,9 @@ public:
     void SetToolVisible(int tool, bool visible);
 
     // The button of |tool|, or null.
-    FlatToolButton *button(int tool) const { return m_buttons.value(tool); }
+    FlatToolButton *Button(int tool) const { return m_buttons.value(tool); }
     // The tools in the order of the panel.
-    static QList<int> tools();
+    static QList<int> Tools();
 
 signals:
     void toolChosen(int tool);

@@ -20,7 +20,7 @@ ZoomBar::ZoomBar(QWidget *parent)
     layout->addWidget(m_page);
     layout->addStretch(1);
     connect(m_page, &QPushButton::clicked, this, &ZoomBar::pageRequested);
-    translate();
+    Translate();
 }
 
 void ZoomBar::SetTargets(const QStringList &captions)
@@ -35,7 +35,7 @@ void ZoomBar::SetTargets(const QStringList &captions)
     auto *row = static_cast<QHBoxLayout *>(layout());
     for (qsizetype i = 0; i < captions.size(); ++i) {
         auto *button = new QPushButton(captions.at(i), this);
-        fitWidth(*button);
+        FitWidth(*button);
         // Before the stretch that closes the row.
         row->insertWidget(row->count() - 1, button);
         const int index = int(i);
@@ -44,21 +44,21 @@ void ZoomBar::SetTargets(const QStringList &captions)
     }
 }
 
-void ZoomBar::fitWidth(QPushButton &button) const
+void ZoomBar::FitWidth(QPushButton &button) const
 {
     button.setFixedWidth(button.fontMetrics().horizontalAdvance(button.text()) + ButtonPadding);
 }
 
-void ZoomBar::translate()
+void ZoomBar::Translate()
 {
     m_caption->setText(GetText(QStringLiteral("IDS_CHILDZoom1")));
     m_page->setText(GetText(QStringLiteral("IDS_CHILDZoom2")));
-    fitWidth(*m_page);
+    FitWidth(*m_page);
 }
 
 void ZoomBar::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
-        translate();
+        Translate();
     QWidget::changeEvent(event);
 }

@@ -23,10 +23,10 @@ public:
 
     // The captions of the zoom targets, in order; replaces the buttons.
     void SetTargets(const QStringList &captions);
-    QStringList targets() const { return m_targets; }
+    QStringList Targets() const { return m_targets; }
 
-    QPushButton *pageButton() const { return m_page; }
-    const QList<QPushButton *> &targetButtons() const { return m_buttons; }
+    QPushButton *PageButton() const { return m_page; }
+    const QList<QPushButton *> &TargetButtons() const { return m_buttons; }
 
 signals:
     void pageRequested();
@@ -36,8 +36,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void translate();
-    void fitWidth(QPushButton &button) const;
+    void Translate();
+    void FitWidth(QPushButton &button) const;
 
     QLabel *m_caption;
     QPushButton *m_page;

@@ -348,7 +348,7 @@ QPaintEngine *EmfPaintDevice::paintEngine() const
     return m_engine.get();
 }
 
-QByteArray EmfPaintDevice::data() const
+QByteArray EmfPaintDevice::Data() const
 {
     return m_engine->result();
 }

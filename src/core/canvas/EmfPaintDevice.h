@@ -23,7 +23,7 @@ public:
 
     QPaintEngine *paintEngine() const override;
     // The metafile once painting has ended; empty before.
-    QByteArray data() const;
+    QByteArray Data() const;
 
 protected:
     int metric(PaintDeviceMetric metric) const override;

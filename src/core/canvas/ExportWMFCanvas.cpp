@@ -118,7 +118,7 @@ QByteArray TExportWMFCanvas::EnhancedMetafileOf(const QPicture &picture) const
         return {};
     painter.drawPicture(0, 0, picture);
     painter.end();
-    return emf.data();
+    return emf.Data();
 }
 
 bool TExportWMFCanvas::WriteEmf(QIODevice &file) const

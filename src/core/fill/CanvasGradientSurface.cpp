@@ -14,13 +14,13 @@ CanvasGradientSurface::~CanvasGradientSurface()
     m_canvas.setBrush(m_savedBrush);
 }
 
-void CanvasGradientSurface::fillPolygon(std::span<const QPoint> points, TColor colour)
+void CanvasGradientSurface::FillPolygon(std::span<const QPoint> points, TColor colour)
 {
     m_canvas.setBrush(TBrush(colour));
     m_canvas.Polygon(points);
 }
 
-void CanvasGradientSurface::fillEllipse(int left, int top, int right, int bottom, TColor colour)
+void CanvasGradientSurface::FillEllipse(int left, int top, int right, int bottom, TColor colour)
 {
     m_canvas.setBrush(TBrush(colour));
     m_canvas.Ellipse(left, top, right, bottom);

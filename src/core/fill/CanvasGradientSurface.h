@@ -13,8 +13,8 @@ public:
     CanvasGradientSurface(const CanvasGradientSurface &) = delete;
     CanvasGradientSurface &operator=(const CanvasGradientSurface &) = delete;
 
-    void fillPolygon(std::span<const QPoint> points, TColor colour) override;
-    void fillEllipse(int left, int top, int right, int bottom, TColor colour) override;
+    void FillPolygon(std::span<const QPoint> points, TColor colour) override;
+    void FillEllipse(int left, int top, int right, int bottom, TColor colour) override;
 
 private:
     TCanvas &m_canvas;

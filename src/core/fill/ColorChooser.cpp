@@ -58,19 +58,19 @@ QSize ColorGrid::sizeHint() const
     return { m_columns * (Cell + Gap) + Gap, m_rows * (Cell + Gap) + Gap };
 }
 
-void ColorGrid::setColors(const QList<TColor> &colours)
+void ColorGrid::SetColors(const QList<TColor> &colours)
 {
     m_colors = colours.mid(0, m_columns * m_rows);
     update();
 }
 
-void ColorGrid::setCurrent(TColor colour)
+void ColorGrid::SetCurrent(TColor colour)
 {
     m_current = colour;
     update();
 }
 
-QRect ColorGrid::cellRect(int index) const
+QRect ColorGrid::CellRect(int index) const
 {
     return { Gap + (index % m_columns) * (Cell + Gap), Gap + (index / m_columns) * (Cell + Gap), Cell, Cell };
 }
@@ -79,7 +79,7 @@ void ColorGrid::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     for (int i = 0; i < m_columns * m_rows; ++i) {
-        const QRect r = cellRect(i);
+        const QRect r = CellRect(i);
         painter.setPen(palette().color(QPalette::Mid));
         painter.setBrush(i < m_colors.size() ? toQColor(m_colors[i]) : palette().color(QPalette::Base));
         painter.drawRect(r.adjusted(0, 0, -1, -1));
@@ -94,8 +94,8 @@ void ColorGrid::paintEvent(QPaintEvent *)
 void ColorGrid::mousePressEvent(QMouseEvent *event)
 {
     for (int i = 0; i < m_colors.size(); ++i)
-        if (cellRect(i).contains(event->position().toPoint())) {
-            setCurrent(m_colors[i]);
+        if (CellRect(i).contains(event->position().toPoint())) {
+            SetCurrent(m_colors[i]);
             emit colorPicked(m_colors[i]);
             return;
         }
@@ -116,8 +116,8 @@ ColorChooser::ColorChooser(CustomColors &custom, QWidget *parent)
 {
     m_basic->setObjectName(QStringLiteral("pbBasicColours"));
     m_customGrid->setObjectName(QStringLiteral("pbCustomColours"));
-    m_basic->setColors(standardColors());
-    m_customGrid->setColors(m_custom.Colors());
+    m_basic->SetColors(standardColors());
+    m_customGrid->SetColors(m_custom.Colors());
     m_swatch->setObjectName(QStringLiteral("panColour"));
     m_swatch->setFixedSize(64, 40);
     m_swatch->setAutoFillBackground(true);
@@ -150,27 +150,27 @@ ColorChooser::ColorChooser(CustomColors &custom, QWidget *parent)
     layout->addLayout(grids, 0, 0);
     layout->addLayout(editor, 0, 1);
 
-    connect(m_basic, &ColorGrid::colorPicked, this, &ColorChooser::setColor);
-    connect(m_customGrid, &ColorGrid::colorPicked, this, &ColorChooser::setColor);
+    connect(m_basic, &ColorGrid::colorPicked, this, &ColorChooser::SetColor);
+    connect(m_customGrid, &ColorGrid::colorPicked, this, &ColorChooser::SetColor);
     for (QSpinBox *box : { m_red, m_green, m_blue })
-        connect(box, &QSpinBox::valueChanged, this, &ColorChooser::takeRgb);
+        connect(box, &QSpinBox::valueChanged, this, &ColorChooser::TakeRgb);
     for (QSpinBox *box : { m_hue, m_saturation, m_lightness })
-        connect(box, &QSpinBox::valueChanged, this, &ColorChooser::takeHsl);
-    connect(add, &QPushButton::clicked, this, &ColorChooser::addCustom);
-    showColor();
+        connect(box, &QSpinBox::valueChanged, this, &ColorChooser::TakeHsl);
+    connect(add, &QPushButton::clicked, this, &ColorChooser::AddCustom);
+    ShowColor();
 }
 
-void ColorChooser::setColor(TColor colour)
+void ColorChooser::SetColor(TColor colour)
 {
     colour &= 0xFFFFFF;
     const bool changed = colour != m_color;
     m_color = colour;
-    showColor();
+    ShowColor();
     if (changed)
         emit colorChanged(m_color);
 }
 
-void ColorChooser::showColor()
+void ColorChooser::ShowColor()
 {
     m_updating = true;
     const TRGBHSL hsl(m_color);
@@ -183,18 +183,18 @@ void ColorChooser::showColor()
     QPalette swatch = m_swatch->palette();
     swatch.setColor(QPalette::Window, toQColor(m_color));
     m_swatch->setPalette(swatch);
-    m_basic->setCurrent(m_color);
-    m_customGrid->setCurrent(m_color);
+    m_basic->SetCurrent(m_color);
+    m_customGrid->SetCurrent(m_color);
     m_updating = false;
 }
 
-void ColorChooser::takeRgb()
+void ColorChooser::TakeRgb()
 {
     if (!m_updating)
-        setColor(makeColor(m_red->value(), m_green->value(), m_blue->value()));
+        SetColor(makeColor(m_red->value(), m_green->value(), m_blue->value()));
 }
 
-void ColorChooser::takeHsl()
+void ColorChooser::TakeHsl()
 {
     if (m_updating)
         return;
@@ -202,13 +202,13 @@ void ColorChooser::takeHsl()
     hsl.SetLightness(m_lightness->value() / 100.0);
     hsl.SetSaturation(m_saturation->value() / 100.0);
     hsl.SetHue(m_hue->value() / 360.0);
-    setColor(hsl.Color());
+    SetColor(hsl.Color());
 }
 
-void ColorChooser::addCustom()
+void ColorChooser::AddCustom()
 {
     m_custom.Add(m_color);
     m_custom.Save();
-    m_customGrid->setColors(m_custom.Colors());
-    m_customGrid->setCurrent(m_color);
+    m_customGrid->SetColors(m_custom.Colors());
+    m_customGrid->SetCurrent(m_color);
 }

@@ -18,9 +18,9 @@ class ColorGrid : public QWidget
 public:
     ColorGrid(int columns, int rows, QWidget *parent = nullptr);
 
-    void setColors(const QList<TColor> &colours);
-    const QList<TColor> &colours() const { return m_colors; }
-    void setCurrent(TColor colour);
+    void SetColors(const QList<TColor> &colours);
+    const QList<TColor> &Colours() const { return m_colors; }
+    void SetCurrent(TColor colour);
     QSize sizeHint() const override;
 
 signals:
@@ -31,7 +31,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    QRect cellRect(int index) const;
+    QRect CellRect(int index) const;
 
     int m_columns;
     int m_rows;
@@ -50,17 +50,17 @@ public:
     // |custom| is not owned; added colours are saved through it.
     explicit ColorChooser(CustomColors &custom, QWidget *parent = nullptr);
 
-    TColor color() const { return m_color; }
-    void setColor(TColor colour);
+    TColor Color() const { return m_color; }
+    void SetColor(TColor colour);
 
 signals:
     void colorChanged(TColor colour);
 
 private:
-    void showColor();
-    void takeRgb();
-    void takeHsl();
-    void addCustom();
+    void ShowColor();
+    void TakeRgb();
+    void TakeHsl();
+    void AddCustom();
 
     CustomColors &m_custom;
     TColor m_color = 0;

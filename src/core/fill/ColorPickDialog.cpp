@@ -14,14 +14,14 @@ ColorPickDialog::ColorPickDialog(TColor colour, CustomColors &customColors, QWid
     setObjectName(QStringLiteral("ColourPickDialog"));
     setWindowTitle(QStringLiteral("Farbe"));
     m_chooser->setObjectName(QStringLiteral("panChooser"));
-    m_chooser->setColor(colour);
+    m_chooser->SetColor(colour);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_chooser);
     layout->addLayout(createOkCancelRow());
 }
 
-TColor ColorPickDialog::color() const
+TColor ColorPickDialog::Color() const
 {
-    return m_chooser->color();
+    return m_chooser->Color();
 }

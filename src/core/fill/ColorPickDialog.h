@@ -14,7 +14,7 @@ class ColorPickDialog : public TLocalizerForm
 
 public:
     ColorPickDialog(TColor colour, CustomColors &customColors, QWidget *parent = nullptr);
-    TColor color() const;
+    TColor Color() const;
 
 private:
     ColorChooser *m_chooser;

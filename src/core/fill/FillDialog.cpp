@@ -25,7 +25,7 @@ QString noPageText()
 
 } // namespace
 
-FillDialog::Files FillDialog::Files::inDataFolder()
+FillDialog::Files FillDialog::Files::InDataFolder()
 {
     return { DataFile(QStringLiteral("Gradient.ini")), DataFile(QStringLiteral("custcolo.dat")) };
 }
@@ -45,13 +45,13 @@ FillDialog::FillDialog(unsigned pages, const TFillData &fill, const Files &files
     if (pages & ShowColor) {
         m_colorChooser = new ColorChooser(m_customColors, m_tabs);
         m_colorChooser->setObjectName(QStringLiteral("tsColour"));
-        m_colorChooser->setColor(fill.Color());
+        m_colorChooser->SetColor(fill.Color());
         m_tabs->addTab(m_colorChooser, QStringLiteral("Farbe"));
     }
     if (pages & ShowGradient) {
         m_gradientPage = new GradientPage(m_store, m_customColors, m_tabs);
         m_gradientPage->setObjectName(QStringLiteral("tsGradient"));
-        m_gradientPage->setFill(fill);
+        m_gradientPage->SetFill(fill);
         m_tabs->addTab(m_gradientPage, QStringLiteral("Farbverlauf"));
         if (fill.Kind() == fkGradient)
             m_tabs->setCurrentWidget(m_gradientPage);
@@ -60,7 +60,7 @@ FillDialog::FillDialog(unsigned pages, const TFillData &fill, const Files &files
     m_noFill = new QPushButton(QStringLiteral("ohne Füllfarbe"), this);
     m_noFill->setObjectName(QStringLiteral("BtnNoFill"));
     m_noFill->setVisible(pages & ShowNoFill);
-    connect(m_noFill, &QPushButton::clicked, this, &FillDialog::chooseNoFill);
+    connect(m_noFill, &QPushButton::clicked, this, &FillDialog::ChooseNoFill);
     QHBoxLayout *buttons = createOkCancelRow(m_noFill);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
@@ -87,7 +87,7 @@ void FillDialog::AfterTranslate()
         m_noFill->setText(GetText(QStringLiteral("IDS_PROPPAGEDLG1")));
 }
 
-void FillDialog::chooseNoFill()
+void FillDialog::ChooseNoFill()
 {
     m_outcome = Outcome::NoFill;
     QDialog::accept();
@@ -97,7 +97,7 @@ void FillDialog::accept()
 {
     if (m_gradientPage && m_tabs->currentWidget() == m_gradientPage) {
         m_outcome = Outcome::Gradient;
-        m_store.Save(GradientStore::LastGradient, m_gradientPage->fill());
+        m_store.Save(GradientStore::LastGradient, m_gradientPage->Fill());
     } else {
         m_outcome = Outcome::Color;
     }
@@ -108,7 +108,7 @@ TColor FillDialog::ChosenColor() const
 {
     if (m_outcome == Outcome::NoFill || !m_colorChooser)
         return FillColor::NoColor;
-    return m_colorChooser->color();
+    return m_colorChooser->Color();
 }
 
 void FillDialog::ApplyTo(TFillData &fill) const
@@ -121,10 +121,10 @@ void FillDialog::ApplyTo(TFillData &fill) const
         return;
     case Outcome::Color:
         fill.SetKind(fkSolid);
-        fill.SetColor(m_colorChooser->color());
+        fill.SetColor(m_colorChooser->Color());
         return;
     case Outcome::Gradient: {
-        const TFillData &page = m_gradientPage->fill();
+        const TFillData &page = m_gradientPage->Fill();
         fill.SetGradientTyp(page.GradientTyp());
         fill.SetPalette(page.Palette());
         fill.SetAbstandX(page.AbstandX());
@@ -139,7 +139,7 @@ void FillDialog::ApplyTo(TFillData &fill) const
 
 bool FillDialog::EditFill(TFillData &fill, unsigned pages, QWidget *parent)
 {
-    FillDialog dialog(pages, fill, Files::inDataFolder(), parent);
+    FillDialog dialog(pages, fill, Files::InDataFolder(), parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     dialog.ApplyTo(fill);
@@ -150,7 +150,7 @@ std::optional<TColor> FillDialog::EditPenColor(TColor colour, QWidget *parent)
 {
     TFillData pen;
     pen.SetColor(colour);
-    FillDialog dialog(ShowNoFill | ShowColor, pen, Files::inDataFolder(), parent);
+    FillDialog dialog(ShowNoFill | ShowColor, pen, Files::InDataFolder(), parent);
     dialog.SetPenVariant(true);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

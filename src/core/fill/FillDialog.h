@@ -31,11 +31,11 @@ public:
         QString gradients;
         QString customColors;
         // "Gradient.ini" and "custcolo.dat" in the data folder.
-        static Files inDataFolder();
+        static Files InDataFolder();
     };
 
     // Throws LocalizedError when |pages| names neither page.
-    FillDialog(unsigned pages, const TFillData &fill, const Files &files = Files::inDataFolder(),
+    FillDialog(unsigned pages, const TFillData &fill, const Files &files = Files::InDataFolder(),
         QWidget *parent = nullptr);
     ~FillDialog() override;
 
@@ -43,7 +43,7 @@ public:
     void SetPenVariant(bool pen);
     bool PenVariant() const { return m_penVariant; }
 
-    Outcome outcome() const { return m_outcome; }
+    Outcome GetOutcome() const { return m_outcome; }
     // Writes the outcome into |fill|; nothing when cancelled.
     void ApplyTo(TFillData &fill) const;
     // The colour picked; the no-colour value 1 when the no-fill button closed
@@ -56,16 +56,16 @@ public:
     // colour, the no-colour value 1, or nothing when cancelled.
     static std::optional<TColor> EditPenColor(TColor colour, QWidget *parent = nullptr);
 
-    QTabWidget *tabs() const { return m_tabs; }
-    ColorChooser *colorChooser() const { return m_colorChooser; }
-    GradientPage *gradientPage() const { return m_gradientPage; }
-    QPushButton *noFillButton() const { return m_noFill; }
+    QTabWidget *Tabs() const { return m_tabs; }
+    ColorChooser *GetColorChooser() const { return m_colorChooser; }
+    GradientPage *GetGradientPage() const { return m_gradientPage; }
+    QPushButton *NoFillButton() const { return m_noFill; }
 
     void AfterTranslate() override;
     void accept() override;
 
 private:
-    void chooseNoFill();
+    void ChooseNoFill();
 
     GradientStore m_store;
     CustomColors m_customColors;

@@ -105,15 +105,15 @@ GradientPage::GradientPage(GradientStore &store, CustomColors &customColors, QWi
     inform = [this](const QString &message) {
         tell(this, message);
     };
-    buildControls();
-    connectControls();
-    m_stopBar->setPalette(&m_work.Palette());
-    m_preview->setFill(&m_work);
-    refreshSavedList();
-    showFill();
+    BuildControls();
+    ConnectControls();
+    m_stopBar->SetPalette(&m_work.Palette());
+    m_preview->SetFill(&m_work);
+    RefreshSavedList();
+    ShowFill();
 }
 
-void GradientPage::buildControls()
+void GradientPage::BuildControls()
 {
     m_kinds = named(new QListWidget(this), "lbTyp");
     m_kinds->addItems({ QStringLiteral("Linear"), QStringLiteral("Radial"), QStringLiteral("Konisch"),
@@ -185,66 +185,66 @@ void GradientPage::buildControls()
     layout->addWidget(stops);
     layout->addWidget(saved);
 
-    connect(addStop, &QPushButton::clicked, this, &GradientPage::addStop);
-    connect(save, &QPushButton::clicked, this, &GradientPage::saveGradient);
-    connect(reset, &QPushButton::clicked, this, &GradientPage::resetGradient);
-    connect(last, &QPushButton::clicked, this, &GradientPage::loadLastGradient);
+    connect(addStop, &QPushButton::clicked, this, &GradientPage::AddStop);
+    connect(save, &QPushButton::clicked, this, &GradientPage::SaveGradient);
+    connect(reset, &QPushButton::clicked, this, &GradientPage::ResetGradient);
+    connect(last, &QPushButton::clicked, this, &GradientPage::LoadLastGradient);
 }
 
-void GradientPage::connectControls()
+void GradientPage::ConnectControls()
 {
     connect(m_kinds, &QListWidget::currentRowChanged, this, [this](int row) {
         if (m_updating || row < 0)
             return;
         m_work.SetGradientTyp(TGradienttyp(row));
-        fillChanged();
+        FillChanged();
     });
     connect(m_abstandX, &QSpinBox::valueChanged, this, [this](int v) {
         if (!m_updating) {
             m_work.SetAbstandX(v / 100.0f);
-            fillChanged();
+            FillChanged();
         }
     });
     connect(m_abstandY, &QSpinBox::valueChanged, this, [this](int v) {
         if (!m_updating) {
             m_work.SetAbstandY(v / 100.0f);
-            fillChanged();
+            FillChanged();
         }
     });
     connect(m_winkel, &QSpinBox::valueChanged, this, [this](int v) {
         if (!m_updating) {
             m_work.SetWinkel(float(v));
-            fillChanged();
+            FillChanged();
         }
     });
     connect(m_streifen, &QSpinBox::valueChanged, this, [this](int v) {
         if (!m_updating) {
             m_work.Palette().SetCount(v);
-            fillChanged();
+            FillChanged();
         }
     });
-    connect(m_stopBar, &GradientStopBar::stopsChanged, this, &GradientPage::fillChanged);
-    connect(m_stopBar, &GradientStopBar::selectionChanged, this, &GradientPage::showStopColors);
-    connect(m_preview, &GradientPreview::fillEdited, this, &GradientPage::showFill);
-    connect(m_startColor, &QPushButton::clicked, this, [this] { pickStopColor(StartStop); });
-    connect(m_middleColor, &QPushButton::clicked, this, [this] { pickStopColor(MiddleStop); });
-    connect(m_endColor, &QPushButton::clicked, this, [this] { pickStopColor(EndStop); });
-    connect(m_deleteStop, &QPushButton::clicked, this, &GradientPage::deleteStop);
-    connect(m_deleteSaved, &QPushButton::clicked, this, &GradientPage::deleteSavedGradient);
+    connect(m_stopBar, &GradientStopBar::stopsChanged, this, &GradientPage::FillChanged);
+    connect(m_stopBar, &GradientStopBar::selectionChanged, this, &GradientPage::ShowStopColors);
+    connect(m_preview, &GradientPreview::fillEdited, this, &GradientPage::ShowFill);
+    connect(m_startColor, &QPushButton::clicked, this, [this] { PickStopColor(StartStop); });
+    connect(m_middleColor, &QPushButton::clicked, this, [this] { PickStopColor(MiddleStop); });
+    connect(m_endColor, &QPushButton::clicked, this, [this] { PickStopColor(EndStop); });
+    connect(m_deleteStop, &QPushButton::clicked, this, &GradientPage::DeleteStop);
+    connect(m_deleteSaved, &QPushButton::clicked, this, &GradientPage::DeleteSavedGradient);
     connect(m_saved, &QListWidget::itemClicked, this,
-        [this](QListWidgetItem *item) { loadSavedGradient(item->text()); });
+        [this](QListWidgetItem *item) { LoadSavedGradient(item->text()); });
     connect(m_saved, &QListWidget::currentRowChanged, this,
         [this](int row) { m_deleteSaved->setEnabled(row >= 0); });
 }
 
-void GradientPage::setFill(const TFillData &fill)
+void GradientPage::SetFill(const TFillData &fill)
 {
     copyGradient(fill, m_work);
-    m_stopBar->setPalette(&m_work.Palette());
-    showFill();
+    m_stopBar->SetPalette(&m_work.Palette());
+    ShowFill();
 }
 
-void GradientPage::showFill()
+void GradientPage::ShowFill()
 {
     m_updating = true;
     const int typ = m_work.GradientTyp();
@@ -254,13 +254,13 @@ void GradientPage::showFill()
     m_winkel->setValue(int(std::lround(m_work.Winkel())) % 360);
     m_streifen->setValue(m_work.Palette().Count());
     m_updating = false;
-    enableControls();
-    showStopColors();
+    EnableControls();
+    ShowStopColors();
     m_stopBar->update();
-    m_preview->refresh();
+    m_preview->Refresh();
 }
 
-void GradientPage::enableControls()
+void GradientPage::EnableControls()
 {
     const TGradienttyp typ = m_work.GradientTyp();
     m_winkel->setEnabled(typ == gtLinear || typ == gtKegel || typ == gtRect);
@@ -268,51 +268,51 @@ void GradientPage::enableControls()
     m_abstandY->setEnabled(typ != gtLinear);
 }
 
-void GradientPage::showStopColors()
+void GradientPage::ShowStopColors()
 {
     const TGradientpalette &palette = m_work.Palette();
     m_startColor->setIcon(swatch(palette.Entry(0)->Color()));
     m_endColor->setIcon(swatch(palette.Entry(palette.EntryCount() - 1)->Color()));
-    const TGradientEntry *selected = m_stopBar->selectedEntry();
+    const TGradientEntry *selected = m_stopBar->SelectedEntry();
     m_middleColor->setEnabled(selected != nullptr);
     m_deleteStop->setEnabled(selected != nullptr);
     m_middleColor->setIcon(selected ? swatch(selected->Color()) : QIcon());
 }
 
-void GradientPage::fillChanged()
+void GradientPage::FillChanged()
 {
-    enableControls();
-    showStopColors();
+    EnableControls();
+    ShowStopColors();
     m_stopBar->update();
-    m_preview->refresh();
+    m_preview->Refresh();
 }
 
-void GradientPage::pickStopColor(int which)
+void GradientPage::PickStopColor(int which)
 {
     TGradientpalette &palette = m_work.Palette();
     TGradientEntry *entry = which == StartStop ? palette.Entry(0)
         : which == EndStop                     ? palette.Entry(palette.EntryCount() - 1)
-                                               : m_stopBar->selectedEntry();
+                                               : m_stopBar->SelectedEntry();
     if (!entry)
         return;
     ColorPickDialog dialog(entry->Color(), m_customColors, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    entry->SetColor(dialog.color());
-    fillChanged();
+    entry->SetColor(dialog.Color());
+    FillChanged();
 }
 
-void GradientPage::addStop()
+void GradientPage::AddStop()
 {
-    m_stopBar->addStopAt(50);
+    m_stopBar->AddStopAt(50);
 }
 
-void GradientPage::deleteStop()
+void GradientPage::DeleteStop()
 {
-    m_stopBar->deleteSelected();
+    m_stopBar->DeleteSelected();
 }
 
-void GradientPage::refreshSavedList(const QString &select)
+void GradientPage::RefreshSavedList(const QString &select)
 {
     m_saved->clear();
     m_saved->addItems(m_store.Names());
@@ -321,7 +321,7 @@ void GradientPage::refreshSavedList(const QString &select)
     m_deleteSaved->setEnabled(m_saved->currentRow() >= 0);
 }
 
-void GradientPage::saveGradient()
+void GradientPage::SaveGradient()
 {
     for (;;) {
         const std::optional<QString> answer = askName();
@@ -335,38 +335,38 @@ void GradientPage::saveGradient()
         if (m_store.Contains(name) && !confirm(GetText(QStringLiteral("IDS_GRADIENT3"))))
             return;
         m_store.Save(name, m_work);
-        refreshSavedList(name);
+        RefreshSavedList(name);
         return;
     }
 }
 
-void GradientPage::deleteSavedGradient()
+void GradientPage::DeleteSavedGradient()
 {
     const QListWidgetItem *item = m_saved->currentItem();
     if (!item || !confirm(GetText(QStringLiteral("IDS_GRADIENT5"))))
         return;
     m_store.Erase(item->text());
-    refreshSavedList();
+    RefreshSavedList();
 }
 
-void GradientPage::resetGradient()
+void GradientPage::ResetGradient()
 {
     const TFillData defaults;
     copyGradient(defaults, m_work);
-    m_stopBar->setPalette(&m_work.Palette());
-    showFill();
+    m_stopBar->SetPalette(&m_work.Palette());
+    ShowFill();
 }
 
-void GradientPage::loadLastGradient()
+void GradientPage::LoadLastGradient()
 {
-    loadSavedGradient(GradientStore::LastGradient);
+    LoadSavedGradient(GradientStore::LastGradient);
 }
 
-bool GradientPage::loadSavedGradient(const QString &name)
+bool GradientPage::LoadSavedGradient(const QString &name)
 {
     if (!m_store.Load(name, m_work))
         return false;
-    m_stopBar->setPalette(&m_work.Palette());
-    showFill();
+    m_stopBar->SetPalette(&m_work.Palette());
+    ShowFill();
     return true;
 }

@@ -27,8 +27,8 @@ public:
     GradientPage(GradientStore &store, CustomColors &customColors, QWidget *parent = nullptr);
 
     // Starts from the gradient fields of |fill|.
-    void setFill(const TFillData &fill);
-    const TFillData &fill() const { return m_work; }
+    void SetFill(const TFillData &fill);
+    const TFillData &Fill() const { return m_work; }
 
     // What the page asks the user; replaceable for tests. askName answers the
     // name typed, or nothing when cancelled; confirm answers yes or no.
@@ -36,28 +36,28 @@ public:
     std::function<bool(const QString &question)> confirm;
     std::function<void(const QString &message)> inform;
 
-    void addStop();
-    void deleteStop();
-    void saveGradient();
-    void deleteSavedGradient();
-    void resetGradient();
-    void loadLastGradient();
-    bool loadSavedGradient(const QString &name);
+    void AddStop();
+    void DeleteStop();
+    void SaveGradient();
+    void DeleteSavedGradient();
+    void ResetGradient();
+    void LoadLastGradient();
+    bool LoadSavedGradient(const QString &name);
 
-    GradientStopBar *stopBar() const { return m_stopBar; }
-    GradientPreview *preview() const { return m_preview; }
-    QListWidget *savedList() const { return m_saved; }
-    QListWidget *kindList() const { return m_kinds; }
+    GradientStopBar *StopBar() const { return m_stopBar; }
+    GradientPreview *Preview() const { return m_preview; }
+    QListWidget *SavedList() const { return m_saved; }
+    QListWidget *KindList() const { return m_kinds; }
 
 private:
-    void buildControls();
-    void connectControls();
-    void showFill();
-    void enableControls();
-    void fillChanged();
-    void refreshSavedList(const QString &select = QString());
-    void pickStopColor(int which);
-    void showStopColors();
+    void BuildControls();
+    void ConnectControls();
+    void ShowFill();
+    void EnableControls();
+    void FillChanged();
+    void RefreshSavedList(const QString &select = QString());
+    void PickStopColor(int which);
+    void ShowStopColors();
 
     GradientStore &m_store;
     CustomColors &m_customColors;

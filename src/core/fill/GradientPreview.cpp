@@ -22,13 +22,13 @@ GradientPreview::GradientPreview(QWidget *parent)
     setCursor(Qt::CrossCursor);
 }
 
-void GradientPreview::setFill(TFillData *fill)
+void GradientPreview::SetFill(TFillData *fill)
 {
     m_fill = fill;
-    refresh();
+    Refresh();
 }
 
-void GradientPreview::refresh()
+void GradientPreview::Refresh()
 {
     if (m_fill) {
         const int step = m_fill->GradientTyp() == gtLinear ? LinearStep : OtherStep;
@@ -54,16 +54,16 @@ void GradientPreview::paintEvent(QPaintEvent *)
 void GradientPreview::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        dragTo(event->position().toPoint());
+        DragTo(event->position().toPoint());
 }
 
 void GradientPreview::mouseMoveEvent(QMouseEvent *event)
 {
     if (event->buttons() & Qt::LeftButton)
-        dragTo(event->position().toPoint());
+        DragTo(event->position().toPoint());
 }
 
-void GradientPreview::dragTo(QPoint p)
+void GradientPreview::DragTo(QPoint p)
 {
     if (!m_fill)
         return;
@@ -79,6 +79,6 @@ void GradientPreview::dragTo(QPoint p)
         m_fill->SetAbstandX(float(std::clamp(double(dx) / width(), -0.5, 0.5)));
         m_fill->SetAbstandY(float(std::clamp(double(dy) / height(), -0.5, 0.5)));
     }
-    refresh();
+    Refresh();
     emit fillEdited();
 }

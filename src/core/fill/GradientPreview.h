@@ -19,9 +19,9 @@ public:
     explicit GradientPreview(QWidget *parent = nullptr);
 
     // Not owned; must outlive the preview or be replaced first.
-    void setFill(TFillData *fill);
+    void SetFill(TFillData *fill);
     // Re-renders after the fill changed.
-    void refresh();
+    void Refresh();
 
     QSize sizeHint() const override { return { Side, Side }; }
 
@@ -35,7 +35,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    void dragTo(QPoint p);
+    void DragTo(QPoint p);
 
     TFillData *m_fill = nullptr;
     QImage m_picture;

@@ -44,7 +44,7 @@ void drawLinearBands(GradientSurface &surface, const QRect &r, TGradientpalette 
         const QPoint a = lerp(p0, p1, i + 1, n);
         const QPoint b = lerp(p3, p2, i + 1, n);
         const std::array<QPoint, 4> band { prevA, a, b, prevB };
-        surface.fillPolygon(band, palette.GetColor(colorOf(i, n)));
+        surface.FillPolygon(band, palette.GetColor(colorOf(i, n)));
         prevA = a;
         prevB = b;
     }
@@ -80,7 +80,7 @@ void DrawRadialGradient(GradientSurface &surface, const QRect &r, TGradientpalet
     const QPoint centre = c + r.topLeft();
     for (int i = 0; i < n; ++i) {
         const int k = outer - int(std::trunc(i * d));
-        surface.fillEllipse(
+        surface.FillEllipse(
             centre.x() - k, centre.y() - k, centre.x() + k, centre.y() + k, palette.GetColor(i));
     }
 }
@@ -107,8 +107,8 @@ void DrawConicalGradient(GradientSurface &surface, const QRect &r, TGradientpale
             pointAt(winkel + (i + 0.5) * s) };
         const std::array<QPoint, 3> mirror { centre, pointAt(winkel + 360 - (i - 0.5) * s),
             pointAt(winkel + 360 - (i + 0.5) * s) };
-        surface.fillPolygon(sector, colour);
-        surface.fillPolygon(mirror, colour);
+        surface.FillPolygon(sector, colour);
+        surface.FillPolygon(mirror, colour);
     }
 }
 
@@ -134,6 +134,6 @@ void DrawRectGradient(GradientSurface &surface, const QRect &r, TGradientpalette
         const std::array<QPoint, 4> square { rotated({ x0, y0 }, winkel) + shift,
             rotated({ x1, y0 }, winkel) + shift, rotated({ x1, y1 }, winkel) + shift,
             rotated({ x0, y1 }, winkel) + shift };
-        surface.fillPolygon(square, palette.GetColor(i));
+        surface.FillPolygon(square, palette.GetColor(i));
     }
 }

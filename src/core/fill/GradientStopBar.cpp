@@ -32,7 +32,7 @@ GradientStopBar::GradientStopBar(QWidget *parent)
     setMouseTracking(false);
 }
 
-void GradientStopBar::setPalette(TGradientpalette *palette)
+void GradientStopBar::SetPalette(TGradientpalette *palette)
 {
     m_palette = palette;
     m_selected = nullptr;
@@ -41,16 +41,16 @@ void GradientStopBar::setPalette(TGradientpalette *palette)
     emit selectionChanged();
 }
 
-void GradientStopBar::setSelectedEntry(TGradientEntry *entry)
+void GradientStopBar::SetSelectedEntry(TGradientEntry *entry)
 {
     if (entry == m_selected)
         return;
-    m_selected = isInner(entry) ? entry : nullptr;
+    m_selected = IsInner(entry) ? entry : nullptr;
     update();
     emit selectionChanged();
 }
 
-bool GradientStopBar::isInner(const TGradientEntry *entry) const
+bool GradientStopBar::IsInner(const TGradientEntry *entry) const
 {
     if (!m_palette || !entry)
         return false;
@@ -60,24 +60,24 @@ bool GradientStopBar::isInner(const TGradientEntry *entry) const
     return false;
 }
 
-int GradientStopBar::positionAt(int x) const
+int GradientStopBar::PositionAt(int x) const
 {
     return std::clamp(int(std::nearbyint(x * 100.0 / (width() - 2))), 1, 99);
 }
 
-int GradientStopBar::markerX(int position) const
+int GradientStopBar::MarkerX(int position) const
 {
     return int(std::nearbyint(position * (width() - 2) / 100.0));
 }
 
-TGradientEntry *GradientStopBar::markerNear(QPoint p) const
+TGradientEntry *GradientStopBar::MarkerNear(QPoint p) const
 {
     if (!m_palette || p.y() < MarkerHitTop || p.y() > MarkerHitBottom)
         return nullptr;
     TGradientEntry *best = nullptr;
     int bestDistance = MarkerHalfWidth;
     for (int i = 1; i + 1 < m_palette->EntryCount(); ++i) {
-        const int distance = std::abs(markerX(m_palette->Entry(i)->Position()) - p.x());
+        const int distance = std::abs(MarkerX(m_palette->Entry(i)->Position()) - p.x());
         if (distance < bestDistance) {
             best = m_palette->Entry(i);
             bestDistance = distance;
@@ -86,7 +86,7 @@ TGradientEntry *GradientStopBar::markerNear(QPoint p) const
     return best;
 }
 
-TGradientEntry *GradientStopBar::addStopAt(int position)
+TGradientEntry *GradientStopBar::AddStopAt(int position)
 {
     // A file holds at most MaxStops stops; the bar makes no more.
     if (!m_palette || m_palette->EntryCount() >= MaxGradientStops)
@@ -94,14 +94,14 @@ TGradientEntry *GradientStopBar::addStopAt(int position)
     position = std::clamp(position, 1, 99);
     TGradientEntry *entry = m_palette->AddEntry(position, m_palette->ColorAtPercent(position));
     emit stopsChanged();
-    setSelectedEntry(entry);
+    SetSelectedEntry(entry);
     update();
     return entry;
 }
 
-void GradientStopBar::deleteSelected()
+void GradientStopBar::DeleteSelected()
 {
-    if (!m_palette || !isInner(m_selected))
+    if (!m_palette || !IsInner(m_selected))
         return;
     m_palette->DeleteEntry(m_selected);
     m_selected = nullptr;
@@ -125,7 +125,7 @@ void GradientStopBar::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int i = 1; i + 1 < m_palette->EntryCount(); ++i) {
         const TGradientEntry *entry = m_palette->Entry(i);
-        const int x = markerX(entry->Position());
+        const int x = MarkerX(entry->Position());
         const QPolygon marker({ QPoint(x, MarkerApex), QPoint(x + MarkerHalfWidth, MarkerBase),
             QPoint(x - MarkerHalfWidth, MarkerBase) });
         painter.setPen(Qt::black);
@@ -138,16 +138,16 @@ void GradientStopBar::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    TGradientEntry *entry = markerNear(event->position().toPoint());
-    setSelectedEntry(entry);
+    TGradientEntry *entry = MarkerNear(event->position().toPoint());
+    SetSelectedEntry(entry);
     m_dragging = entry != nullptr;
 }
 
 void GradientStopBar::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_dragging || !isInner(m_selected))
+    if (!m_dragging || !IsInner(m_selected))
         return;
-    const int position = positionAt(event->position().toPoint().x());
+    const int position = PositionAt(event->position().toPoint().x());
     if (position != m_selected->Position()) {
         m_selected->SetPosition(position);
         emit stopsChanged();
@@ -167,13 +167,13 @@ void GradientStopBar::mouseDoubleClickEvent(QMouseEvent *event)
     const QPoint p = event->position().toPoint();
     if (event->button() != Qt::LeftButton || p.y() < 0 || p.y() > AddRowsBottom)
         return;
-    addStopAt(positionAt(p.x()));
+    AddStopAt(PositionAt(p.x()));
 }
 
 void GradientStopBar::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Delete) {
-        deleteSelected();
+        DeleteSelected();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -23,17 +23,17 @@ public:
 
     // The palette shown and edited; not owned, must outlive the bar or be
     // replaced first.
-    void setPalette(TGradientpalette *palette);
-    TGradientEntry *selectedEntry() const { return m_selected; }
-    void setSelectedEntry(TGradientEntry *entry);
+    void SetPalette(TGradientpalette *palette);
+    TGradientEntry *SelectedEntry() const { return m_selected; }
+    void SetSelectedEntry(TGradientEntry *entry);
     // Adds an inner stop at |position| % in the colour shown there and
     // selects it.
-    TGradientEntry *addStopAt(int position);
-    void deleteSelected();
+    TGradientEntry *AddStopAt(int position);
+    void DeleteSelected();
 
     // The stop position under x: Round(x * 100 / (width - 2)), within 1..99.
-    int positionAt(int x) const;
-    int markerX(int position) const;
+    int PositionAt(int x) const;
+    int MarkerX(int position) const;
 
     QSize sizeHint() const override { return { BarWidth, BarHeight }; }
 
@@ -50,8 +50,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    bool isInner(const TGradientEntry *entry) const;
-    TGradientEntry *markerNear(QPoint p) const;
+    bool IsInner(const TGradientEntry *entry) const;
+    TGradientEntry *MarkerNear(QPoint p) const;
 
     TGradientpalette *m_palette = nullptr;
     TGradientEntry *m_selected = nullptr;

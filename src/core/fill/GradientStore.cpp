@@ -118,16 +118,16 @@ bool GradientStore::Save(const QString &name, const TFillData &fill)
     writeInt(m_ini, name, QStringLiteral("AbstandY"), std::lround(fill.AbstandY() * 100));
     writeInt(m_ini, name, QStringLiteral("Winkel"), std::lround(fill.Winkel()) % 360);
     fill.Palette().SaveToIni(m_ini, name);
-    return write();
+    return Write();
 }
 
 bool GradientStore::Erase(const QString &name)
 {
     m_ini.EraseSection(name);
-    return write();
+    return Write();
 }
 
-bool GradientStore::write() const
+bool GradientStore::Write() const
 {
     return m_ini.SaveToFile(m_fileName);
 }

@@ -37,7 +37,7 @@ public:
     const QString &FileName() const { return m_fileName; }
 
 private:
-    bool write() const;
+    bool Write() const;
 
     QString m_fileName;
     TMyMemIniFile m_ini;

@@ -14,6 +14,6 @@ class GradientSurface
 {
 public:
     virtual ~GradientSurface() = default;
-    virtual void fillPolygon(std::span<const QPoint> points, TColor colour) = 0;
-    virtual void fillEllipse(int left, int top, int right, int bottom, TColor colour) = 0;
+    virtual void FillPolygon(std::span<const QPoint> points, TColor colour) = 0;
+    virtual void FillEllipse(int left, int top, int right, int bottom, TColor colour) = 0;
 };

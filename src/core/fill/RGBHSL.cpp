@@ -43,46 +43,46 @@ void TRGBHSL::SetColor(TColor colour)
     m_red = quint8(colorRed(colour));
     m_green = quint8(colorGreen(colour));
     m_blue = quint8(colorBlue(colour));
-    rgbToHsl();
+    RgbToHsl();
 }
 
 void TRGBHSL::SetRed(quint8 value)
 {
     m_red = value;
-    rgbToHsl();
+    RgbToHsl();
 }
 
 void TRGBHSL::SetGreen(quint8 value)
 {
     m_green = value;
-    rgbToHsl();
+    RgbToHsl();
 }
 
 void TRGBHSL::SetBlue(quint8 value)
 {
     m_blue = value;
-    rgbToHsl();
+    RgbToHsl();
 }
 
 void TRGBHSL::SetHue(double value)
 {
     m_hue = clampUnit(value);
-    hslToRgb();
+    HslToRgb();
 }
 
 void TRGBHSL::SetSaturation(double value)
 {
     m_saturation = clampUnit(value);
-    hslToRgb();
+    HslToRgb();
 }
 
 void TRGBHSL::SetLightness(double value)
 {
     m_lightness = clampUnit(value);
-    hslToRgb();
+    HslToRgb();
 }
 
-void TRGBHSL::rgbToHsl()
+void TRGBHSL::RgbToHsl()
 {
     const double r = m_red / 255.0;
     const double g = m_green / 255.0;
@@ -109,7 +109,7 @@ void TRGBHSL::rgbToHsl()
         m_hue += 1;
 }
 
-void TRGBHSL::hslToRgb()
+void TRGBHSL::HslToRgb()
 {
     if (m_saturation == 0) {
         m_red = m_green = m_blue = toByte(m_lightness);

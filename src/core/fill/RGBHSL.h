@@ -28,8 +28,8 @@ public:
     TColor Color() const { return makeColor(m_red, m_green, m_blue); }
 
 private:
-    void rgbToHsl();
-    void hslToRgb();
+    void RgbToHsl();
+    void HslToRgb();
 
     quint8 m_blue = 0;
     quint8 m_red = 0;

@@ -50,7 +50,7 @@ TEST_P(ColorColumnClick, ChoosesTheColourItsButtonMeans)
     ColorColumn column;
     column.resize(column.sizeHint());
     Heard heard(column);
-    QTest::mouseClick(&column, c.button, c.modifiers, column.cellRect(c.cell).center());
+    QTest::mouseClick(&column, c.button, c.modifiers, column.CellRect(c.cell).center());
     EXPECT_EQ(heard.log, c.expected);
 }
 
@@ -70,8 +70,8 @@ TEST(ColorColumn, WrapsIntoAnotherColumnWhenLow)
 {
     ColorColumn column;
     column.resize(60, 200);
-    const QRect first = column.cellRect(0);
-    const QRect last = column.cellRect(column.cellCount() - 1);
+    const QRect first = column.CellRect(0);
+    const QRect last = column.CellRect(column.CellCount() - 1);
     EXPECT_GT(last.left(), first.left());
     EXPECT_LE(last.bottom(), 200);
     // Between the cells nothing is chosen.

@@ -26,8 +26,8 @@ struct Announcements
 
 ColorPalette &openPalette(ColorPopupButton &button)
 {
-    button.popupMenu()->popup(QPoint(0, 0));
-    return *button.palettePopup();
+    button.PopupMenu()->popup(QPoint(0, 0));
+    return *button.PalettePopup();
 }
 
 void click(QWidget &widget, const QRect &area)
@@ -41,10 +41,10 @@ TEST(ColorPopup, NoColorEntryGivesOne)
     ColorPopupButton button(ColorPopupButton::Kind::Pen);
     Announcements heard(button);
     ColorPalette &palette = openPalette(button);
-    click(palette, palette.noColorRect());
+    click(palette, palette.NoColorRect());
     EXPECT_EQ(heard.colors, std::vector<ColorRef::Value> { ColorRef::NoColor });
     EXPECT_EQ(button.Color(), ColorRef::NoColor);
-    EXPECT_FALSE(button.popupMenu()->isVisible());
+    EXPECT_FALSE(button.PopupMenu()->isVisible());
 }
 
 struct CellCase
@@ -67,7 +67,7 @@ TEST_P(PaletteCell, GivesItsWindowsColourValue)
     ColorPopupButton button(ColorPopupButton::Kind::Fill);
     Announcements heard(button);
     ColorPalette &palette = openPalette(button);
-    click(palette, palette.paletteCellRect(GetParam().index));
+    click(palette, palette.PaletteCellRect(GetParam().index));
     EXPECT_EQ(heard.colors, std::vector<ColorRef::Value> { GetParam().expected });
     EXPECT_EQ(button.Color(), GetParam().expected);
 }
@@ -85,11 +85,11 @@ TEST(ColorPopup, EntriesFollowTheKind)
     const ColorPopupButton pen(ColorPopupButton::Kind::Pen);
     const ColorPopupButton fill(ColorPopupButton::Kind::Fill);
     const ColorPopupButton font(ColorPopupButton::Kind::Font);
-    EXPECT_FALSE(pen.palettePopup()->noColorRect().isEmpty());
-    EXPECT_TRUE(pen.palettePopup()->gradientRect().isEmpty());
-    EXPECT_FALSE(fill.palettePopup()->gradientRect().isEmpty());
-    EXPECT_TRUE(font.palettePopup()->noColorRect().isEmpty());
-    EXPECT_FALSE(font.palettePopup()->moreColorsRect().isEmpty());
+    EXPECT_FALSE(pen.PalettePopup()->NoColorRect().isEmpty());
+    EXPECT_TRUE(pen.PalettePopup()->GradientRect().isEmpty());
+    EXPECT_FALSE(fill.PalettePopup()->GradientRect().isEmpty());
+    EXPECT_TRUE(font.PalettePopup()->NoColorRect().isEmpty());
+    EXPECT_FALSE(font.PalettePopup()->MoreColorsRect().isEmpty());
     EXPECT_EQ(fill.Color(), ColorRef::NoColor);
     EXPECT_EQ(font.Color(), 0u);
 }
@@ -100,7 +100,7 @@ TEST(ColorPopup, GradientEntryAsksForTheGradient)
     button.SetColor(0x00FF00);
     Announcements heard(button);
     ColorPalette &palette = openPalette(button);
-    click(palette, palette.gradientRect());
+    click(palette, palette.GradientRect());
     EXPECT_EQ(heard.gradients, 1);
     EXPECT_TRUE(heard.colors.empty());
     EXPECT_EQ(button.Color(), 0x00FF00u);
@@ -125,7 +125,7 @@ public:
     QColor asked;
 
 protected:
-    QColor askForColor(const QColor &initial) override
+    QColor AskForColor(const QColor &initial) override
     {
         asked = initial;
         return answer;
@@ -142,20 +142,20 @@ TEST(ColorPopup, MoreColoursJoinTheCustomColours)
     Announcements heard(button);
 
     ColorPalette &palette = openPalette(button);
-    EXPECT_TRUE(palette.customColors().isEmpty());
-    click(palette, palette.moreColorsRect());
+    EXPECT_TRUE(palette.CustomColors().isEmpty());
+    click(palette, palette.MoreColorsRect());
     EXPECT_EQ(button.asked, QColor(1, 2, 3));
     EXPECT_EQ(heard.colors, std::vector<ColorRef::Value> { 0x1E140A });
 
     openPalette(button);
-    ASSERT_EQ(palette.customColors(), QList<ColorRef::Value> { 0x1E140A });
-    click(palette, palette.customCellRect(0));
+    ASSERT_EQ(palette.CustomColors(), QList<ColorRef::Value> { 0x1E140A });
+    click(palette, palette.CustomCellRect(0));
     EXPECT_EQ(heard.colors.back(), 0x1E140Au);
 
     // Cancelling the dialog changes nothing.
     button.answer = QColor();
     openPalette(button);
-    click(palette, palette.moreColorsRect());
+    click(palette, palette.MoreColorsRect());
     EXPECT_EQ(heard.colors.size(), 2u);
     EXPECT_EQ(button.Color(), 0x1E140Au);
 }

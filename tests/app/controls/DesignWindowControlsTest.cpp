@@ -35,26 +35,26 @@ TEST(ZoomBar, OffersThePageAndEveryTargetInTheLanguage)
     const LocalizerInstallation installed(localizer);
     ZoomBar bar;
     bar.SetTargets({ QStringLiteral("Ring"), QStringLiteral("Backside 1-2") });
-    ASSERT_EQ(bar.targetButtons().size(), 2);
+    ASSERT_EQ(bar.TargetButtons().size(), 2);
     std::vector<int> heard;
     QObject::connect(&bar, &ZoomBar::pageRequested, [&] { heard.push_back(-1); });
     QObject::connect(&bar, &ZoomBar::targetRequested, [&](int index) { heard.push_back(index); });
-    QTest::mouseClick(bar.targetButtons().at(1), Qt::LeftButton);
-    QTest::mouseClick(bar.pageButton(), Qt::LeftButton);
+    QTest::mouseClick(bar.TargetButtons().at(1), Qt::LeftButton);
+    QTest::mouseClick(bar.PageButton(), Qt::LeftButton);
     EXPECT_EQ(heard, (std::vector<int> { 1, -1 }));
 
-    QPushButton *target = bar.targetButtons().at(1);
+    QPushButton *target = bar.TargetButtons().at(1);
     EXPECT_EQ(
         target->width(), target->fontMetrics().horizontalAdvance(target->text()) + ZoomBar::ButtonPadding);
-    EXPECT_EQ(bar.pageButton()->text(), QStringLiteral("Seite"));
+    EXPECT_EQ(bar.PageButton()->text(), QStringLiteral("Seite"));
     localizer.SwitchLanguage(1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    EXPECT_EQ(bar.pageButton()->text(), QStringLiteral("Page"));
+    EXPECT_EQ(bar.PageButton()->text(), QStringLiteral("Page"));
     localizer.SwitchLanguage(0);
 
     bar.SetTargets({ QStringLiteral("Label 1") });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(bar.targetButtons().size(), 1);
+    EXPECT_EQ(bar.TargetButtons().size(), 1);
     EXPECT_EQ(bar.findChildren<QPushButton *>().size(), 2);
 }
 

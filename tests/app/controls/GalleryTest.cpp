@@ -81,10 +81,10 @@ TEST(Gallery, Controls)
     ColorPopupButton fill(ColorPopupButton::Kind::Fill);
     fill.SetColor(ColorRef::fromRgb(0xFF, 0x99, 0x00));
     fill.show();
-    fill.popupMenu()->popup(QPoint(0, 0));
-    const QImage palette = keep(*fill.popupMenu(), QStringLiteral("fill-palette-open"));
+    fill.PopupMenu()->popup(QPoint(0, 0));
+    const QImage palette = keep(*fill.PopupMenu(), QStringLiteral("fill-palette-open"));
     EXPECT_GT(WidgetPicture::ColorCount(palette, QColor(0x12, 0x80, 0x70)), 20) << "the custom colour";
-    fill.popupMenu()->close();
+    fill.PopupMenu()->close();
 
     QWidget bar;
     auto *row = new QHBoxLayout(&bar);
@@ -115,9 +115,9 @@ TEST(Gallery, Controls)
     EXPECT_GT(WidgetPicture::ColorCount(controls, QColor(0, 0, 0xFF)), 10) << "the pen colour";
     EXPECT_GT(WidgetPicture::ColorCount(controls, QColor(0xFF, 0, 0)), 10) << "the font colour";
 
-    width->widthMenu()->popup(QPoint(0, 0));
-    keep(*width->widthMenu(), QStringLiteral("pen-widths-open"));
-    width->widthMenu()->close();
+    width->WidthMenu()->popup(QPoint(0, 0));
+    keep(*width->WidthMenu(), QStringLiteral("pen-widths-open"));
+    width->WidthMenu()->close();
 
     QWidget bottom;
     auto *bottomRows = new QVBoxLayout(&bottom);

@@ -19,7 +19,7 @@ QImage grabRuler(TKVLineal &ruler)
     QPalette white = ruler.palette();
     white.setColor(QPalette::Base, Qt::white);
     ruler.setPalette(white);
-    if (ruler.orientation() == Qt::Horizontal)
+    if (ruler.Orientation() == Qt::Horizontal)
         ruler.resize(Length, TKVLineal::Thickness);
     else
         ruler.resize(TKVLineal::Thickness, Length);

@@ -98,7 +98,7 @@ TEST(FontNameCombo, KeepsTypedWindowsNamesAndRefusesUnusableOnes)
 TEST(PenWidthButton, OffersTheNineWidthsOfThePenDialog)
 {
     PenWidthButton button;
-    const QList<QAction *> entries = button.widthMenu()->actions();
+    const QList<QAction *> entries = button.WidthMenu()->actions();
     ASSERT_EQ(entries.size(), 9);
     EXPECT_DOUBLE_EQ(button.PenWidth(), 0.1);
     std::vector<double> selected;
@@ -142,10 +142,10 @@ TEST(FontStyleButtons, AnnounceTheStyleAndWhichToggleChanged)
     QObject::connect(&buttons, &FontStyleButtons::fontStyleChanged, [&](int s, int c) {
         heard.push_back({ s, c });
     });
-    QTest::mouseClick(buttons.button(FontStyleButtons::UnderlineChanged), Qt::LeftButton);
-    QTest::mouseClick(buttons.button(FontStyleButtons::BoldChanged), Qt::LeftButton);
-    QTest::mouseClick(buttons.button(FontStyleButtons::UnderlineChanged), Qt::LeftButton);
-    QTest::mouseClick(buttons.button(FontStyleButtons::ItalicChanged), Qt::LeftButton);
+    QTest::mouseClick(buttons.Button(FontStyleButtons::UnderlineChanged), Qt::LeftButton);
+    QTest::mouseClick(buttons.Button(FontStyleButtons::BoldChanged), Qt::LeftButton);
+    QTest::mouseClick(buttons.Button(FontStyleButtons::UnderlineChanged), Qt::LeftButton);
+    QTest::mouseClick(buttons.Button(FontStyleButtons::ItalicChanged), Qt::LeftButton);
     EXPECT_EQ(heard, (std::vector<std::pair<int, int>> { { 4, 3 }, { 5, 1 }, { 1, 3 }, { 3, 2 } }));
     buttons.SetFontStyle(6 | 8);
     EXPECT_EQ(buttons.FontStyle(), 6);
@@ -154,23 +154,23 @@ TEST(FontStyleButtons, AnnounceTheStyleAndWhichToggleChanged)
 TEST(AlignmentGroup, HoldsAtMostOneButtonDown)
 {
     AlignmentGroup horizontal(Qt::Horizontal);
-    ASSERT_EQ(horizontal.buttons().size(), 4);
+    ASSERT_EQ(horizontal.Buttons().size(), 4);
     std::vector<int> heard;
     QObject::connect(&horizontal, &AlignmentGroup::alignmentChanged, [&](int a) { heard.push_back(a); });
     EXPECT_FALSE(horizontal.HasAlignment());
-    QTest::mouseClick(horizontal.buttons().at(3), Qt::LeftButton); // justified
-    QTest::mouseClick(horizontal.buttons().at(1), Qt::LeftButton); // centre
-    QTest::mouseClick(horizontal.buttons().at(1), Qt::LeftButton); // up again
+    QTest::mouseClick(horizontal.Buttons().at(3), Qt::LeftButton); // justified
+    QTest::mouseClick(horizontal.Buttons().at(1), Qt::LeftButton); // centre
+    QTest::mouseClick(horizontal.Buttons().at(1), Qt::LeftButton); // up again
     EXPECT_EQ(heard, (std::vector<int> { 3, 1, 0 }));
     EXPECT_FALSE(horizontal.HasAlignment());
-    EXPECT_FALSE(horizontal.buttons().at(3)->isChecked());
+    EXPECT_FALSE(horizontal.Buttons().at(3)->isChecked());
 
     AlignmentGroup vertical(Qt::Vertical);
-    ASSERT_EQ(vertical.buttons().size(), 3);
+    ASSERT_EQ(vertical.Buttons().size(), 3);
     vertical.SetAlignment(2);
     EXPECT_EQ(vertical.Alignment(), 2);
-    EXPECT_TRUE(vertical.buttons().at(2)->isChecked());
-    EXPECT_EQ(vertical.buttons().at(2)->objectName(), QStringLiteral("cmdVBottom"));
+    EXPECT_TRUE(vertical.Buttons().at(2)->isChecked());
+    EXPECT_EQ(vertical.Buttons().at(2)->objectName(), QStringLiteral("cmdVBottom"));
     vertical.SetAlignment(7);
     EXPECT_FALSE(vertical.HasAlignment());
 }

@@ -23,18 +23,18 @@ TEST(ToolPanel, OneToolIsDownAndUnavailableToolsStayDisabled)
     EXPECT_EQ(panel.CurrentTool(), ToolSelect);
 
     // No figure kind exists yet: only selecting and zooming work.
-    for (int tool : ToolPanel::tools())
+    for (int tool : ToolPanel::Tools())
         EXPECT_EQ(panel.IsToolAvailable(tool), tool == ToolSelect || tool == ToolZoom)
             << tool;
-    QTest::mouseClick(panel.button(ToolRectangle), Qt::LeftButton);
+    QTest::mouseClick(panel.Button(ToolRectangle), Qt::LeftButton);
     EXPECT_TRUE(chosen.empty());
 
     panel.SetToolAvailable(ToolRectangle, true);
-    QTest::mouseClick(panel.button(ToolRectangle), Qt::LeftButton);
-    QTest::mouseClick(panel.button(ToolZoom), Qt::LeftButton);
+    QTest::mouseClick(panel.Button(ToolRectangle), Qt::LeftButton);
+    QTest::mouseClick(panel.Button(ToolZoom), Qt::LeftButton);
     EXPECT_EQ(chosen, (std::vector<int> { ToolRectangle, ToolZoom }));
     EXPECT_EQ(panel.CurrentTool(), ToolZoom);
-    EXPECT_FALSE(panel.button(ToolRectangle)->isChecked());
+    EXPECT_FALSE(panel.Button(ToolRectangle)->isChecked());
 
     panel.SetTool(ToolSelect);
     EXPECT_EQ(panel.CurrentTool(), ToolSelect);
@@ -46,19 +46,19 @@ TEST(ToolPanel, ButtonsStackInTheDesignedOrderAndHiddenOnesTakeNoRoom)
     ToolPanel panel;
     panel.resize(panel.sizeHint());
     panel.show();
-    const QList<int> tools = ToolPanel::tools();
+    const QList<int> tools = ToolPanel::Tools();
     ASSERT_EQ(tools.size(), 14);
-    EXPECT_EQ(panel.button(tools.first())->geometry().topLeft(), QPoint(2, 4));
+    EXPECT_EQ(panel.Button(tools.first())->geometry().topLeft(), QPoint(2, 4));
     for (qsizetype i = 1; i < tools.size(); ++i)
-        EXPECT_GT(panel.button(tools.at(i))->y(), panel.button(tools.at(i - 1))->y()) << tools.at(i);
+        EXPECT_GT(panel.Button(tools.at(i))->y(), panel.Button(tools.at(i - 1))->y()) << tools.at(i);
 
-    const int barcodeTop = panel.button(ToolBarcode)->y();
-    const int pictureTop = panel.button(ToolPicture)->y();
+    const int barcodeTop = panel.Button(ToolBarcode)->y();
+    const int pictureTop = panel.Button(ToolPicture)->y();
     panel.SetToolVisible(ToolPicture, false);
     QCoreApplication::sendPostedEvents();
     panel.layout()->activate();
-    EXPECT_EQ(panel.button(ToolBarcode)->y(), pictureTop);
-    EXPECT_LT(panel.button(ToolBarcode)->y(), barcodeTop);
+    EXPECT_EQ(panel.Button(ToolBarcode)->y(), pictureTop);
+    EXPECT_LT(panel.Button(ToolBarcode)->y(), barcodeTop);
 }
 
 TEST(ToolPanel, ShiftClickOnTheFreeAreaAsksForTheDesignedSize)
@@ -80,15 +80,15 @@ TEST(ToolPanel, HintsFollowTheLanguage)
     const LocalizerInstallation installed(localizer);
     ToolPanel panel;
     ColorColumn column;
-    EXPECT_EQ(panel.button(ToolCircularText)->toolTip(), QStringLiteral("Kreistext"));
+    EXPECT_EQ(panel.Button(ToolCircularText)->toolTip(), QStringLiteral("Kreistext"));
     localizer.SwitchLanguage(1); // English
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    EXPECT_EQ(panel.button(ToolCircularText)->toolTip(), QStringLiteral("Circular text"));
-    EXPECT_EQ(panel.button(ToolSelect)->statusTip(), QStringLiteral("Select"));
+    EXPECT_EQ(panel.Button(ToolCircularText)->toolTip(), QStringLiteral("Circular text"));
+    EXPECT_EQ(panel.Button(ToolSelect)->statusTip(), QStringLiteral("Select"));
     EXPECT_TRUE(column.toolTip().startsWith(QStringLiteral("Click: fill colour")));
     localizer.SwitchLanguage(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    EXPECT_EQ(panel.button(ToolCircularText)->toolTip(), QStringLiteral("Kreistext"));
+    EXPECT_EQ(panel.Button(ToolCircularText)->toolTip(), QStringLiteral("Kreistext"));
 }
 
 // Every text key of the controls has a text in every language table.

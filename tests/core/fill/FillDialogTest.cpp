@@ -69,24 +69,24 @@ TEST_F(FillDialogTest, RadialGradientWithAStopIsSavedAndFoundAgain)
     TFillData fill;
     {
         FillDialog dialog(FillDialog::ShowColor | FillDialog::ShowGradient, fill, files());
-        GradientPage *page = dialog.gradientPage();
+        GradientPage *page = dialog.GetGradientPage();
         ASSERT_NE(page, nullptr);
-        dialog.tabs()->setCurrentWidget(page);
-        page->kindList()->setCurrentRow(gtRadial);
-        page->addStop();
-        ASSERT_EQ(page->fill().Palette().EntryCount(), 3);
-        EXPECT_EQ(page->fill().Palette().Entry(1)->Position(), 50);
-        page->stopBar()->selectedEntry()->SetColor(clRed);
+        dialog.Tabs()->setCurrentWidget(page);
+        page->KindList()->setCurrentRow(gtRadial);
+        page->AddStop();
+        ASSERT_EQ(page->Fill().Palette().EntryCount(), 3);
+        EXPECT_EQ(page->Fill().Palette().Entry(1)->Position(), 50);
+        page->StopBar()->SelectedEntry()->SetColor(clRed);
         page->askName = [] {
             return std::optional<QString>(QStringLiteral("  Mein Verlauf "));
         };
-        page->saveGradient();
-        ASSERT_EQ(page->savedList()->count(), 1);
-        EXPECT_EQ(page->savedList()->item(0)->text(), QStringLiteral("Mein Verlauf"));
+        page->SaveGradient();
+        ASSERT_EQ(page->SavedList()->count(), 1);
+        EXPECT_EQ(page->SavedList()->item(0)->text(), QStringLiteral("Mein Verlauf"));
         dialog.resize(dialog.sizeHint());
         keep(dialog, QStringLiteral("fill-dialog-gradient"));
         dialog.accept();
-        ASSERT_EQ(dialog.outcome(), FillDialog::Outcome::Gradient);
+        ASSERT_EQ(dialog.GetOutcome(), FillDialog::Outcome::Gradient);
         dialog.ApplyTo(fill);
     }
     EXPECT_EQ(fill.Kind(), fkGradient);
@@ -97,26 +97,26 @@ TEST_F(FillDialogTest, RadialGradientWithAStopIsSavedAndFoundAgain)
     // the confirmed one.
     TFillData plain;
     FillDialog again(FillDialog::ShowGradient, plain, files());
-    GradientPage *page = again.gradientPage();
-    ASSERT_EQ(page->savedList()->count(), 1);
-    EXPECT_EQ(page->fill().GradientTyp(), gtLinear);
-    ASSERT_TRUE(page->loadSavedGradient(QStringLiteral("Mein Verlauf")));
-    page->savedList()->setCurrentRow(0);
+    GradientPage *page = again.GetGradientPage();
+    ASSERT_EQ(page->SavedList()->count(), 1);
+    EXPECT_EQ(page->Fill().GradientTyp(), gtLinear);
+    ASSERT_TRUE(page->LoadSavedGradient(QStringLiteral("Mein Verlauf")));
+    page->SavedList()->setCurrentRow(0);
     keep(again, QStringLiteral("fill-dialog-reopened"));
-    EXPECT_EQ(page->fill().GradientTyp(), gtRadial);
-    EXPECT_EQ(page->fill().Palette().Entry(1)->Color(), clRed);
-    EXPECT_EQ(page->kindList()->currentRow(), int(gtRadial));
-    page->resetGradient();
-    EXPECT_EQ(page->fill().Palette().EntryCount(), 2);
-    page->loadLastGradient();
-    EXPECT_EQ(page->fill().Palette().EntryCount(), 3);
+    EXPECT_EQ(page->Fill().GradientTyp(), gtRadial);
+    EXPECT_EQ(page->Fill().Palette().Entry(1)->Color(), clRed);
+    EXPECT_EQ(page->KindList()->currentRow(), int(gtRadial));
+    page->ResetGradient();
+    EXPECT_EQ(page->Fill().Palette().EntryCount(), 2);
+    page->LoadLastGradient();
+    EXPECT_EQ(page->Fill().Palette().EntryCount(), 3);
 }
 
 TEST_F(FillDialogTest, SavingAsksAgainForAnEmptyNameAndBeforeOverwriting)
 {
     TFillData fill;
     FillDialog dialog(FillDialog::ShowGradient, fill, files());
-    GradientPage *page = dialog.gradientPage();
+    GradientPage *page = dialog.GetGradientPage();
     QStringList answers { QStringLiteral("   "), QStringLiteral("Blau") };
     QStringList messages;
     page->askName = [&]() -> std::optional<QString> {
@@ -133,30 +133,30 @@ TEST_F(FillDialogTest, SavingAsksAgainForAnEmptyNameAndBeforeOverwriting)
         ++questions;
         return overwrite;
     };
-    page->saveGradient();
+    page->SaveGradient();
     EXPECT_EQ(messages, QStringList { GetText(QStringLiteral("IDS_GRADIENT4")) });
-    ASSERT_EQ(page->savedList()->count(), 1);
+    ASSERT_EQ(page->SavedList()->count(), 1);
 
     // Same name again, declined: the stored gradient stays as it was.
-    page->kindList()->setCurrentRow(gtKegel);
+    page->KindList()->setCurrentRow(gtKegel);
     answers = { QStringLiteral("Blau") };
-    page->saveGradient();
+    page->SaveGradient();
     EXPECT_EQ(questions, 1);
     TFillData stored;
     GradientStore(files().gradients).Load(QStringLiteral("Blau"), stored);
     EXPECT_EQ(stored.GradientTyp(), gtLinear);
 
     // Cancelling the prompt saves nothing.
-    page->saveGradient();
-    EXPECT_EQ(page->savedList()->count(), 1);
+    page->SaveGradient();
+    EXPECT_EQ(page->SavedList()->count(), 1);
 
     // Deleting asks first.
-    page->savedList()->setCurrentRow(0);
-    page->deleteSavedGradient();
-    EXPECT_EQ(page->savedList()->count(), 1);
+    page->SavedList()->setCurrentRow(0);
+    page->DeleteSavedGradient();
+    EXPECT_EQ(page->SavedList()->count(), 1);
     overwrite = true;
-    page->deleteSavedGradient();
-    EXPECT_EQ(page->savedList()->count(), 0);
+    page->DeleteSavedGradient();
+    EXPECT_EQ(page->SavedList()->count(), 0);
 }
 
 TEST_F(FillDialogTest, ColourPageNoFillButtonAndPenVariant)
@@ -165,8 +165,8 @@ TEST_F(FillDialogTest, ColourPageNoFillButtonAndPenVariant)
     {
         FillDialog dialog(
             FillDialog::ShowNoFill | FillDialog::ShowColor | FillDialog::ShowGradient, fill, files());
-        dialog.tabs()->setCurrentIndex(0);
-        dialog.colorChooser()->setColor(0x336699);
+        dialog.Tabs()->setCurrentIndex(0);
+        dialog.GetColorChooser()->SetColor(0x336699);
         keep(dialog, QStringLiteral("fill-dialog-colour"));
         dialog.accept();
         dialog.ApplyTo(fill);
@@ -175,8 +175,8 @@ TEST_F(FillDialogTest, ColourPageNoFillButtonAndPenVariant)
     EXPECT_EQ(fill.Color(), 0x336699u);
     {
         FillDialog dialog(FillDialog::ShowNoFill | FillDialog::ShowColor, fill, files());
-        EXPECT_FALSE(dialog.noFillButton()->isHidden());
-        dialog.noFillButton()->click();
+        EXPECT_FALSE(dialog.NoFillButton()->isHidden());
+        dialog.NoFillButton()->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         dialog.ApplyTo(fill);
     }
@@ -184,12 +184,12 @@ TEST_F(FillDialogTest, ColourPageNoFillButtonAndPenVariant)
 
     FillDialog pen(FillDialog::ShowNoFill | FillDialog::ShowColor, fill, files());
     pen.SetPenVariant(true);
-    EXPECT_EQ(pen.noFillButton()->text(), GetText(QStringLiteral("IDS_PROPPAGEDLG1")));
-    pen.noFillButton()->click();
+    EXPECT_EQ(pen.NoFillButton()->text(), GetText(QStringLiteral("IDS_PROPPAGEDLG1")));
+    pen.NoFillButton()->click();
     EXPECT_EQ(pen.ChosenColor(), FillColor::NoColor);
 
     FillDialog withoutButton(FillDialog::ShowColor, fill, files());
-    EXPECT_TRUE(withoutButton.noFillButton()->isHidden());
+    EXPECT_TRUE(withoutButton.NoFillButton()->isHidden());
 }
 
 TEST_F(FillDialogTest, StopBarSelectsDragsAddsAndDeletes)
@@ -197,18 +197,18 @@ TEST_F(FillDialogTest, StopBarSelectsDragsAddsAndDeletes)
     TGradientpalette palette;
     TGradientEntry *inner = palette.AddEntry(20, clRed);
     GradientStopBar bar;
-    bar.setPalette(&palette);
-    const int x = bar.markerX(20);
+    bar.SetPalette(&palette);
+    const int x = bar.MarkerX(20);
     EXPECT_EQ(x, 51); // 20 % of 253
 
     // Too far from the marker, or outside the marker rows: nothing selected.
     mouse(&bar, QEvent::MouseButtonPress, { x + 6, 34 });
-    EXPECT_EQ(bar.selectedEntry(), nullptr);
+    EXPECT_EQ(bar.SelectedEntry(), nullptr);
     mouse(&bar, QEvent::MouseButtonPress, { x, 29 });
-    EXPECT_EQ(bar.selectedEntry(), nullptr);
+    EXPECT_EQ(bar.SelectedEntry(), nullptr);
 
     mouse(&bar, QEvent::MouseButtonPress, { x + 5, 34 });
-    EXPECT_EQ(bar.selectedEntry(), inner);
+    EXPECT_EQ(bar.SelectedEntry(), inner);
     mouse(&bar, QEvent::MouseMove, { 200, 34 });
     EXPECT_EQ(inner->Position(), 79); // Round(200 * 100 / 253)
     mouse(&bar, QEvent::MouseMove, { 300, 34 });
@@ -219,7 +219,7 @@ TEST_F(FillDialogTest, StopBarSelectsDragsAddsAndDeletes)
     const TColor shown = palette.ColorAtPercent(40);
     mouse(&bar, QEvent::MouseButtonDblClick, { 101, 10 });
     ASSERT_EQ(palette.EntryCount(), 4);
-    TGradientEntry *added = bar.selectedEntry();
+    TGradientEntry *added = bar.SelectedEntry();
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->Position(), 40);
     EXPECT_EQ(added->Color(), shown);
@@ -227,17 +227,17 @@ TEST_F(FillDialogTest, StopBarSelectsDragsAddsAndDeletes)
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(&bar, &del);
     EXPECT_EQ(palette.EntryCount(), 3);
-    EXPECT_EQ(bar.selectedEntry(), nullptr);
+    EXPECT_EQ(bar.SelectedEntry(), nullptr);
     // The end stops have no marker and stay.
-    bar.setSelectedEntry(palette.Entry(0));
-    EXPECT_EQ(bar.selectedEntry(), nullptr);
+    bar.SetSelectedEntry(palette.Entry(0));
+    EXPECT_EQ(bar.SelectedEntry(), nullptr);
 }
 
 TEST_F(FillDialogTest, DraggingInThePreviewMovesTheCentreOrTurnsTheGradient)
 {
     TFillData fill;
     GradientPreview preview;
-    preview.setFill(&fill);
+    preview.SetFill(&fill);
     const int half = GradientPreview::Side / 2;
     mouse(&preview, QEvent::MouseButtonPress, { half + 40, half + 40 });
     EXPECT_FLOAT_EQ(fill.Winkel(), 45.0f);
@@ -279,11 +279,11 @@ TEST_F(FillDialogTest, EveryLanguageTranslatesTheDialog)
         EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("BtnAddColor"))->text(),
             QString::fromUtf8(c.addColour));
-        EXPECT_EQ(dialog.tabs()->tabText(1), GetText(QStringLiteral("IDS_PROPPAGEDLG3")));
+        EXPECT_EQ(dialog.Tabs()->tabText(1), GetText(QStringLiteral("IDS_PROPPAGEDLG3")));
         if (c.gradientTab)
-            EXPECT_EQ(dialog.tabs()->tabText(1), QString::fromUtf8(c.gradientTab));
+            EXPECT_EQ(dialog.Tabs()->tabText(1), QString::fromUtf8(c.gradientTab));
         if (c.penButton)
-            EXPECT_EQ(dialog.noFillButton()->text(), QString::fromUtf8(c.penButton));
-        EXPECT_NE(dialog.gradientPage()->kindList()->item(2)->text(), QStringLiteral("Konisch"));
+            EXPECT_EQ(dialog.NoFillButton()->text(), QString::fromUtf8(c.penButton));
+        EXPECT_NE(dialog.GetGradientPage()->KindList()->item(2)->text(), QStringLiteral("Konisch"));
     }
 }

@@ -28,11 +28,11 @@ struct Band
 class RecordingSurface : public GradientSurface
 {
 public:
-    void fillPolygon(std::span<const QPoint> points, TColor colour) override
+    void FillPolygon(std::span<const QPoint> points, TColor colour) override
     {
         bands.push_back({ false, { points.begin(), points.end() }, colour });
     }
-    void fillEllipse(int left, int top, int right, int bottom, TColor colour) override
+    void FillEllipse(int left, int top, int right, int bottom, TColor colour) override
     {
         bands.push_back({ true, { QPoint(left, top), QPoint(right, bottom) }, colour });
     }
@@ -48,12 +48,12 @@ public:
     {
         m_painter.setPen(Qt::NoPen);
     }
-    void fillPolygon(std::span<const QPoint> points, TColor colour) override
+    void FillPolygon(std::span<const QPoint> points, TColor colour) override
     {
         m_painter.setBrush(toQColor(colour));
         m_painter.drawPolygon(QPolygon(QList<QPoint>(points.begin(), points.end())), Qt::OddEvenFill);
     }
-    void fillEllipse(int left, int top, int right, int bottom, TColor colour) override
+    void FillEllipse(int left, int top, int right, int bottom, TColor colour) override
     {
         m_painter.setBrush(toQColor(colour));
         m_painter.drawEllipse(QRect(left, top, right - left, bottom - top));
