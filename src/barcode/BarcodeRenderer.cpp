@@ -4,6 +4,7 @@
 #include "core/Rounding.h"
 #include "core/canvas/MeasureCanvas.h"
 #include "core/canvas/ScaleCanvas.h"
+#include "figures/Figure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -261,7 +262,7 @@ QRect Bounds(const TCustomScaler &scaler, const TBarcodeLayout &layout, const TB
         top = std::min(top, p.y());
         bottom = std::max(bottom, p.y());
     }
-    return QRect(left, top, right - left + 1, bottom - top + 1);
+    return RectFromEdges(left, top, right + 1, bottom + 1);
 }
 
 Region HitRegion(const TCustomScaler &scaler, const TBarcodeLayout &layout, const TBarcodePlacement &placement)

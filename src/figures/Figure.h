@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -268,7 +270,13 @@ private:
 void PrintFigure(TFigure &figure, TRegionScaleCanvas &canvas, const DrawContext &context);
 
 // A pixel rectangle from Windows-style edges: right and bottom exclusive.
+// Device coordinates reach +-2^30, so the extent of a huge figure can exceed
+// an int; it is held at the largest one instead of wrapping round.
 inline QRect RectFromEdges(int left, int top, int right, int bottom)
 {
-    return QRect(left, top, right - left, bottom - top);
+    const auto extent = [](int from, int to) {
+        return int(std::clamp<qint64>(qint64(to) - from, std::numeric_limits<int>::min(),
+            std::numeric_limits<int>::max()));
+    };
+    return QRect(left, top, extent(left, right), extent(top, bottom));
 }

@@ -3,6 +3,7 @@
 #include "core/Rounding.h"
 #include "core/fill/FillData.h"
 #include "core/localisation/Localizer.h"
+#include "figures/Figure.h"
 #include "platform/Canvas.h"
 
 #include <QDebug>
@@ -327,7 +328,7 @@ QRect TAbstractAutoShape::PolyBounds(const std::vector<QPoint> &points)
         top = std::min(top, p.y());
         bottom = std::max(bottom, p.y());
     }
-    return QRect(left, top, right - left + 1, bottom - top + 1);
+    return RectFromEdges(left, top, right + 1, bottom + 1);
 }
 
 bool TAbstractAutoShape::NearPolyline(const std::vector<QPoint> &points, int tolerance, int x, int y)

@@ -1,9 +1,11 @@
 #include "TestDesign.h"
 #include "core/canvas/RegionScaleCanvas.h"
+#include "core/canvas/ScaleCanvas.h"
 #include "core/fill/FillData.h"
 #include "core/view/PYWindow.h"
 #include "figures/FigureGroup.h"
 #include "figures/RectTracker.h"
+#include "platform/Canvas.h"
 #include "support/QtPrinters.h"
 
 #include <QImage>
@@ -37,6 +39,24 @@ TEST(FigureGeometry, SettersNormaliseSizeAndAngle)
     EXPECT_DOUBLE_EQ(r.Angle(), 5);
     r.SetAngle(360);
     EXPECT_DOUBLE_EQ(r.Angle(), 0);
+}
+
+// A figure far larger than the device (a damaged file can hold one) reaches
+// the clamped device edges at +-2^30; its box must not wrap round to a
+// negative width, which would cull it or draw it nowhere.
+TEST(FigureGeometry, AHugeFigureKeepsAPositiveBoxOnTheDevice)
+{
+    QImage image(100, 100, QImage::Format_RGB32);
+    TCanvas device(&image);
+    TScaleCanvas canvas(&device);
+    canvas.SetPixelsPerMMX(100);
+    canvas.SetPixelsPerMMY(100);
+    const std::unique_ptr<TRechteck> box = Box(nullptr, 0, 0, 4e7, 4e7);
+    const QRect bounds = box->GetScaledBounds(canvas);
+    EXPECT_GT(bounds.width(), 1 << 30);
+    EXPECT_GT(bounds.height(), 1 << 30);
+    EXPECT_TRUE(bounds.contains(QPoint(50, 50)));
+    device.end();
 }
 
 TEST(FigureGeometry, EdgesMoveTheCentre)
