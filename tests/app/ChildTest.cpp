@@ -18,9 +18,9 @@
 #include "figures/Rechteck.h"
 #include "io/FigureKinds.h"
 #include "support/GermanTable.h"
-#include "support/ImageProbe.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
+#include "support/WidgetPicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -517,12 +517,7 @@ TEST_F(ChildTest, AStockWithTooFewPositionsIsRefused)
 void Keep(QWidget &widget, const QString &name)
 {
     QCoreApplication::sendPostedEvents();
-    const QImage picture = widget.grab().toImage();
-    EXPECT_GT(ImageProbe::inkedCount(picture), 0) << name.toStdString();
-    const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder)) {
-        EXPECT_TRUE(picture.save(folder + u'/' + name + QLatin1String(".png")));
-    }
+    WidgetPicture::Check(widget, name);
 }
 
 const CatalogueRow &Row(const QString &stockId)

@@ -11,8 +11,8 @@
 #include "disc/DlgTrackTabelle.h"
 #include "disc/TrackTabelleData.h"
 #include "support/GermanTable.h"
-#include "support/ImageProbe.h"
 #include "support/ModalDialog.h"
+#include "support/WidgetPicture.h"
 #include "text/RTFTextDlg.h"
 
 #include <QApplication>
@@ -97,13 +97,7 @@ void keep(QWidget &window, const QString &name)
 {
     window.show();
     QApplication::processEvents();
-    const QImage shot = window.grab().toImage();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_GT(ImageProbe::inkedCount(shot), 500) << name.toStdString();
-    const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
-    if (!folder.isEmpty()) {
-        EXPECT_TRUE(shot.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-    }
+    WidgetPicture::Check(window, name);
 }
 
 } // namespace

@@ -815,9 +815,11 @@ std::unique_ptr<LabelDocument> CDLabel()
     table->SetFillColor(makeColor(235, 245, 255));
     table->SetFontSize(9);
     int track = 0;
-    for (const char *title : kTitles)
+    for (const char *title : kTitles) {
         table->Data().AddRow(QString::fromUtf8(title),
-            QStringLiteral("%1:%2").arg(3 + track).arg(7 * track++, 2, 10, QLatin1Char('0')));
+            QStringLiteral("%1:%2").arg(3 + track).arg(7 * track, 2, 10, QLatin1Char('0')));
+        ++track;
+    }
     table->GeometryChanged();
     design.AddFigure(std::move(table), false);
 

@@ -9,8 +9,8 @@
 #include "document/TextAlignDialog.h"
 #include "figures/Linie.h"
 #include "platform/Settings.h"
-#include "support/ImageProbe.h"
 #include "support/ModalDialog.h"
+#include "support/WidgetPicture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,13 +29,7 @@ namespace {
 void keepPicture(QWidget &widget, const QString &name)
 {
     QCoreApplication::sendPostedEvents();
-    const QImage picture = widget.grab().toImage();
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_GT(ImageProbe::inkedCount(picture), 0);
-    const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder)) {
-        EXPECT_TRUE(picture.save(folder + u'/' + name + QLatin1String(".png")));
-    }
+    WidgetPicture::Check(widget, name);
 }
 
 TLinie &AddLine(DesignOnView &d, float width, TColor colour)

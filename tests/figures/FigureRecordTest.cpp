@@ -119,8 +119,9 @@ TEST(FigureRecord, TurnedLinesReadBackWithTheirEndPointsTurned)
                 EXPECT_NEAR(loaded->Width(), std::fabs(turnedX), 1e-9) << what;
                 EXPECT_NEAR(loaded->Height(), std::fabs(turnedY), 1e-9) << what;
                 EXPECT_EQ(loaded->Angle(), 0) << what;
-                if (std::fabs(turnedX) > 1e-9 && std::fabs(turnedY) > 1e-9)
+                if (std::fabs(turnedX) > 1e-9 && std::fabs(turnedY) > 1e-9) {
                     EXPECT_EQ(loaded->Falling, (turnedX > 0) == (turnedY > 0)) << what;
+                }
                 read = Read(Record(*loaded));
             }
         }

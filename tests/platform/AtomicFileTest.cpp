@@ -65,8 +65,9 @@ TEST_F(AtomicFileTest, FullDiskKeepsTheOldFileAndSaysSo)
         disk.LeaveFree(free);
         EXPECT_EQ(WriteBytes(file, Content(200 * 1024)), FileFault::DiskFull) << free;
         // A small file that fits only as a second copy beside the old one.
-        if (free == 0)
+        if (free == 0) {
             EXPECT_EQ(WriteBytes(file, Content(2000)), FileFault::DiskFull);
+        }
         disk.Release();
         EXPECT_EQ(ReadAll(file), old) << free;
         EXPECT_EQ(disk.Entries(), QStringList { QStringLiteral("keep.rdk") }) << free;

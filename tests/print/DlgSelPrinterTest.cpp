@@ -5,8 +5,8 @@
 #include "platform/printing/PrinterCatalog.h"
 #include "print/PrinterSupport.h"
 #include "support/CupsServer.h"
-#include "support/ImageProbe.h"
 #include "support/QtPrinters.h"
+#include "support/WidgetPicture.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -73,14 +73,8 @@ TEST(PrinterChooserPicture, RendersListAndButtons)
     TPrinterSupport support;
     TDlgSelPrinter dialog(support);
     dialog.show();
-    const QImage shot = dialog.grab().toImage();
-    ASSERT_FALSE(shot.isNull());
+    const QImage shot = WidgetPicture::Check(dialog, QStringLiteral("DlgSelPrinter"));
     EXPECT_GE(shot.width(), 300);
-    EXPECT_GT(ImageProbe::inkedCount(shot), 1000);
-    const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
-    if (!folder.isEmpty()) {
-        EXPECT_TRUE(shot.save(QDir(folder).filePath(QStringLiteral("DlgSelPrinter.png"))));
-    }
 }
 
 } // namespace

@@ -78,13 +78,15 @@ inline QImage Check(QWidget &window, const QString &name)
     EXPECT_GT(DarkCount(shot, shot.rect()), 50) << name.toStdString() << ": only background";
     for (const auto &[text, rect] : ShownTexts(window)) {
         EXPECT_FALSE(text.startsWith(QLatin1String("IDS_"))) << name.toStdString() << ": " << text.toStdString();
-        if (shot.rect().contains(rect.center()))
+        if (shot.rect().contains(rect.center())) {
             EXPECT_GT(DarkCount(shot, rect), 0) << name.toStdString() << ": \"" << text.toStdString()
                                                 << "\" is not drawn";
+        }
     }
     const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
+    if (!folder.isEmpty() && QDir().mkpath(folder)) {
         EXPECT_TRUE(shot.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    }
     return shot;
 }
 

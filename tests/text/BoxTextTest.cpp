@@ -204,8 +204,9 @@ TEST(BoxTextFonts, WindowsNamesDrawWithMetricCompatibleFacesAndUnknownNamesFallB
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ImageCanvas surface(300, 100, QString::fromLatin1(c.name), -24);
-        if (c.family)
+        if (c.family) {
             EXPECT_EQ(surface.canvas->fontFace().family, QString::fromLatin1(c.family));
+        }
         EXPECT_TRUE(surface.canvas->fontFace().isValid());
         TBoxTextResult result;
         DrawBoxText(*surface.canvas, QStringLiteral("Label 1"), QRect(0, 0, 300, 100), result, tfCenter | tfMiddle, 0);

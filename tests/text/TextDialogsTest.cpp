@@ -11,6 +11,7 @@
 #include "core/localisation/Localizer.h"
 #include "support/GermanTable.h"
 #include "support/ImageProbe.h"
+#include "support/WidgetPicture.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -27,12 +28,7 @@ namespace {
 void keep(QWidget &window, const QString &name)
 {
     window.show();
-    const QImage shot = window.grab().toImage();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_GT(ImageProbe::inkedCount(shot), 500) << name.toStdString();
-    const QString folder = qEnvironmentVariable("RONDISC_PICTURE_DIR");
-    if (!folder.isEmpty())
-        EXPECT_TRUE(shot.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    WidgetPicture::Check(window, name);
 }
 
 TFeldListe someFields()

@@ -46,19 +46,6 @@ const WordartKindsRegistered wordartKindsRegistered;
 
 constexpr double kDegree = std::numbers::pi / 180;
 
-std::unique_ptr<TWordartTransform> Effect(const char *name, std::initializer_list<std::pair<float, float>> handles = {})
-{
-    auto effect = TWATransformFactory::CreateTransform(QString::fromLatin1(name));
-    int i = 0;
-    for (const auto &[u, v] : handles) {
-        TShapeHandle h = effect->GetHandles().Handles[size_t(i)];
-        h.A = u;
-        h.B = v;
-        effect->SetHandle(i++, h);
-    }
-    return effect;
-}
-
 TFloatPoint Mapped(TWordartTransform &effect, float x, float y)
 {
     effect.MapPoint(x, y);

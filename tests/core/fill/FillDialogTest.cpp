@@ -280,10 +280,12 @@ TEST_F(FillDialogTest, EveryLanguageTranslatesTheDialog)
         EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("BtnAddColor"))->text(),
             QString::fromUtf8(c.addColour));
         EXPECT_EQ(dialog.Tabs()->tabText(1), GetText(QStringLiteral("IDS_PROPPAGEDLG3")));
-        if (c.gradientTab)
+        if (c.gradientTab) {
             EXPECT_EQ(dialog.Tabs()->tabText(1), QString::fromUtf8(c.gradientTab));
-        if (c.penButton)
+        }
+        if (c.penButton) {
             EXPECT_EQ(dialog.NoFillButton()->text(), QString::fromUtf8(c.penButton));
+        }
         EXPECT_NE(dialog.GetGradientPage()->KindList()->item(2)->text(), QStringLiteral("Konisch"));
     }
 }

@@ -389,10 +389,12 @@ TEST(GradientShadings, BandStopsFollowTheBandsWithFewStops)
         for (size_t i = 0; i < colours.size(); ++i) {
             const int colour = colorRed(colours[i]);
             EXPECT_NEAR(colourAt(stops, (edges[i] + edges[i + 1]) / 2)[0], colour, c.tolerance + 0.01) << i;
-            if (i > 0 && std::abs(colorRed(colours[i - 1]) - colour) > 2 * c.tolerance)
+            if (i > 0 && std::abs(colorRed(colours[i - 1]) - colour) > 2 * c.tolerance) {
                 EXPECT_NEAR(colourAt(stops, edges[i] + 1e-4)[0], colour, c.tolerance + 0.01) << i;
-            if (i + 1 < colours.size() && std::abs(colorRed(colours[i + 1]) - colour) > 2 * c.tolerance)
+            }
+            if (i + 1 < colours.size() && std::abs(colorRed(colours[i + 1]) - colour) > 2 * c.tolerance) {
                 EXPECT_NEAR(colourAt(stops, edges[i + 1] - 1e-4)[0], colour, c.tolerance + 0.01) << i;
+            }
         }
     }
     EXPECT_TRUE(BandStops({}, {}, 1).isEmpty());
